@@ -1,0 +1,99 @@
+#include "app/cli.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace haul::app {
+namespace {
+
+template <class T>
+T ParseNumber(const std::string& flag, const std::string& text, T min) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min)
+        throw std::invalid_argument(flag + " expects a number of at least " + std::to_string(min) + ", got \"" +
+                                    text + "\"");
+    return value;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: haul [--headless] [--scene N | --scene-file FILE] [--input FILE] [--autopilot]\n"
+           "            [--frames N | --until finish|scene-change|quit] [--levels K] [--report FILE|-]\n"
+           "            [--screenshot FILE --at-frame N] [--window-size WxH] [--data-dir DIR] [--seed S]\n"
+           "\n"
+           "  --headless            no window; fixed clock (1/60 s per frame)\n"
+           "  --scene N             start at build scene N instead of the boot scene\n"
+           "  --scene-file FILE     run one scene file outside the build list\n"
+           "  --input FILE          scripted input (JSON: frame-stamped pointer and key events)\n"
+           "  --autopilot           play by itself\n"
+           "  --frames N            stop after N frames\n"
+           "  --until COND          stop at the level's finish, the first scene change, or quit\n"
+           "  --levels K            with --autopilot: play K levels in a row\n"
+           "  --report FILE|-       write a JSON report of the run\n"
+           "  --screenshot FILE     write a PNG of frame --at-frame N\n"
+           "  --window-size WxH     window (or offscreen) size in pixels, default 720x1280\n"
+           "  --data-dir DIR        prefs, save file and analytics logs\n"
+           "  --seed S              seed of every random draw\n";
+}
+
+Options ParseArguments(const std::vector<std::string>& args) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--scene") {
+            o.scene = ParseNumber<int>(a, value(), 0);
+        } else if (a == "--scene-file") {
+            o.sceneFile = value();
+        } else if (a == "--input") {
+            o.inputFile = value();
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
+        } else if (a == "--frames") {
+            o.frames = ParseNumber<uint64_t>(a, value(), 1);
+        } else if (a == "--until") {
+            const std::string& v = value();
+            if (v == "finish") o.until = UntilCondition::Finish;
+            else if (v == "scene-change") o.until = UntilCondition::SceneChange;
+            else if (v == "quit") o.until = UntilCondition::Quit;
+            else throw std::invalid_argument("--until expects finish, scene-change or quit, got \"" + v + "\"");
+        } else if (a == "--levels") {
+            o.levels = ParseNumber<int>(a, value(), 1);
+        } else if (a == "--report") {
+            o.reportFile = value();
+        } else if (a == "--screenshot") {
+            o.screenshotFile = value();
+        } else if (a == "--at-frame") {
+            o.screenshotFrame = ParseNumber<uint64_t>(a, value(), 1);
+        } else if (a == "--window-size") {
+            const std::string& v = value();
+            size_t x = v.find('x');
+            if (x == std::string::npos) throw std::invalid_argument("--window-size expects WxH, got \"" + v + "\"");
+            o.windowWidth = ParseNumber<int>(a, v.substr(0, x), 16);
+            o.windowHeight = ParseNumber<int>(a, v.substr(x + 1), 16);
+        } else if (a == "--data-dir") {
+            o.dataDir = value();
+        } else if (a == "--seed") {
+            o.seed = ParseNumber<uint64_t>(a, value(), 0);
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            throw std::invalid_argument("unknown argument \"" + a + "\"");
+        }
+    }
+    if (o.scene && !o.sceneFile.empty()) throw std::invalid_argument("--scene and --scene-file exclude each other");
+    if (o.frames && o.until != UntilCondition::None)
+        throw std::invalid_argument("--frames and --until exclude each other");
+    if (o.levels > 1 && !o.autopilot) throw std::invalid_argument("--levels needs --autopilot");
+    if (!o.inputFile.empty() && o.autopilot) throw std::invalid_argument("--input and --autopilot exclude each other");
+    return o;
+}
+
+}  // namespace haul::app

@@ -1,0 +1,36 @@
+#pragma once
+// The command line of the haul executable.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace haul::app {
+
+enum class UntilCondition { None, Finish, SceneChange, Quit };
+
+struct Options {
+    bool headless = false;
+    std::optional<int> scene;
+    std::string sceneFile;
+    std::string inputFile;
+    bool autopilot = false;
+    std::optional<uint64_t> frames;
+    UntilCondition until = UntilCondition::None;
+    int levels = 1;
+    std::string reportFile;  // "-" for stdout
+    std::string screenshotFile;
+    uint64_t screenshotFrame = 1;
+    std::string dataDir;
+    std::optional<uint64_t> seed;
+    int windowWidth = 720;
+    int windowHeight = 1280;
+    bool help = false;
+};
+
+// Throws std::invalid_argument with a message for the user on bad arguments.
+Options ParseArguments(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace haul::app

@@ -1,0 +1,129 @@
+#pragma once
+// Delegate<R(Args...)>: a callback bound to a receiver. A bound delegate holds a weak handle to its receiver
+// (an engine object) and an operation; when the receiver has been destroyed the delegate has no receiver and is
+// skipped by its callers instead of being called. Binding never allocates: member functions and small
+// trivially copyable lambdas are stored inline.
+//
+//   auto d = Delegate<void(int)>::Bind<&Gate::Open>(gate);           // member function as a template argument
+//   auto e = Delegate<void()>::Bind(this, [this] { ... });            // lambda bound to a receiver
+//   auto f = Delegate<void()>::Free([] { ... });                     // not bound: always has a receiver
+
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+#include "platform/engine/handle.h"
+
+namespace haul::engine {
+
+template <class Signature>
+class Delegate;
+
+template <class R, class... Args>
+class Delegate<R(Args...)> {
+public:
+    static constexpr size_t kInlineSize = 32;
+
+    Delegate() = default;
+
+    // Member function given as a template argument.
+    template <auto Method, class C>
+    static Delegate Bind(C* receiver) {
+        static_assert(std::is_base_of_v<EngineObject, C>, "the receiver of a bound delegate is an engine object");
+        Delegate d;
+        d._receiver = receiver ? static_cast<const EngineObject*>(receiver)->Handle() : HandleId{};
+        d._kind = Kind::Bound;
+        d._thunk = [](const Delegate&, EngineObject* self, Args... args) -> R {
+            return (static_cast<C*>(self)->*Method)(std::forward<Args>(args)...);
+        };
+        return d;
+    }
+
+    // Member function given at run time.
+    template <class C, class M>
+        requires std::is_member_function_pointer_v<M C::*>
+    static Delegate Bind(C* receiver, M C::*method) {
+        return Bind(receiver, [method](C* self, Args... args) -> R { return (self->*method)(args...); });
+    }
+
+    // Callable bound to a receiver; the callable gets the receiver as its first argument when it accepts one.
+    template <class C, class F>
+        requires(!std::is_member_function_pointer_v<F>)
+    static Delegate Bind(C* receiver, F callable) {
+        static_assert(std::is_base_of_v<EngineObject, C>, "the receiver of a bound delegate is an engine object");
+        Delegate d = Store(std::move(callable));
+        d._receiver = receiver ? static_cast<const EngineObject*>(receiver)->Handle() : HandleId{};
+        d._kind = Kind::Bound;
+        d._thunk = [](const Delegate& self, EngineObject* target, Args... args) -> R {
+            const F& f = *reinterpret_cast<const F*>(self._storage);
+            if constexpr (std::is_invocable_v<const F&, C*, Args...>)
+                return f(static_cast<C*>(target), std::forward<Args>(args)...);
+            else
+                return f(std::forward<Args>(args)...);
+        };
+        return d;
+    }
+
+    // A callable with no receiver to check (a plain object's closure); it always counts as live.
+    template <class F>
+    static Delegate Free(F callable) {
+        Delegate d = Store(std::move(callable));
+        d._kind = Kind::Free;
+        d._thunk = [](const Delegate& self, EngineObject*, Args... args) -> R {
+            return (*reinterpret_cast<const F*>(self._storage))(std::forward<Args>(args)...);
+        };
+        return d;
+    }
+
+    bool IsEmpty() const { return _kind == Kind::Empty; }
+    bool IsBound() const { return _kind == Kind::Bound; }
+    // False for an empty delegate and for a bound one whose receiver no longer exists.
+    bool HasReceiver() const {
+        if (_kind == Kind::Free) return true;
+        return _kind == Kind::Bound && HandleTable::Resolve(_receiver) != nullptr;
+    }
+    explicit operator bool() const { return HasReceiver(); }
+    HandleId Receiver() const { return _receiver; }
+
+    // Calls the operation; the caller checks HasReceiver() first (calling a delegate without one returns R{}).
+    R operator()(Args... args) const {
+        EngineObject* target = nullptr;
+        if (_kind == Kind::Bound) {
+            target = HandleTable::Resolve(_receiver);
+            if (!target) return R();
+        } else if (_kind == Kind::Empty) {
+            return R();
+        }
+        return _thunk(*this, target, std::forward<Args>(args)...);
+    }
+
+    // Two delegates are the same registration when they bind the same receiver to the same operation.
+    friend bool operator==(const Delegate& a, const Delegate& b) {
+        return a._kind == b._kind && a._receiver == b._receiver && a._thunk == b._thunk &&
+               std::memcmp(a._storage, b._storage, kInlineSize) == 0;
+    }
+
+private:
+    enum class Kind : unsigned char { Empty, Bound, Free };
+    using Thunk = R (*)(const Delegate&, EngineObject*, Args...);
+
+    template <class F>
+    static Delegate Store(F callable) {
+        static_assert(sizeof(F) <= kInlineSize, "delegate callable too large to store inline");
+        static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>,
+                      "delegate callables are stored inline and must be trivially copyable");
+        Delegate d;
+        std::memset(d._storage, 0, kInlineSize);
+        ::new (static_cast<void*>(d._storage)) F(std::move(callable));
+        return d;
+    }
+
+    alignas(std::max_align_t) unsigned char _storage[kInlineSize] = {};
+    Thunk _thunk = nullptr;
+    HandleId _receiver;
+    Kind _kind = Kind::Empty;
+};
+
+using Action = Delegate<void()>;
+
+}  // namespace haul::engine

@@ -1,0 +1,214 @@
+#include "platform/engine/engine.h"
+
+#include <cstdlib>
+
+#include "platform/engine/content_error.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics_world.h"
+#include "platform/engine/scene_loader.h"
+
+namespace haul::engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* dir = std::getenv("HAUL_DATA_DIR"); dir && *dir) return dir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "haul";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "haul";
+    return std::filesystem::current_path() / ".haul";
+}
+
+std::filesystem::path DefaultContentDir() {
+    if (const char* dir = std::getenv("HAUL_CONTENT_DIR"); dir && *dir) return dir;
+#ifdef HAUL_DEFAULT_CONTENT_DIR
+    return HAUL_DEFAULT_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+Engine::Engine(EngineOptions options)
+    : _options(std::move(options)), _previous(g_current), _routines(_time) {
+    g_current = this;
+    Log::SetFrameSource(&_time.frameCount);
+    _dataDir = _options.dataDir.empty() ? DefaultDataDir() : _options.dataDir;
+    if (_options.contentDir.empty()) _options.contentDir = DefaultContentDir();
+    if (_options.seed) _random.Seed(*_options.seed);
+    _screen.width = _options.screenWidth;
+    _screen.height = _options.screenHeight;
+    RegisterEngineTypes(_components, _assets);
+    _prefs = std::make_unique<Prefs>(_dataDir / "prefs.json");
+    _resources = std::make_unique<Resources>(_options.contentDir, _assets, _components, _layers);
+    _physics = std::make_unique<PhysicsWorld>(*this);
+}
+
+Engine::~Engine() {
+    _scene.reset();
+    _routines.StopAll();
+    _physics.reset();
+    if (_prefs) _prefs->Save();
+    Log::SetFrameSource(nullptr);
+    g_current = _previous;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+void Engine::LoadBuildSettings() {
+    std::filesystem::path file = _options.contentDir / "build.json";
+    nlohmann::json doc = ReadJsonFile(file);
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+        throw ContentError(file.string(), "", "expected {\"scenes\": [...]}");
+    std::vector<std::string> scenes;
+    for (const auto& s : doc["scenes"]) {
+        if (!s.is_string()) throw ContentError(file.string(), "", "every scene is a file name");
+        scenes.push_back(s.get<std::string>());
+    }
+    if (scenes.empty()) throw ContentError(file.string(), "", "the build lists no scene");
+    if (doc.contains("layers")) {
+        const auto& layers = doc["layers"];
+        if (!layers.is_object()) throw ContentError(file.string(), "", "\"layers\" maps numbers to names");
+        for (auto it = layers.begin(); it != layers.end(); ++it) {
+            int number = -1;
+            try {
+                number = std::stoi(it.key());
+            } catch (...) {
+            }
+            if (number < 8 || number >= Layers::kCount || !it.value().is_string())
+                throw ContentError(file.string(), "", "layer \"" + it.key() + "\" must be a number 8..31 with a name");
+            _layers.SetName(number, it.value().get<std::string>());
+        }
+    }
+    _buildScenes = std::move(scenes);
+}
+
+int Engine::ActiveSceneIndex() const { return _scene ? _scene->BuildIndex() : -1; }
+
+void Engine::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= SceneCount()) {
+        Log::Error("scene " + std::to_string(buildIndex) + " is not in the build (" + std::to_string(SceneCount()) +
+                   " scenes)");
+        return;
+    }
+    _pendingLoad = PendingLoad{buildIndex, _options.contentDir / _buildScenes[static_cast<size_t>(buildIndex)]};
+}
+
+void Engine::LoadSceneFile(const std::filesystem::path& file) { _pendingLoad = PendingLoad{-1, file}; }
+
+void Engine::PerformPendingLoad() {
+    if (!_pendingLoad) return;
+    PendingLoad load = *_pendingLoad;
+    _pendingLoad.reset();
+    nlohmann::json doc = ReadJsonFile(load.file);
+    _scene.reset();
+    _physics->Clear();
+    _input.Reset();
+    std::string name = load.file.stem().string();
+    if (doc.is_object() && doc.contains("name") && doc["name"].is_string()) name = doc["name"].get<std::string>();
+    _scene = std::make_unique<Scene>(*this, name, load.buildIndex, load.file.string());
+    try {
+        SceneLoader::Build(*_scene, doc, load.file.string());
+    } catch (...) {
+        _scene.reset();
+        throw;
+    }
+    _sceneNeedsWake = true;
+    RunHooks(EngineStage::SceneLoaded);
+}
+
+void Engine::Frame() { Frame(_options.headlessFrameTime); }
+
+void Engine::Frame(double unscaledDeltaTime) {
+    PerformPendingLoad();
+
+    _time.frameCount += 1;
+    double unscaled = unscaledDeltaTime < 0 ? 0 : unscaledDeltaTime;
+    double clamped = unscaled > _time.maximumDeltaTime ? _time.maximumDeltaTime : unscaled;
+    _time.unscaledDeltaTime = static_cast<float>(unscaled);
+    _time.deltaTime = static_cast<float>(clamped * _time.timeScale);
+    if (_time.frameCount > 1) {
+        _time.unscaledTime += unscaled;
+        _time.time += _time.deltaTime;
+    }
+
+    _frameEvents.clear();
+    if (_inputSource) _inputSource->EventsForFrame(_time.frameCount, _frameEvents);
+    _input.BeginFrame(_frameEvents);
+
+    Scene* scene = _scene.get();
+    if (scene && _sceneNeedsWake) {
+        _sceneNeedsWake = false;
+        scene->WakeAll();
+    }
+    if (scene) {
+        scene->RunFirstFrames();
+        RunFixedSteps();
+        scene->ForEachBehaviour(callback::Frame, "OnFrame", [](Behaviour& b) { b.OnFrame(); });
+    }
+    _routines.ResumeDue();
+    RunHooks(EngineStage::Tweens);
+    if (scene) scene->ForEachBehaviour(callback::AfterUpdates, "OnAfterUpdates", [](Behaviour& b) { b.OnAfterUpdates(); });
+    RunHooks(EngineStage::Render);
+    _gui.Clear();
+    if (scene) scene->ForEachBehaviour(callback::ImmediateGui, "OnImmediateGui", [](Behaviour& b) { b.OnImmediateGui(); });
+    RunHooks(EngineStage::Gui);
+    if (scene) scene->ProcessDestroys();
+    if (_prefs->IsDirty()) _prefs->Save();
+    RunHooks(EngineStage::EndOfFrame);
+}
+
+void Engine::RunFixedSteps() {
+    Scene* scene = _scene.get();
+    _fixedAccumulator += _time.deltaTime;
+    const double step = _time.fixedDeltaTime > 0 ? _time.fixedDeltaTime : 0.02;
+    int steps = 0;
+    const float frameDelta = _time.deltaTime;
+    // A small tolerance so a frame time that is a whole number of steps in theory runs them all.
+    while (_fixedAccumulator + 1e-9 >= step && steps < kMaxFixedSteps) {
+        _fixedAccumulator -= step;
+        ++steps;
+        _time.inFixedStep = true;
+        _time.deltaTime = static_cast<float>(step);
+        scene->ForEachBehaviour(callback::PhysicsStep, "OnPhysicsStep", [](Behaviour& b) { b.OnPhysicsStep(); });
+        _physics->Step(static_cast<float>(step));
+        _physics->DispatchContacts();
+        _time.fixedTime += step;
+        _time.inFixedStep = false;
+        _time.deltaTime = frameDelta;
+    }
+    if (steps == kMaxFixedSteps) _fixedAccumulator = 0;
+}
+
+int Engine::AddHook(EngineStage stage, std::function<void()> hook) {
+    int id = _nextHookId++;
+    _hooks.push_back(Hook{id, stage, std::move(hook)});
+    return id;
+}
+
+void Engine::RemoveHook(int id) {
+    std::erase_if(_hooks, [id](const Hook& h) { return h.id == id; });
+}
+
+void Engine::RunHooks(EngineStage stage) {
+    for (size_t i = 0; i < _hooks.size(); ++i) {
+        if (_hooks[i].stage != stage) continue;
+        try {
+            _hooks[i].call();
+        } catch (const ContentError&) {
+            throw;
+        } catch (...) {
+            Log::CurrentException("engine hook");
+        }
+    }
+}
+
+void Engine::OpenURL(const std::string& url) {
+    if (_options.headless || !_urlOpener) {
+        Log::Info("open url: " + url);
+        return;
+    }
+    if (!_urlOpener(url)) Log::Warning("could not open url: " + url);
+}
+
+}  // namespace haul::engine

@@ -1,0 +1,167 @@
+#pragma once
+// The engine: services (time, input, prefs, resources, random, log frame stamp, physics, GUI list), the build's
+// scene list and scene loading, and the frame loop.
+//
+// One frame, in order: pending scene load -> input -> wake of a newly loaded scene -> OnFirstFrame of
+// behaviours that have not had it -> fixed steps (OnPhysicsStep, physics step, OnTriggerEnter) -> OnFrame ->
+// routines -> tweens -> OnAfterUpdates -> render -> OnImmediateGui (and the GUI draw) -> deferred destroys.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/gui.h"
+#include "platform/engine/input.h"
+#include "platform/engine/layers.h"
+#include "platform/engine/prefs.h"
+#include "platform/engine/random.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/time.h"
+
+namespace haul::engine {
+
+class PhysicsWorld;
+
+struct EngineOptions {
+    bool headless = true;
+    double headlessFrameTime = 1.0 / 60.0;
+    std::filesystem::path contentDir;  // empty: $HAUL_CONTENT_DIR, else the source tree's content/
+    std::filesystem::path dataDir;     // empty: --data-dir rules (see DefaultDataDir)
+    std::optional<uint64_t> seed;
+    int screenWidth = 720;
+    int screenHeight = 1280;
+};
+
+// $HAUL_DATA_DIR, else $XDG_DATA_HOME/haul, else ~/.local/share/haul.
+std::filesystem::path DefaultDataDir();
+std::filesystem::path DefaultContentDir();
+
+// Hooks that other platform libraries hang into the frame.
+enum class EngineStage {
+    Tweens,      // after routines
+    Render,      // after OnAfterUpdates
+    Gui,         // after OnImmediateGui: draw the GUI list and present
+    EndOfFrame,  // after deferred destroys
+    SceneLoaded, // a new scene was built (before it wakes)
+};
+
+struct Screen {
+    int width = 720;
+    int height = 1280;
+    float dpi = 160;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine that runs on this thread (the latest one constructed and still alive).
+    static Engine* Current();
+
+    const EngineOptions& Options() const { return _options; }
+    bool IsHeadless() const { return _options.headless; }
+    Time& time() { return _time; }
+    Input& input() { return _input; }
+    Prefs& prefs() { return *_prefs; }
+    Resources& resources() { return *_resources; }
+    Random& random() { return _random; }
+    Gui& gui() { return _gui; }
+    Layers& layers() { return _layers; }
+    Screen& screen() { return _screen; }
+    ComponentRegistry& components() { return _components; }
+    AssetRegistry& assets() { return _assets; }
+    RoutineScheduler& routines() { return _routines; }
+    PhysicsWorld& physics() { return *_physics; }
+    const std::filesystem::path& DataDir() const { return _dataDir; }
+
+    // Scene files of the build, relative to the content dir; index 0 is the boot scene.
+    void SetBuildScenes(std::vector<std::string> scenes) { _buildScenes = std::move(scenes); }
+    // Reads content/build.json: {"scenes": [...], "layers": {"8": "RopeHead", ...}}.
+    void LoadBuildSettings();
+    const std::vector<std::string>& BuildScenes() const { return _buildScenes; }
+    int SceneCount() const { return static_cast<int>(_buildScenes.size()); }
+    // Build index of the active scene; -1 for a scene file outside the build list or no scene.
+    int ActiveSceneIndex() const;
+    Scene* ActiveScene() const { return _scene.get(); }
+
+    // Takes effect at the next frame boundary; the old scene is destroyed then.
+    void LoadScene(int buildIndex);
+    void LoadSceneFile(const std::filesystem::path& file);
+    bool HasPendingLoad() const { return _pendingLoad.has_value(); }
+    // Performs a pending load now (the frame loop does it at the start of a frame). ContentErrors propagate.
+    void PerformPendingLoad();
+
+    // One frame with the headless frame time, or with the given real frame time.
+    void Frame();
+    void Frame(double unscaledDeltaTime);
+
+    int AddHook(EngineStage stage, std::function<void()> hook);
+    void RemoveHook(int id);
+
+    void SetInputSource(IInputSource* source) { _inputSource = source; }
+    IInputSource* InputSource() const { return _inputSource; }
+
+    // Opening an address in the browser: logged in headless mode, handed to the opener in window mode.
+    void OpenURL(const std::string& url);
+    void SetUrlOpener(std::function<bool(const std::string&)> opener) { _urlOpener = std::move(opener); }
+
+    void Quit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+
+    // Maximum fixed steps per frame; longer frames drop the rest (like a clamped frame time).
+    static constexpr int kMaxFixedSteps = 16;
+
+private:
+    struct PendingLoad {
+        int buildIndex;
+        std::filesystem::path file;
+    };
+    struct Hook {
+        int id;
+        EngineStage stage;
+        std::function<void()> call;
+    };
+    void RunHooks(EngineStage stage);
+    void RunFixedSteps();
+
+    EngineOptions _options;
+    Engine* _previous = nullptr;
+    std::filesystem::path _dataDir;
+    Time _time;
+    Input _input;
+    Random _random;
+    Gui _gui;
+    Layers _layers;
+    Screen _screen;
+    ComponentRegistry _components;
+    AssetRegistry _assets;
+    std::unique_ptr<Prefs> _prefs;
+    std::unique_ptr<Resources> _resources;
+    RoutineScheduler _routines;
+    std::unique_ptr<PhysicsWorld> _physics;
+    std::vector<std::string> _buildScenes;
+    std::unique_ptr<Scene> _scene;
+    std::optional<PendingLoad> _pendingLoad;
+    bool _sceneNeedsWake = false;
+    double _fixedAccumulator = 0;
+    std::vector<Hook> _hooks;
+    int _nextHookId = 1;
+    IInputSource* _inputSource = nullptr;
+    std::vector<InputEvent> _frameEvents;
+    std::function<bool(const std::string&)> _urlOpener;
+    bool _quitRequested = false;
+};
+
+// Registers the engine's own component and asset types; the Engine constructor calls it.
+void RegisterEngineTypes(ComponentRegistry& components, AssetRegistry& assets);
+
+}  // namespace haul::engine

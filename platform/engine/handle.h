@@ -1,0 +1,58 @@
+#pragma once
+// Weak identities for engine objects: a slot index plus a generation, checked on every lookup, so a handle to a
+// destroyed object reads as empty instead of dangling.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace haul::engine {
+
+struct HandleId {
+    uint32_t index = 0;
+    uint32_t generation = 0;  // 0 never names a live object
+
+    bool IsNull() const { return generation == 0; }
+    friend bool operator==(HandleId, HandleId) = default;
+};
+
+class EngineObject;
+
+// Process-wide: engine objects live on the main thread only.
+class HandleTable {
+public:
+    static HandleId Acquire(EngineObject* object);
+    static void Release(HandleId id);
+
+    static EngineObject* Resolve(HandleId id) {
+        const auto& slots = Slots();
+        if (id.index >= slots.size()) return nullptr;
+        const Slot& slot = slots[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
+
+    static size_t LiveCount();
+
+private:
+    struct Slot {
+        EngineObject* object = nullptr;
+        uint32_t generation = 1;
+    };
+    static std::vector<Slot>& Slots();
+};
+
+// Base of everything a Ref can point at (scene objects and components).
+class EngineObject {
+public:
+    EngineObject() : _handle(HandleTable::Acquire(this)) {}
+    virtual ~EngineObject() { HandleTable::Release(_handle); }
+    EngineObject(const EngineObject&) = delete;
+    EngineObject& operator=(const EngineObject&) = delete;
+
+    HandleId Handle() const { return _handle; }
+
+private:
+    HandleId _handle;
+};
+
+}  // namespace haul::engine

@@ -1,0 +1,30 @@
+#pragma once
+// Builds object trees from the scene file format (see ARCHITECTURE.md, "Content"):
+//   {"objects": [ {"name": "System", "active": true, "layer": "Default", "tag": "Untagged",
+//                  "transform": {"position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1]},
+//                  "components": [{"type": "MonoDI"}, ...], "children": [...]} ]}
+// An object may name a prefab ("prefab": "Gate"): the prefab's tree is used, with the entry's name, flags and
+// transform over it, its components' fields merged into the prefab's components of the same type (in order) and
+// its children appended.
+
+#include <filesystem>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+namespace haul::engine {
+
+class Scene;
+class SceneObject;
+class Transform;
+class Engine;
+
+class SceneLoader {
+public:
+    // Builds every object of the scene document without waking anything; the engine wakes the scene later.
+    static void Build(Scene& scene, const nlohmann::json& document, const std::string& file);
+    // Builds one object tree below `parent` (or as a root) and wakes it when it is active.
+    static SceneObject* Instantiate(Scene& scene, const nlohmann::json& objectTree, const std::string& file,
+                                    Transform* parent);
+};
+
+}  // namespace haul::engine

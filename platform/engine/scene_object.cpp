@@ -1,0 +1,79 @@
+#include "platform/engine/scene_object.h"
+
+#include "platform/engine/ref.h"
+#include "platform/engine/scene.h"
+
+namespace haul::engine {
+
+SceneObject::SceneObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {
+    auto transform = std::unique_ptr<Transform>(new Transform());
+    transform->_object = this;
+    _transform = transform.get();
+    _components.push_back(std::move(transform));
+}
+
+SceneObject::~SceneObject() {
+    // Components go first, in reverse order, so the Transform outlives everything that may look at it.
+    while (!_components.empty()) _components.pop_back();
+}
+
+std::string SceneObject::Path() const {
+    std::string path = _name;
+    for (const Transform* t = _transform->Parent(); t; t = t->Parent()) path = t->object().Name() + "/" + path;
+    return path;
+}
+
+Component* SceneObject::Attach(std::unique_ptr<Component> component, uint32_t callbacks) {
+    Component* raw = component.get();
+    raw->_object = this;
+    _components.push_back(std::move(component));
+    if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
+        behaviour->_callbacks = callbacks;
+        _scene->RegisterBehaviour(behaviour);
+        if (_activeInHierarchy) behaviour->Activate();
+    }
+    return raw;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    bool was = _activeInHierarchy;
+    _activeSelf = active;
+    Transform* parent = _transform->Parent();
+    bool now = _activeSelf && (!parent || parent->object()._activeInHierarchy);
+    if (was != now) PropagateActivation(now);
+}
+
+void SceneObject::RefreshActiveInHierarchy() {
+    Transform* parent = _transform->Parent();
+    bool now = _activeSelf && (!parent || parent->object()._activeInHierarchy);
+    if (now != _activeInHierarchy) PropagateActivation(now);
+}
+
+void SceneObject::PropagateActivation(bool active) {
+    _activeInHierarchy = active;
+    // Copy: a callback may add components or children.
+    std::vector<Behaviour*> behaviours;
+    for (const auto& c : _components)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+    Ref<SceneObject> self(this);
+    for (Behaviour* b : behaviours) {
+        Ref<Behaviour> alive(b);
+        if (!alive || _activeInHierarchy != active) break;
+        if (active)
+            b->Activate();
+        else
+            b->Deactivate();
+    }
+    if (!self || _activeInHierarchy != active) return;
+    std::vector<Transform*> children = _transform->Children();
+    for (Transform* child : children) {
+        Ref<Transform> alive(child);
+        if (!alive) continue;
+        SceneObject& o = child->object();
+        if (!o._activeSelf) continue;
+        if (o._activeInHierarchy != active) o.PropagateActivation(active);
+    }
+}
+
+}  // namespace haul::engine

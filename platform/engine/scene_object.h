@@ -1,0 +1,143 @@
+#pragma once
+// A scene object: name, layer, tag, active flag, one Transform and an ordered list of components.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/behaviour.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/transform.h"
+
+namespace haul::engine {
+
+class Scene;
+
+class SceneObject final : public EngineObject {
+public:
+    ~SceneObject() override;
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    int Layer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer; }
+    const std::string& Tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    // Activating wakes and enables the components that become active, inside this call; deactivating disables
+    // them and stops their routines.
+    void SetActive(bool active);
+
+    Transform& transform() const { return *_transform; }
+    Scene& scene() const { return *_scene; }
+    // "Root/Child/Grandchild".
+    std::string Path() const;
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+
+    // Lookups match T and classes derived from it.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    // This object first, then its descendants depth-first; inactive descendants are searched unless told not to.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = true) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = true) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    bool HasComponent() const {
+        return GetComponent<T>() != nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    bool IsDestroyRequested() const { return _destroyRequested; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    friend class Behaviour;
+    friend class SceneLoader;
+    SceneObject(Scene& scene, std::string name);
+
+    Component* Attach(std::unique_ptr<Component> component, uint32_t callbacks);
+    void PropagateActivation(bool active);
+    void RefreshActiveInHierarchy();
+
+    Scene* _scene;
+    std::string _name;
+    std::string _tag = "Untagged";
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _destroyRequested = false;
+    size_t _sceneIndex = 0;
+    Transform* _transform = nullptr;
+    std::vector<std::unique_ptr<Component>> _components;
+};
+
+// --- templates -------------------------------------------------------------------------------------------------
+
+template <class T, class... Args>
+T* SceneObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a component type");
+    static_assert(!std::is_same_v<T, Transform>, "every object has exactly one Transform");
+    auto component = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
+    uint32_t callbacks = 0;
+    if constexpr (std::is_base_of_v<Behaviour, T>) callbacks = CallbacksOf<T>();
+    return static_cast<T*>(Attach(std::move(component), callbacks));
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    for (const auto& c : _components)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : _components)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !_activeInHierarchy) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : _transform->Children())
+        if (T* t = child->object().GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !_activeInHierarchy) return out;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (Transform* child : _transform->Children())
+        for (T* t : child->object().GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const Transform* t = _transform; t; t = t->Parent())
+        if (T* found = t->object().GetComponent<T>()) return found;
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return _object->GetComponent<T>();
+}
+
+}  // namespace haul::engine

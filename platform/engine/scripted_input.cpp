@@ -1,0 +1,74 @@
+#include "platform/engine/scripted_input.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/content_error.h"
+#include "platform/engine/resources.h"
+
+namespace haul::engine {
+
+ScriptedInput ScriptedInput::FromFile(const std::filesystem::path& file) {
+    return FromJson(ReadJsonFile(file), file.string());
+}
+
+ScriptedInput ScriptedInput::FromJson(const nlohmann::json& document, const std::string& file) {
+    if (!document.is_object() || !document.contains("events") || !document["events"].is_array())
+        throw ContentError(file, "", "scripted input is {\"events\": [...]}");
+    ScriptedInput script;
+    size_t index = 0;
+    for (const auto& e : document["events"]) {
+        auto fail = [&](const std::string& message) {
+            throw ContentError(file, "", "event " + std::to_string(index) + ": " + message);
+        };
+        if (!e.is_object()) fail("every event is an object");
+        if (!e.contains("frame") || !e["frame"].is_number_unsigned() || e["frame"].get<uint64_t>() < 1)
+            fail("\"frame\" must be a frame number of at least 1");
+        uint64_t frame = e["frame"].get<uint64_t>();
+        InputEvent event;
+        if (e.contains("pointer")) {
+            if (!e["pointer"].is_string()) fail("\"pointer\" is \"down\", \"move\" or \"up\"");
+            std::string kind = e["pointer"].get<std::string>();
+            if (kind == "down") event.kind = InputEvent::Kind::PointerDown;
+            else if (kind == "move") event.kind = InputEvent::Kind::PointerMove;
+            else if (kind == "up") event.kind = InputEvent::Kind::PointerUp;
+            else fail("\"pointer\" is \"down\", \"move\" or \"up\", not \"" + kind + "\"");
+            if (!e.contains("x") || !e.contains("y") || !e["x"].is_number() || !e["y"].is_number())
+                fail("a pointer event needs numbers \"x\" and \"y\"");
+            event.position = Vec2(e["x"].get<float>(), e["y"].get<float>());
+        } else if (e.contains("key")) {
+            if (!e["key"].is_string()) fail("\"key\" is a key name");
+            event.key = KeyFromName(e["key"].get<std::string>());
+            if (event.key == Key::Unknown) fail("unknown key \"" + e["key"].get<std::string>() + "\"");
+            std::string action = e.value("action", "");
+            if (action == "down") event.kind = InputEvent::Kind::KeyDown;
+            else if (action == "up") event.kind = InputEvent::Kind::KeyUp;
+            else fail("a key event needs \"action\": \"down\" or \"up\"");
+        } else {
+            fail("an event has \"pointer\" or \"key\"");
+        }
+        script.Add(frame, event);
+        ++index;
+    }
+    return script;
+}
+
+void ScriptedInput::EventsForFrame(uint64_t frame, std::vector<InputEvent>& out) {
+    auto it = _events.find(frame);
+    if (it != _events.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+}
+
+void ScriptedInput::Tap(uint64_t frame, Vec2 position) {
+    Add(frame, InputEvent{InputEvent::Kind::PointerDown, position, Key::Unknown});
+    Add(frame + 1, InputEvent{InputEvent::Kind::PointerUp, position, Key::Unknown});
+}
+
+void ScriptedInput::Drag(uint64_t downFrame, Vec2 from, uint64_t upFrame, Vec2 to) {
+    Add(downFrame, InputEvent{InputEvent::Kind::PointerDown, from, Key::Unknown});
+    for (uint64_t f = downFrame + 1; f < upFrame; ++f) {
+        float t = static_cast<float>(f - downFrame) / static_cast<float>(upFrame - downFrame);
+        Add(f, InputEvent{InputEvent::Kind::PointerMove, from + (to - from) * t, Key::Unknown});
+    }
+    Add(upFrame, InputEvent{InputEvent::Kind::PointerUp, to, Key::Unknown});
+}
+
+}  // namespace haul::engine

@@ -1,0 +1,37 @@
+# Sourced by play.sh and test.sh: installs the Debian packages the build needs, and nothing else.
+HAUL_PACKAGES=(
+    build-essential cmake ninja-build pkg-config
+    libsdl2-dev libepoxy-dev libgl1-mesa-dev libgl1-mesa-dri libegl-dev libegl1
+    libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth
+)
+
+haul_missing_packages() {
+    local missing=()
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    echo "${missing[@]:-}"
+}
+
+haul_apt_install() {
+    local missing
+    missing=$(haul_missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    echo "Installing: $missing"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    # shellcheck disable=SC2086
+    if ! $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing; then
+        $sudo apt-get update
+        # shellcheck disable=SC2086
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+    fi
+}
+
+haul_ensure_deps() { haul_apt_install "${HAUL_PACKAGES[@]}"; }
+
+haul_jobs() { nproc 2>/dev/null || echo 2; }

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "tests/platform/engine/recorder.h"
+#include "tests/support/engine_fixture.h"
+
+namespace haul::test {
+namespace {
+
+enum class Side { Enemy, Ally };
+
+class Authored : public engine::Behaviour {
+public:
+    int Count = 0;
+    float Speed = 1.5f;
+    std::string Label;
+    Side Team = Side::Enemy;
+    engine::Vec3 Offset{0};
+    engine::Color Tint{1, 1, 1, 1};
+    engine::Ref<engine::SceneObject> Target;
+    engine::Ref<engine::Transform> Anchor;
+    engine::Ref<Recorder> Peer;
+    std::vector<engine::Ref<engine::Transform>> Points;
+    engine::EventList OnPress;
+    int presses = 0;
+    void Press() { ++presses; }
+
+    template <class B>
+    static void Reflect(B& type) {
+        type.Field("Count", &Authored::Count)
+            .Field("Speed", &Authored::Speed)
+            .Field("Label", &Authored::Label)
+            .Field("Team", &Authored::Team)
+            .Field("Offset", &Authored::Offset)
+            .Field("Tint", &Authored::Tint)
+            .Field("Target", &Authored::Target)
+            .Field("Anchor", &Authored::Anchor)
+            .Field("Peer", &Authored::Peer)
+            .Field("Points", &Authored::Points)
+            .Field("OnPress", &Authored::OnPress)
+            .Method("Press", &Authored::Press);
+    }
+};
+
+}  // namespace
+}  // namespace haul::test
+
+HAUL_ENUM_NAMES(haul::test::Side, "Enemy", "Ally");
+
+namespace haul::test {
+namespace {
+
+class ContentTest : public EngineTest {
+protected:
+    ContentTest() {
+        Eng().components().Register<Authored>("Authored");
+        Eng().components().Register<Recorder>("Recorder");
+    }
+    // The message of the ContentError that loading `json` raises, or "" when it loads.
+    std::string LoadError(const std::string& json) {
+        try {
+            LoadSceneJson(json, "broken");
+        } catch (const engine::ContentError& e) {
+            return e.what();
+        }
+        return "";
+    }
+};
+
+TEST_F(ContentTest, FieldsReferencesAndPrefabsAreRead) {
+    WriteContent("prefabs/Post.json", R"({"name": "Post", "children": [{"name": "Top",
+        "transform": {"position": [0, 2, 0]}}], "components": [{"type": "Authored", "Count": 1, "Label": "post",
+        "Anchor": "./Top"}]})");
+    LoadSceneJson(R"({"objects": [
+        {"name": "Level", "transform": {"position": [1, 0, 0], "rotation": [0, 90, 0], "scale": 2}, "children": [
+            {"name": "Gate", "layer": "Water", "tag": "Finish", "components": [{"type": "Recorder"}]},
+            {"name": "Holder", "components": [{"type": "Authored", "Count": 3, "Speed": 2, "Label": "x3",
+                "Team": "Ally", "Offset": [1, 2, 3], "Tint": "#2F80ED", "Target": "@Level/Gate",
+                "Anchor": "@Level/Gate#Transform", "Peer": "../Gate", "Points": ["@Level", "@Level/Gate"],
+                "OnPress": [{"target": "@Level/Holder#Authored", "method": "Press"}]}]}]},
+        {"prefab": "Post", "name": "Post2", "transform": {"position": [0, 0, 9]},
+         "components": [{"type": "Authored", "Count": 7}]}]})");
+    engine::Scene& scene = ActiveScene();
+    auto* a = scene.FindObject("Level/Holder")->GetComponent<Authored>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Count, 3);
+    EXPECT_FLOAT_EQ(a->Speed, 2.0f);
+    EXPECT_EQ(a->Label, "x3");
+    EXPECT_EQ(a->Team, Side::Ally);
+    EXPECT_EQ(a->Offset, engine::Vec3(1, 2, 3));
+    EXPECT_NEAR(a->Tint.x, 0x2F / 255.0f, 1e-6f);
+    EXPECT_EQ(a->Target.Get(), scene.FindObject("Level/Gate"));
+    EXPECT_EQ(a->Anchor.Get(), &scene.FindObject("Level/Gate")->transform());
+    EXPECT_EQ(a->Peer.Get(), scene.FindObject("Level/Gate")->GetComponent<Recorder>());
+    ASSERT_EQ(a->Points.size(), 2u);
+    a->OnPress.Invoke();
+    EXPECT_EQ(a->presses, 1);
+    auto* gate = scene.FindObject("Level/Gate");
+    EXPECT_EQ(gate->Layer(), 4);
+    EXPECT_EQ(gate->Tag(), "Finish");
+
+    {
+        auto* post = scene.FindObject("Post2");
+        ASSERT_NE(post, nullptr);
+        auto* pa = post->GetComponent<Authored>();
+        EXPECT_EQ(pa->Count, 7) << "the scene's value overrides the prefab's";
+        EXPECT_EQ(pa->Label, "post") << "other prefab values stay";
+        EXPECT_EQ(pa->Anchor.Get(), &post->transform().Find("Top")->object().transform());
+        EXPECT_EQ(post->transform().Position(), engine::Vec3(0, 0, 9));
+    }
+}
+
+TEST_F(ContentTest, BrokenContentNamesTheFileTheObjectAndTheProblem) {
+    struct Case {
+        const char* name;
+        const char* json;
+        std::vector<std::string> fragments;
+    };
+    const Case cases[] = {
+        {"unreadable JSON", R"({"objects": [ {"name": )", {"broken.json", "unreadable JSON"}},
+        {"not a scene", R"([1, 2])", {"broken.json", "objects"}},
+        {"unknown component type", R"({"objects": [{"name": "A", "children": [{"name": "B",
+            "components": [{"type": "Rocket"}]}]}]})", {"broken.json", "A/B", "unknown component type \"Rocket\""}},
+        {"field of the wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Authored",
+            "Count": "three"}]}]})", {"A", "field \"Count\"", "whole number"}},
+        {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Authored", "Cuont": 3}]}]})",
+         {"A", "Cuont", "no such field"}},
+        {"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Authored",
+            "Target": "@A/Missing"}]}]})", {"A", "Target", "dangling reference \"@A/Missing\""}},
+        {"reference to a component the object lacks", R"({"objects": [{"name": "A", "components": [
+            {"type": "Authored", "Peer": "@A"}]}]})", {"A", "Peer", "no component"}},
+        {"unknown enum value", R"({"objects": [{"name": "A", "components": [{"type": "Authored",
+            "Team": "Neutral"}]}]})", {"Team", "Neutral", "Enemy, Ally"}},
+        {"unknown layer", R"({"objects": [{"name": "A", "layer": "Lava"}]})", {"A", "unknown layer \"Lava\""}},
+        {"missing prefab", R"({"objects": [{"prefab": "Nope"}]})", {"missing prefab \"Nope\""}},
+        {"callback to a missing method", R"({"objects": [{"name": "A", "components": [{"type": "Authored",
+            "OnPress": [{"target": "@A#Authored", "method": "Fly"}]}]}]})", {"OnPress", "no method \"Fly\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string message = LoadError(c.json);
+        ASSERT_FALSE(message.empty()) << "expected a content error";
+        for (const std::string& f : c.fragments) EXPECT_NE(message.find(f), std::string::npos) << message;
+    }
+}
+
+struct Tuning : engine::Asset {
+    float Speed = 10;
+    int Count = 7;
+    template <class B>
+    static void Reflect(B& type) {
+        type.Field("Speed", &Tuning::Speed).Field("Count", &Tuning::Count);
+    }
+};
+
+TEST_F(ContentTest, AssetsLoadByNameWithDefaultsAndAreShared) {
+    Eng().assets().Register<Tuning>("Tuning");
+    WriteContent("assets/Fast.json", R"({"type": "Tuning", "Speed": 20})");
+    WriteContent("assets/Bad.json", R"({"type": "Tuning", "Speed": "fast"})");
+    auto fast = Eng().resources().Load<Tuning>("Fast");
+    ASSERT_NE(fast, nullptr);
+    EXPECT_FLOAT_EQ(fast->Speed, 20);
+    EXPECT_EQ(fast->Count, 7);
+    EXPECT_EQ(Eng().resources().Load<Tuning>("Fast"), fast);
+    EXPECT_EQ(Eng().resources().Load("Missing"), nullptr);
+    EXPECT_EQ(Eng().resources().Load("../escape"), nullptr);
+    try {
+        Eng().resources().Load("Bad");
+        ADD_FAILURE() << "expected a content error";
+    } catch (const engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("Bad.json"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("Speed"), std::string::npos);
+    }
+}
+
+TEST_F(ContentTest, PrefabInstancesWakeInsideTheCall) {
+    Journal().clear();
+    WriteContent("prefabs/Follower.json", R"({"name": "Follower", "components": [{"type": "Recorder"}]})");
+    engine::Scene& scene = EmptyScene();
+    auto prefab = Eng().resources().Load<engine::Prefab>("Follower");
+    ASSERT_NE(prefab, nullptr);
+    engine::SceneObject* o = scene.Instantiate(*prefab, {1, 2, 3}, engine::IdentityQuat());
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Follower.wake", "Follower.enable"}));
+    EXPECT_EQ(o->transform().Position(), engine::Vec3(1, 2, 3));
+    scene.Instantiate(*prefab);
+    EXPECT_EQ(scene.FindComponents<Recorder>().size(), 2u);
+}
+
+}  // namespace
+}  // namespace haul::test

@@ -1,0 +1,50 @@
+#include "tests/support/engine_fixture.h"
+
+namespace haul::test {
+
+EngineTest::EngineTest() {
+    engine::Log::SetStderrEnabled(false);
+    std::filesystem::create_directories(_dir / "content");
+    std::filesystem::create_directories(_dir / "data");
+    MakeEngine();
+}
+
+EngineTest::~EngineTest() {
+    _engine.reset();
+    engine::Log::SetStderrEnabled(true);
+}
+
+void EngineTest::MakeEngine() {
+    engine::EngineOptions options;
+    options.headless = true;
+    options.contentDir = _dir / "content";
+    options.dataDir = _dir / "data";
+    options.seed = 1234;
+    _engine = std::make_unique<engine::Engine>(options);
+    RegisterTypes(*_engine);
+}
+
+void EngineTest::RestartEngine() {
+    _engine.reset();
+    MakeEngine();
+}
+
+void EngineTest::WriteContent(const std::string& relativePath, const std::string& text) {
+    WriteFile(_dir / "content" / relativePath, text);
+}
+
+engine::Scene& EngineTest::LoadSceneJson(const std::string& json, const std::string& name) {
+    std::string file = "scenes/" + name + ".json";
+    WriteContent(file, json);
+    _engine->LoadSceneFile(_dir / "content" / file);
+    _engine->Frame();
+    return *_engine->ActiveScene();
+}
+
+engine::Scene& EngineTest::EmptyScene() { return LoadSceneJson(R"({"objects": []})", "empty"); }
+
+void EngineTest::RunFrames(int n) {
+    for (int i = 0; i < n; ++i) _engine->Frame();
+}
+
+}  // namespace haul::test
