@@ -216,6 +216,16 @@ struct FieldTraits<std::vector<V>> {
     }
 };
 
+template <class V>
+struct FieldTraits<std::map<std::string, V>> {
+    static std::map<std::string, V> Parse(const nlohmann::json& v, const LoadContext& ctx) {
+        if (!v.is_object()) ctx.Fail("expected an object of named values, got " + JsonKind(v));
+        std::map<std::string, V> out;
+        for (auto it = v.begin(); it != v.end(); ++it) out[it.key()] = FieldTraits<V>::Parse(it.value(), ctx);
+        return out;
+    }
+};
+
 template <>
 struct FieldTraits<EventList> {
     static EventList Parse(const nlohmann::json& v, const LoadContext& ctx);

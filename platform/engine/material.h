@@ -1,0 +1,60 @@
+#pragma once
+// Materials: the look of a renderer. A material is an asset shared by every renderer that names it; a renderer
+// that changes its own look takes a private copy first (MeshRenderer::MaterialInstance).
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/engine/asset.h"
+#include "platform/engine/math.h"
+
+namespace haul::engine {
+
+// The renderer reads "_SrcBlend", "_DstBlend" (blend factors: 0 zero, 1 one, 5 source alpha, 10 one minus source
+// alpha), "_ZWrite" (0/1) and the render queue (-1: the shader's own, 2000 opaque; >= 2450 cut-out; >= 3000
+// blended, drawn back to front after the opaque ones).
+class Material : public Asset {
+public:
+    Color MainColor{1, 1, 1, 1};
+    std::shared_ptr<Texture> MainTexture;
+    bool Unlit = false;
+    int RenderQueue = -1;
+    std::map<std::string, float> Floats;
+    std::map<std::string, int> Ints;
+    std::set<std::string> Keywords;
+
+    // Paint over the main colour: each channel c of the mask tints towards PaintColors[c] by its value.
+    std::shared_ptr<Texture> PaintMask;
+    Color PaintColors[4] = {{0.922f, 0.341f, 0.341f, 1}, {0.184f, 0.502f, 0.929f, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+
+    float GetFloat(const std::string& name, float fallback = 0) const {
+        auto it = Floats.find(name);
+        return it == Floats.end() ? fallback : it->second;
+    }
+    int GetInt(const std::string& name, int fallback = 0) const {
+        auto it = Ints.find(name);
+        return it == Ints.end() ? fallback : it->second;
+    }
+    void SetFloat(const std::string& name, float v) { Floats[name] = v; }
+    void SetInt(const std::string& name, int v) { Ints[name] = v; }
+    void EnableKeyword(const std::string& k) { Keywords.insert(k); }
+    void DisableKeyword(const std::string& k) { Keywords.erase(k); }
+    bool IsKeywordEnabled(const std::string& k) const { return Keywords.count(k) != 0; }
+    // The queue the renderer sorts by: RenderQueue, or 2000 for -1.
+    int EffectiveQueue() const { return RenderQueue < 0 ? 2000 : RenderQueue; }
+    bool IsBlended() const { return EffectiveQueue() >= 3000; }
+
+    template <class B>
+    static void Reflect(B& type) {
+        type.Field("MainColor", &Material::MainColor)
+            .Field("MainTexture", &Material::MainTexture)
+            .Field("Unlit", &Material::Unlit)
+            .Field("RenderQueue", &Material::RenderQueue)
+            .Field("Floats", &Material::Floats)
+            .Field("Ints", &Material::Ints);
+    }
+};
+
+}  // namespace haul::engine
