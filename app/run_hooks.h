@@ -1,0 +1,37 @@
+#pragma once
+// What a run watches in the engine and the framework: scenes entered, signals fired on each scene's bus, the
+// level's result; and the registration of every component type the content can name.
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/engine.h"
+
+namespace haul::app {
+
+class Report;
+
+class RunHooks {
+public:
+    RunHooks(engine::Engine& engine, Report& report);
+    ~RunHooks();
+    RunHooks(const RunHooks&) = delete;
+    RunHooks& operator=(const RunHooks&) = delete;
+
+    // The level's battle was decided (a FinishSignal was fired).
+    bool Finished() const { return _finished; }
+    // Adds the keys that come from the game (result, results, analytics, money) to a built report.
+    nlohmann::ordered_json Complete(nlohmann::ordered_json report) const;
+
+private:
+    engine::Engine& _engine;
+    Report& _report;
+    int _sceneHook = 0;
+    bool _finished = false;
+};
+
+void RegisterAllTypes(engine::Engine& engine);
+// The autopilot input source for the game; nullptr when the build has no game to play.
+std::unique_ptr<engine::IInputSource> MakeAutopilot(engine::Engine& engine, int levels);
+
+}  // namespace haul::app

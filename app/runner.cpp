@@ -1,0 +1,125 @@
+#include "app/runner.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/display.h"
+#include "app/report.h"
+#include "app/run_hooks.h"
+#include "platform/engine/content_error.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scripted_input.h"
+
+namespace haul::app {
+namespace {
+
+// Headless runs with no stop condition still end: ten simulated minutes.
+constexpr uint64_t kHeadlessFrameCap = 60ull * 60 * 10;
+
+bool WriteReport(const nlohmann::ordered_json& report, const std::string& target, std::ostream& out, std::ostream& err) {
+    if (target == "-") {
+        out << report.dump(2) << "\n";
+        return true;
+    }
+    std::ofstream file(target);
+    file << report.dump(2) << "\n";
+    if (!file) {
+        err << "haul: cannot write the report to " << target << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int Run(const Options& options, std::ostream& out, std::ostream& err) {
+    engine::EngineOptions eo;
+    eo.headless = options.headless;
+    if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
+    eo.seed = options.seed;
+    eo.screenWidth = options.windowWidth;
+    eo.screenHeight = options.windowHeight;
+
+    Report report;
+    engine::Engine engine(eo);
+    RunHooks hooks(engine, report);
+
+    std::unique_ptr<Display> display;
+    std::unique_ptr<engine::IInputSource> input;
+    uint64_t frames = 0;
+    auto wallStart = std::chrono::steady_clock::now();
+    try {
+        RegisterAllTypes(engine);
+        engine.LoadBuildSettings();
+        if (!options.sceneFile.empty()) {
+            engine.LoadSceneFile(options.sceneFile);
+        } else {
+            int scene = options.scene.value_or(0);
+            if (scene >= engine.SceneCount()) {
+                err << "haul: --scene " << scene << " is not in the build (" << engine.SceneCount() << " scenes)\n";
+                return 2;
+            }
+            engine.LoadScene(scene);
+        }
+        engine.PerformPendingLoad();
+
+        if (!options.inputFile.empty()) {
+            input = std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::FromFile(options.inputFile));
+        } else if (options.autopilot) {
+            input = MakeAutopilot(engine, options.levels);
+            if (!input) {
+                err << "haul: --autopilot has no game to play in this build\n";
+                return 2;
+            }
+        }
+        bool needsDisplay = !options.headless || !options.screenshotFile.empty();
+        if (needsDisplay) {
+            std::string problem;
+            display = MakeDisplay(engine, options, problem);
+            if (!display) {
+                err << "haul: " << problem << "\n";
+                return 2;
+            }
+        }
+        if (input)
+            engine.SetInputSource(input.get());
+        else if (display && !options.headless)
+            engine.SetInputSource(display->Input());
+
+        const uint64_t maxFrames =
+            options.frames.value_or(options.headless ? kHeadlessFrameCap : std::numeric_limits<uint64_t>::max());
+        while (frames < maxFrames) {
+            if (display && !options.headless && !display->PumpEvents()) break;
+            if (options.headless)
+                engine.Frame();
+            else
+                engine.Frame(display->FrameTime());
+            ++frames;
+            if (display && !options.screenshotFile.empty() && frames == options.screenshotFrame) {
+                if (!display->SaveScreenshot(options.screenshotFile)) {
+                    err << "haul: cannot write the screenshot " << options.screenshotFile << "\n";
+                    return 2;
+                }
+                if (options.headless && !options.frames && options.until == UntilCondition::None) break;
+            }
+            if (engine.QuitRequested()) break;
+            if (engine.HasPendingLoad() && options.until == UntilCondition::SceneChange) {
+                engine.PerformPendingLoad();
+                break;
+            }
+            if (options.until == UntilCondition::Finish && hooks.Finished()) break;
+        }
+    } catch (const engine::ContentError& e) {
+        err << "haul: " << e.what() << "\n";
+        return 2;
+    }
+    if (!options.reportFile.empty()) {
+        auto wall = std::chrono::steady_clock::now() - wallStart;
+        if (!WriteReport(hooks.Complete(report.Build(engine, frames, wall)), options.reportFile, out, err)) return 2;
+    }
+    return 0;
+}
+
+}  // namespace haul::app

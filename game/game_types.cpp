@@ -1,0 +1,7 @@
+#include "game/game_types.h"
+
+namespace haul::game {
+
+void RegisterGameTypes(engine::Engine& engine) { (void)engine; }
+
+}  // namespace haul::game
