@@ -1,18 +1,41 @@
 #include "app/run_hooks.h"
 
 #include "app/report.h"
+#include "framework/flow/finish_signal.h"
+#include "framework/services/money.h"
+#include "framework/signals/signal_bus.h"
 #include "game/game_types.h"
+#include "platform/sdk/sdk_recorder.h"
 
 namespace haul::app {
 
 RunHooks::RunHooks(engine::Engine& engine, Report& report) : _engine(engine), _report(report) {
     _sceneHook = _engine.AddHook(engine::EngineStage::SceneLoaded,
                                  [this] { _report.SceneEntered(_engine.ActiveSceneIndex()); });
+    // A tap, not a listener: it sees every signal of every scene's bus in firing order without changing the
+    // order in which listeners are called.
+    framework::SignalBus::SetTap([this](std::string_view type, const nlohmann::ordered_json& fields) {
+        _report.Signal(_engine.time().frameCount, std::string(type), fields);
+        if (type == framework::FinishSignal::Name) _finished = true;
+    });
+    sdk::SdkRecorder::ClearCalls();
+    sdk::SdkRecorder::SetDataDir(_engine.DataDir());
 }
 
-RunHooks::~RunHooks() { _engine.RemoveHook(_sceneHook); }
+RunHooks::~RunHooks() {
+    framework::SignalBus::SetTap({});
+    sdk::SdkRecorder::SetDataDir({});
+    _engine.RemoveHook(_sceneHook);
+}
 
-nlohmann::ordered_json RunHooks::Complete(nlohmann::ordered_json report) const { return report; }
+nlohmann::ordered_json RunHooks::Complete(nlohmann::ordered_json report) const {
+    nlohmann::ordered_json analytics = nlohmann::ordered_json::array();
+    for (const sdk::SdkCall& call : sdk::SdkRecorder::Calls())
+        analytics.push_back({{"provider", call.provider}, {"call", call.call}, {"args", call.args}});
+    report["analytics"] = analytics;
+    report["money"] = _engine.prefs().GetInt(framework::MoneySystem::PlayerMoneyPrefsId, 0);
+    return report;
+}
 
 void RegisterAllTypes(engine::Engine& engine) { game::RegisterGameTypes(engine); }
 

@@ -33,6 +33,9 @@ public:
 
 protected:
     Component() = default;
+    // Called once, right after construction, when the component is attached to its object and before any
+    // callback; for bookkeeping that needs the fully constructed component.
+    virtual void OnAttached() {}
 
 private:
     friend class SceneObject;

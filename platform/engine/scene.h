@@ -26,6 +26,8 @@ public:
     const std::string& Name() const { return _name; }
     int BuildIndex() const { return _buildIndex; }
     const std::string& Path() const { return _path; }
+    // Unique per scene instance in this process (a reloaded scene gets a new one).
+    uint64_t Serial() const { return _serial; }
 
     // A new active root object (or child of `parent`). Components added to it wake at once.
     SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
@@ -85,6 +87,7 @@ private:
     std::string _name;
     int _buildIndex;
     std::string _path;
+    uint64_t _serial;
     bool _building = false;
     bool _tearingDown = false;
     std::vector<std::unique_ptr<SceneObject>> _objects;

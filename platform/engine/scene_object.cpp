@@ -27,6 +27,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component, uint32_t ca
     Component* raw = component.get();
     raw->_object = this;
     _components.push_back(std::move(component));
+    raw->OnAttached();
     if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
         behaviour->_callbacks = callbacks;
         _scene->RegisterBehaviour(behaviour);

@@ -1,0 +1,95 @@
+#include "framework/di/mono_di.h"
+
+#include <typeinfo>
+
+#include "framework/di/injected_mono.h"
+#include "framework/signals/signal_bus.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace haul::framework {
+
+engine::Ref<MonoDI> MonoDI::_instance;
+
+namespace {
+
+void CollectBehaviours(engine::SceneObject& object, std::vector<InjectionEntry>& out, bool& singleMonoFound) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const auto& c : object.Components()) {
+        if (!dynamic_cast<engine::Behaviour*>(c.get())) continue;
+        if (dynamic_cast<SingleMono*>(c.get())) singleMonoFound = true;
+        out.push_back(InjectionEntry{std::type_index(typeid(*c)), engine::Ref<engine::Component>(c.get()), nullptr});
+    }
+    for (engine::Transform* child : object.transform().Children()) CollectBehaviours(child->object(), out, singleMonoFound);
+}
+
+}  // namespace
+
+MonoDI::MonoDI() {
+    // The start pass must run before any other component's first frame of the scene.
+    SetExecutionOrder(-1000);
+}
+
+MonoDI::~MonoDI() = default;
+
+MonoDI* MonoDI::Instance() {
+    if (MonoDI* current = _instance.Get()) return current;
+    engine::Engine* engine = engine::Engine::Current();
+    engine::Scene* scene = engine ? engine->ActiveScene() : nullptr;
+    MonoDI* found = scene ? scene->FindComponent<MonoDI>() : nullptr;
+    _instance = found;
+    if (found) found->Init();
+    return found;
+}
+
+void MonoDI::Init() {
+    _toInject.clear();
+    bool singleMonoInSystemObject = false;
+    CollectBehaviours(object(), _toInject, singleMonoInSystemObject);
+    if (singleMonoInSystemObject) engine::Log::Error(kSingleMonoInSystemObject);
+    for (SingleMono* single : scene().FindComponents<SingleMono>())
+        _toInject.push_back(InjectionEntry{std::type_index(typeid(*single)), engine::Ref<engine::Component>(single), nullptr});
+    _bus = std::make_unique<framework::SignalBus>();
+    _toInject.push_back(InjectionEntry{std::type_index(typeid(framework::SignalBus)), {}, _bus.get()});
+}
+
+void MonoDI::FixDependencies(InjectedMono& injectedMono) {
+    _generalInstaller.Inject(injectedMono, _toInject);
+    if (_pass == Pass::Collecting || _pass == Pass::FirstPhase) {
+        // Woken during the first phase: the running pass picks it up (it walks the list by index).
+        _injectOnStart.emplace_back(&injectedMono);
+        return;
+    }
+    StartComponent(injectedMono, true);
+    if (engine::Ref<InjectedMono>(&injectedMono)) StartComponent(injectedMono, false);
+}
+
+void MonoDI::StartComponent(InjectedMono& component, bool firstPhase) {
+    // One failing component must not keep the others from starting.
+    try {
+        if (firstPhase)
+            component.OnSyncStart();
+        else
+            component.OnSyncStartInternal();
+    } catch (...) {
+        engine::Log::CurrentException(std::string(firstPhase ? "OnSyncStart" : "OnSyncAfterStart") + " of " +
+                                      component.Describe());
+    }
+}
+
+void MonoDI::OnFirstFrame() {
+    if (_wasStart) return;
+    _pass = Pass::FirstPhase;
+    for (size_t i = 0; i < _injectOnStart.size(); ++i) {
+        if (InjectedMono* c = _injectOnStart[i].Get()) StartComponent(*c, true);
+    }
+    _pass = Pass::SecondPhase;
+    for (size_t i = 0; i < _injectOnStart.size(); ++i) {
+        if (InjectedMono* c = _injectOnStart[i].Get()) StartComponent(*c, false);
+    }
+    _pass = Pass::Started;
+    _wasStart = true;
+    _injectOnStart.clear();
+}
+
+}  // namespace haul::framework

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "framework/signals/signal_bus.h"
+
+namespace haul::framework {
+
+// The final battle is decided.
+struct FinishSignal : ISignal {
+    static constexpr std::string_view Name = "FinishSignal";
+    bool IsWin = false;
+    int32_t AmountOfPoints = 0;
+    bool ShowPoints = false;
+
+    FinishSignal() = default;
+    FinishSignal(bool isWin, int32_t amountOfPoints, bool showPoints)
+        : IsWin(isWin), AmountOfPoints(amountOfPoints), ShowPoints(showPoints) {}
+    template <class F>
+    void Fields(F&& field) const {
+        field("IsWin", IsWin);
+        field("AmountOfPoints", AmountOfPoints);
+        field("ShowPoints", ShowPoints);
+    }
+};
+
+}  // namespace haul::framework

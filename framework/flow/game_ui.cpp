@@ -1,0 +1,20 @@
+#include "framework/flow/game_ui.h"
+
+#include "framework/flow/scene_progression.h"
+#include "framework/flow/start_menu.h"
+
+namespace haul::framework {
+
+void GameUi::OnSyncStart() {
+    if (SignalBus) SignalBus->Sub<OnStartLevel>(this, &GameUi::OnStart);
+}
+
+void GameUi::OnStart() {
+    if (_view) _view->SetActive(true);
+}
+
+void GameUi::Reload() {
+    if (_sceneProgression) _sceneProgression->ReloadScene();
+}
+
+}  // namespace haul::framework

@@ -1,0 +1,31 @@
+#include "framework/flow/start_menu.h"
+
+#include "platform/engine/input.h"
+#include "platform/engine/scene_object.h"
+
+namespace haul::framework {
+
+engine::Routine StartMenu::OnFirstFrameRoutine() {
+    co_await engine::NextFrame{};
+    if (_view) _view->SetActive(true);
+}
+
+void StartMenu::OnFrame() {
+    if (IsTap && input().PointerReleased()) OnClick();
+}
+
+void StartMenu::OnClick() { StartRoutine(SquashRoutine(engine::Action::Bind<&StartMenu::StartCallback>(this))); }
+
+engine::Routine StartMenu::SquashRoutine(engine::Action callBack) {
+    // The level starts in the frame of the tap, whether or not a squash object is set.
+    if (callBack.HasReceiver()) callBack();
+    co_return;
+}
+
+void StartMenu::StartCallback() {
+    if (SignalBus) SignalBus->Fire(OnStartLevel{});
+    if (_view) _view->SetActive(false);
+    object().SetActive(false);
+}
+
+}  // namespace haul::framework

@@ -1,0 +1,40 @@
+#pragma once
+// The start screen: a release of the pointer anywhere (or a bound button's OnClick) fires OnStartLevel, hides
+// the view and switches the start menu off for the rest of the scene.
+
+#include "framework/di/injected_mono.h"
+#include "framework/signals/signal_bus.h"
+#include "platform/engine/delegate.h"
+
+namespace haul::framework {
+
+struct OnStartLevel : ISignal {
+    static constexpr std::string_view Name = "OnStartLevel";
+};
+
+class StartMenu : public InjectedMono {
+public:
+    bool IsTap = true;
+
+    void OnClick();
+
+    engine::Routine OnFirstFrameRoutine() override;
+    void OnFrame() override;
+
+    template <class B>
+    static void Reflect(B& type) {
+        type.Field("_view", &StartMenu::_view)
+            .Field("IsTap", &StartMenu::IsTap)
+            .Field("_squashObject", &StartMenu::_squashObject)
+            .Method("OnClick", &StartMenu::OnClick);
+    }
+
+private:
+    engine::Routine SquashRoutine(engine::Action callBack);
+    void StartCallback();
+
+    engine::Ref<engine::SceneObject> _view;
+    engine::Ref<engine::Transform> _squashObject;
+};
+
+}  // namespace haul::framework

@@ -1,0 +1,30 @@
+#include "framework/framework_types.h"
+
+#include "framework/di/camera_handler.h"
+#include "framework/di/mono_di.h"
+#include "framework/flow/first_scene.h"
+#include "framework/flow/game_ui.h"
+#include "framework/flow/scene_progression.h"
+#include "framework/flow/start_menu.h"
+#include "framework/runtime/wait_system.h"
+#include "framework/services/analytics.h"
+#include "framework/services/money.h"
+
+namespace haul::framework {
+
+void RegisterFrameworkTypes(engine::ComponentRegistry& components, engine::AssetRegistry& assets) {
+    components.Register<MonoDI>("MonoDI");
+    components.Register<WaitSystem>("WaitSystem");
+    components.Register<SceneProgression>("SceneProgression");
+    components.Register<FirstScene>("FirstScene");
+    components.Register<StartMenu>("StartMenu");
+    components.Register<AnalyticsHandler>("AnalyticsHandler");
+    components.Register<GameUi>("GameUi");
+    components.Register<MoneySystem>("MoneySystem");
+    components.Register<MoneyView>("MoneyView");
+    // The game has a camera component of the same class name; content names this one apart.
+    components.Register<CameraHandler>("FrameworkCameraHandler");
+    assets.Register<AttributionSettings>("AttributionSettings");
+}
+
+}  // namespace haul::framework

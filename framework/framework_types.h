@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/engine/registry.h"
+
+namespace haul::framework {
+
+// Registers the framework's component and asset types with the engine's registries.
+void RegisterFrameworkTypes(engine::ComponentRegistry& components, engine::AssetRegistry& assets);
+
+}  // namespace haul::framework

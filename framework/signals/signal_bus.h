@@ -1,0 +1,180 @@
+#pragma once
+// SignalBus: the scene's typed publish/subscribe bus. A signal is a small value record deriving from ISignal;
+// its type is the topic. Fire delivers synchronously to every listener of the type, in subscription order.
+// Listeners are delegates bound to their receiver, so a listener whose receiver was destroyed is skipped.
+//
+//   bus.Sub<OnStartLevel>(this, &GameUi::OnStart);
+//   bus.Fire(FinishSignal{true, 22, true});
+//
+// Delivery runs over the list as it was when the delivery began: a listener subscribed during a delivery of its
+// own type gets the next one. Unsubscribing during a delivery empties the entry at once. Per type the lookup is
+// one index into a table (the type's id is fixed at compile time); delivering allocates nothing.
+
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/delegate.h"
+#include "platform/engine/log.h"
+
+namespace haul::framework {
+
+// Marker base of every signal record.
+struct ISignal {};
+
+// A signal names itself (`static constexpr std::string_view Name`) and lists its fields for reports with
+// `template <class F> void Fields(F&& field) const { field("IsWin", IsWin); ... }`.
+template <class T>
+concept SignalRecord = std::derived_from<T, ISignal> && std::copy_constructible<T> && requires {
+    { T::Name } -> std::convertible_to<std::string_view>;
+};
+
+namespace detail {
+int NextSignalTypeId();
+template <class T>
+int SignalTypeId() {
+    static const int id = NextSignalTypeId();
+    return id;
+}
+
+template <class T>
+nlohmann::ordered_json SignalFields(const T& signal) {
+    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+    if constexpr (requires { signal.Fields([](const char*, const auto&) {}); }) {
+        signal.Fields([&](const char* name, const auto& value) {
+            if constexpr (std::is_enum_v<std::decay_t<decltype(value)>>)
+                fields[name] = static_cast<int>(value);
+            else if constexpr (requires { value.x; value.y; value.z; })
+                fields[name] = {value.x, value.y, value.z};
+            else
+                fields[name] = value;
+        });
+    }
+    return fields;
+}
+}  // namespace detail
+
+class SignalBus {
+public:
+    // Sees every signal fired on any bus, before its listeners (for run reports); not a listener.
+    using Tap = std::function<void(std::string_view type, const nlohmann::ordered_json& fields)>;
+    static void SetTap(Tap tap);
+
+    SignalBus() = default;
+    ~SignalBus() { Dispose(); }
+    SignalBus(const SignalBus&) = delete;
+    SignalBus& operator=(const SignalBus&) = delete;
+
+    template <SignalRecord T>
+    SignalBus& Sub(engine::Delegate<void(T)> callBack) {
+        GetList<T>().entries.push_back(callBack);
+        return *this;
+    }
+    template <SignalRecord T, class C>
+    SignalBus& Sub(C* receiver, void (C::*method)(T)) {
+        return Sub<T>(engine::Delegate<void(T)>::Bind(receiver, method));
+    }
+    // For listeners that take no interest in the record's fields.
+    template <SignalRecord T, class C>
+    SignalBus& Sub(C* receiver, void (C::*method)()) {
+        return Sub<T>(engine::Delegate<void(T)>::Bind(receiver, [method](C* self, T) { (self->*method)(); }));
+    }
+
+    // Removes the first registration of the same callback.
+    template <SignalRecord T>
+    SignalBus& UnSub(engine::Delegate<void(T)> callBack);
+    template <SignalRecord T, class C>
+    SignalBus& UnSub(C* receiver, void (C::*method)(T)) {
+        return UnSub<T>(engine::Delegate<void(T)>::Bind(receiver, method));
+    }
+
+    template <SignalRecord T>
+    SignalBus& Fire(T data);
+
+    // Drops every list of every type.
+    void Clear();
+    void Dispose() { Clear(); }
+
+    template <SignalRecord T>
+    size_t ListenerCount() const {
+        int id = detail::SignalTypeId<T>();
+        if (id >= static_cast<int>(_dictionary.size()) || !_dictionary[id]) return 0;
+        return static_cast<const List<T>&>(*_dictionary[id]).entries.size();
+    }
+
+private:
+    struct ListBase {
+        virtual ~ListBase() = default;
+        int delivering = 0;
+        bool holes = false;
+    };
+    template <class T>
+    struct List : ListBase {
+        std::vector<engine::Delegate<void(T)>> entries;
+    };
+
+    template <class T>
+    List<T>& GetList() {
+        const int id = detail::SignalTypeId<T>();
+        if (id >= static_cast<int>(_dictionary.size())) _dictionary.resize(static_cast<size_t>(id) + 1);
+        auto& slot = _dictionary[static_cast<size_t>(id)];
+        if (!slot) slot = std::make_unique<List<T>>();
+        return static_cast<List<T>&>(*slot);
+    }
+
+    static void ReportListenerFailure(std::string_view signal);
+    static const Tap& CurrentTap();
+
+    // Indexed by the signal type's id.
+    std::vector<std::unique_ptr<ListBase>> _dictionary;
+    // Lists dropped by Clear during a delivery live until the outermost delivery ends.
+    std::vector<std::unique_ptr<ListBase>> _retired;
+    int _delivering = 0;
+};
+
+template <SignalRecord T>
+SignalBus& SignalBus::UnSub(engine::Delegate<void(T)> callBack) {
+    List<T>& list = GetList<T>();
+    for (auto& entry : list.entries) {
+        if (entry == callBack) {
+            if (list.delivering > 0) {
+                entry = {};
+                list.holes = true;
+            } else {
+                list.entries.erase(list.entries.begin() + (&entry - list.entries.data()));
+            }
+            break;
+        }
+    }
+    return *this;
+}
+
+template <SignalRecord T>
+SignalBus& SignalBus::Fire(T data) {
+    if (const Tap& tap = CurrentTap()) tap(T::Name, detail::SignalFields(data));
+    List<T>& list = GetList<T>();
+    ++list.delivering;
+    ++_delivering;
+    const size_t count = list.entries.size();
+    for (size_t i = 0; i < count && i < list.entries.size(); ++i) {
+        engine::Delegate<void(T)> listener = list.entries[i];
+        if (!listener.HasReceiver()) continue;
+        try {
+            listener(data);
+        } catch (...) {
+            ReportListenerFailure(T::Name);
+        }
+    }
+    --list.delivering;
+    if (list.delivering == 0 && list.holes) {
+        std::erase_if(list.entries, [](const auto& d) { return d.IsEmpty(); });
+        list.holes = false;
+    }
+    if (--_delivering == 0) _retired.clear();
+    return *this;
+}
+
+}  // namespace haul::framework

@@ -1,0 +1,57 @@
+#include "game/config/publishing_config.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace haul::game {
+
+std::shared_ptr<VantorPublishingConfig> VantorPublishingConfig::Get() {
+    engine::Engine* engine = engine::Engine::Current();
+    if (!engine) return nullptr;
+    return engine->resources().Load<VantorPublishingConfig>(kResourceName);
+}
+
+void FPSDisplay::OnFirstFrame() {
+    auto config = VantorPublishingConfig::Get();
+    if (!config) {
+        engine::Log::Warning(std::string("no ") + VantorPublishingConfig::kResourceName +
+                             " resource: the frame-rate display stays hidden");
+    }
+    SetEnabled(config && config->ShowFPS);
+}
+
+void FPSDisplay::OnFrame() { deltaTime += (time().unscaledDeltaTime - deltaTime) * 0.1f; }
+
+namespace {
+// Rounds half away from zero, as the label's number formats do.
+double RoundHalfAway(double v, int decimals) {
+    double scale = std::pow(10.0, decimals);
+    return std::round(v * scale) / scale;
+}
+}  // namespace
+
+std::string FPSDisplay::FormatLabel(float smoothedDeltaTime) {
+    char text[64];
+    double ms = RoundHalfAway(smoothedDeltaTime * 1000.0, 1);
+    double fps = smoothedDeltaTime > 0 ? RoundHalfAway(1.0 / smoothedDeltaTime, 0) : INFINITY;
+    std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)", ms, fps);
+    return text;
+}
+
+void FPSDisplay::OnImmediateGui() {
+    const int width = engine().screen().width;
+    const int height = engine().screen().height;
+    const int h = height * 2 / 100;
+    engine::GuiLabel label;
+    label.rect = engine::GuiRect{0, 0, static_cast<float>(width), static_cast<float>(h)};
+    label.text = FormatLabel(deltaTime);
+    label.fontSize = h;
+    label.alignment = engine::TextAnchor::UpperLeft;
+    label.color = engine::Color(0.0f, 0.0f, 0.5f, 1.0f);
+    engine().gui().Label(label);
+}
+
+}  // namespace haul::game

@@ -1,0 +1,39 @@
+#pragma once
+// Enumerations and signals shared by the game's subsystems.
+
+#include "framework/signals/signal_bus.h"
+
+namespace haul::game {
+
+// Side of a rope, leader, crowd or registry record.
+enum class StateType { Enemy = 0, Ally = 1 };
+// State of a rope controller.
+enum class RopeState { Wait = 0, Reset = 1, Move = 2, Pull = 3, Attached = 4 };
+// Kind of a multiplier gate.
+enum class MultiplierType { Multiply = 0, Add = 1, Subtract = 2 };
+// Camera station.
+enum class CameraPositionId { Initial = 0, Start = 1, Battle = 2 };
+
+// Move the camera to a station.
+struct OnSetCameraPosition : framework::ISignal {
+    static constexpr std::string_view Name = "OnSetCameraPosition";
+    CameraPositionId PositionID = CameraPositionId::Initial;
+    OnSetCameraPosition() = default;
+    explicit OnSetCameraPosition(CameraPositionId id) : PositionID(id) {}
+    template <class F>
+    void Fields(F&& field) const {
+        field("PositionID", PositionID);
+    }
+};
+
+// Open the battle gates.
+struct OnOpenGate : framework::ISignal {
+    static constexpr std::string_view Name = "OnOpenGate";
+};
+
+// Deactivate the objects marked to vanish for the battle.
+struct OnDisableObjects : framework::ISignal {
+    static constexpr std::string_view Name = "OnDisableObjects";
+};
+
+}  // namespace haul::game

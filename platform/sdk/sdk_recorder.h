@@ -1,0 +1,30 @@
+#pragma once
+// The publishing SDKs (analytics, social, install attribution, haptics) are stand-ins that record what the game
+// asks of them: every call goes to one in-process list (for run reports and tests) and, when a data dir is set,
+// as a JSON line to "<data dir>/sdk-calls.jsonl". Process-wide, like the SDKs they stand in for.
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace haul::sdk {
+
+struct SdkCall {
+    std::string provider;  // "analytics", "social", "attribution", "haptics"
+    std::string call;
+    nlohmann::ordered_json args;
+};
+
+class SdkRecorder {
+public:
+    static void Record(const std::string& provider, const std::string& call, nlohmann::ordered_json args);
+    static const std::vector<SdkCall>& Calls();
+    static void ClearCalls();
+    // Where the JSON lines go; empty: nowhere.
+    static void SetDataDir(const std::filesystem::path& dir);
+    // Forgets every SDK's initialized state too (a fresh process, for tests).
+    static void ResetAll();
+};
+
+}  // namespace haul::sdk

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "framework/signals/signal_bus.h"
+#include "tests/support/engine_fixture.h"
+
+namespace haul::test {
+namespace {
+
+using framework::SignalBus;
+
+struct Ping : framework::ISignal {
+    static constexpr std::string_view Name = "Ping";
+    int Value = 0;
+    explicit Ping(int v = 0) : Value(v) {}
+    template <class F>
+    void Fields(F&& field) const {
+        field("Value", Value);
+    }
+};
+struct Pong : framework::ISignal {
+    static constexpr std::string_view Name = "Pong";
+};
+
+class Listener : public engine::Behaviour {
+public:
+    std::vector<std::string>* journal = nullptr;
+    SignalBus* bus = nullptr;
+    std::string id;
+    bool throws = false;
+    bool subscribeOnPing = false;
+    void OnPing(Ping p) {
+        journal->push_back(id + ":" + std::to_string(p.Value));
+        if (throws) throw std::logic_error("listener broke");
+        if (subscribeOnPing) bus->Sub<Ping>(this, &Listener::OnPing);
+    }
+    void OnPingFiresPong(Ping) {
+        journal->push_back(id + ":ping-then-pong");
+        bus->Fire(Pong{});
+        journal->push_back(id + ":pong-done");
+    }
+    void OnPong() { journal->push_back(id + ":pong"); }
+};
+
+class SignalBusTest : public EngineTest {
+protected:
+    Listener* Make(const std::string& id) {
+        if (!Eng().ActiveScene()) EmptyScene();
+        auto* l = ActiveScene().CreateObject(id)->AddComponent<Listener>();
+        l->journal = &journal;
+        l->bus = &bus;
+        l->id = id;
+        return l;
+    }
+    SignalBus bus;
+    std::vector<std::string> journal;
+};
+
+TEST_F(SignalBusTest, ListenersRunInSubscriptionOrderAndTwiceWhenSubscribedTwice) {
+    Listener* a = Make("a");
+    Listener* b = Make("b");
+    bus.Sub<Ping>(a, &Listener::OnPing).Sub<Ping>(b, &Listener::OnPing).Sub<Ping>(a, &Listener::OnPing);
+    SignalBus& returned = bus.Fire(Ping{7});
+    EXPECT_EQ(&returned, &bus);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:7", "b:7", "a:7"}));
+}
+
+TEST_F(SignalBusTest, AFailingListenerIsLoggedAndTheNextOneStillRuns) {
+    Listener* a = Make("a");
+    Listener* b = Make("b");
+    a->throws = true;
+    bus.Sub<Ping>(a, &Listener::OnPing).Sub<Ping>(b, &Listener::OnPing);
+    bus.Fire(Ping{1});
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:1", "b:1"}));
+    EXPECT_TRUE(_log.Contains(engine::LogLevel::Error, "std::logic_error: listener broke"));
+    EXPECT_TRUE(_log.Contains(engine::LogLevel::Error, "Ping"));
+}
+
+TEST_F(SignalBusTest, DestroyedReceiversAndEmptyCallbacksAreSkipped) {
+    Listener* a = Make("a");
+    Listener* b = Make("b");
+    bus.Sub<Ping>(a, &Listener::OnPing).Sub<Ping>(engine::Delegate<void(Ping)>{}).Sub<Ping>(b, &Listener::OnPing);
+    ActiveScene().Destroy(&a->object());
+    RunFrames(1);
+    bus.Fire(Ping{2});
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:2"}));
+}
+
+TEST_F(SignalBusTest, NestedFiresOfOtherTypesCompleteBeforeTheOuterDeliveryGoesOn) {
+    Listener* a = Make("a");
+    Listener* b = Make("b");
+    bus.Sub<Ping>(a, &Listener::OnPingFiresPong).Sub<Ping>(b, &Listener::OnPing).Sub<Pong>(b, &Listener::OnPong);
+    bus.Fire(Ping{3});
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:ping-then-pong", "b:pong", "a:pong-done", "b:3"}));
+}
+
+TEST_F(SignalBusTest, SubscribingDuringADeliveryTakesEffectForTheNextOne) {
+    Listener* a = Make("a");
+    a->subscribeOnPing = true;
+    bus.Sub<Ping>(a, &Listener::OnPing);
+    bus.Fire(Ping{1});
+    EXPECT_EQ(journal.size(), 1u);
+    a->subscribeOnPing = false;
+    bus.Fire(Ping{2});
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:1", "a:2", "a:2"}));
+}
+
+TEST_F(SignalBusTest, UnSubClearAndUnusedTypes) {
+    Listener* a = Make("a");
+    bus.Fire(Pong{});  // nobody listens: nothing happens
+    bus.Sub<Ping>(a, &Listener::OnPing).Sub<Ping>(a, &Listener::OnPing);
+    bus.UnSub<Ping>(a, &Listener::OnPing);
+    EXPECT_EQ(bus.ListenerCount<Ping>(), 1u);
+    bus.Clear();
+    EXPECT_EQ(bus.ListenerCount<Ping>(), 0u);
+    bus.Fire(Ping{4});
+    EXPECT_TRUE(journal.empty());
+    bus.Sub<Ping>(a, &Listener::OnPing).Fire(Ping{5});
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:5"}));
+}
+
+TEST_F(SignalBusTest, TheTapSeesEverySignalWithItsFieldsBeforeTheListeners) {
+    Listener* a = Make("a");
+    bus.Sub<Ping>(a, &Listener::OnPing);
+    std::vector<std::string> seen;
+    SignalBus::SetTap([&](std::string_view type, const nlohmann::ordered_json& fields) {
+        seen.push_back(std::string(type) + fields.dump());
+        journal.push_back("tap");
+    });
+    bus.Fire(Ping{9}).Fire(Pong{});
+    SignalBus::SetTap({});
+    EXPECT_EQ(seen, (std::vector<std::string>{"Ping{\"Value\":9}", "Pong{}"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"tap", "a:9", "tap"}));
+}
+
+}  // namespace
+}  // namespace haul::test
