@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -51,12 +52,18 @@ public:
                 value = ToUnit(ns, info.baselineOf.empty() ? info.unit : Registry()[info.baselineOf].unit);
             }
             std::string key = run.run_name.args.empty() ? name : name + "/" + run.run_name.args;
-            _values[key] = value;
-            _order.push_back(key);
+            auto& samples = _samples[key];
+            if (samples.empty()) _order.push_back(key);
+            samples.push_back(value);
         }
     }
 
     void Finalize() override {
+        // With --benchmark_repetitions every figure is the median of its repetitions.
+        for (auto& [key, samples] : _samples) {
+            std::sort(samples.begin(), samples.end());
+            _values[key] = samples[samples.size() / 2];
+        }
         for (const std::string& key : _order) {
             std::string name = key.substr(0, key.find('/'));
             std::string args = key.size() > name.size() ? key.substr(name.size()) : std::string();
@@ -79,6 +86,7 @@ public:
     }
 
 private:
+    std::map<std::string, std::vector<double>> _samples;
     std::map<std::string, double> _values;
     std::vector<std::string> _order;
 };

@@ -3,13 +3,6 @@
 #include <string>
 
 namespace haul::framework {
-namespace {
-SignalBus::Tap& TapSlot() {
-    static SignalBus::Tap tap;
-    return tap;
-}
-}  // namespace
-
 namespace detail {
 int NextSignalTypeId() {
     static int next = 0;
@@ -17,8 +10,11 @@ int NextSignalTypeId() {
 }
 }  // namespace detail
 
-void SignalBus::SetTap(Tap tap) { TapSlot() = std::move(tap); }
-const SignalBus::Tap& SignalBus::CurrentTap() { return TapSlot(); }
+void SignalBus::SetTap(Tap tap) {
+    static Tap installed;
+    installed = std::move(tap);
+    s_tap = installed ? &installed : nullptr;
+}
 
 void SignalBus::ReportListenerFailure(std::string_view signal) {
     engine::Log::CurrentException("listener of " + std::string(signal) + " failed");

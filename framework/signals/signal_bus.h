@@ -7,7 +7,8 @@
 //   bus.Fire(FinishSignal{true, 22, true});
 //
 // Delivery runs over the list as it was when the delivery began: a listener subscribed during a delivery of its
-// own type gets the next one. Unsubscribing during a delivery empties the entry at once. Per type the lookup is
+// own type joins when that delivery ends and gets the next one. Unsubscribing during a delivery empties the entry
+// at once. Per type the lookup is
 // one index into a table (the type's id is fixed at compile time); delivering allocates nothing.
 
 #include <concepts>
@@ -34,11 +35,20 @@ concept SignalRecord = std::derived_from<T, ISignal> && std::copy_constructible<
 
 namespace detail {
 int NextSignalTypeId();
+// Assigned before main runs; a bus is only used after that.
+template <class T>
+inline const int kSignalTypeId = NextSignalTypeId();
 template <class T>
 int SignalTypeId() {
-    static const int id = NextSignalTypeId();
-    return id;
+    return kSignalTypeId<T>;
 }
+
+template <class M>
+struct MemberSignal;
+template <class C, class T>
+struct MemberSignal<void (C::*)(T)> {
+    using Type = std::decay_t<T>;
+};
 
 template <class T>
 nlohmann::ordered_json SignalFields(const T& signal) {
@@ -70,12 +80,20 @@ public:
 
     template <SignalRecord T>
     SignalBus& Sub(engine::Delegate<void(T)> callBack) {
-        GetList<T>().entries.push_back(callBack);
+        List<T>& list = GetList<T>();
+        // While the list is being delivered its storage must stay put; new listeners join when it ends.
+        (list.delivering > 0 ? list.joining : list.entries).push_back(callBack);
         return *this;
     }
     template <SignalRecord T, class C>
     SignalBus& Sub(C* receiver, void (C::*method)(T)) {
         return Sub<T>(engine::Delegate<void(T)>::Bind(receiver, method));
+    }
+    // The member given at compile time: the fastest form, `bus.Sub<&GameUi::OnStart>(this)`.
+    template <auto Method, class C>
+    SignalBus& Sub(C* receiver) {
+        using T = typename detail::MemberSignal<decltype(Method)>::Type;
+        return Sub<T>(engine::Delegate<void(T)>::template Bind<Method>(receiver));
     }
     // For listeners that take no interest in the record's fields.
     template <SignalRecord T, class C>
@@ -102,7 +120,8 @@ public:
     size_t ListenerCount() const {
         int id = detail::SignalTypeId<T>();
         if (id >= static_cast<int>(_dictionary.size()) || !_dictionary[id]) return 0;
-        return static_cast<const List<T>&>(*_dictionary[id]).entries.size();
+        const auto& list = static_cast<const List<T>&>(*_dictionary[id]);
+        return list.entries.size() + list.joining.size();
     }
 
 private:
@@ -114,6 +133,7 @@ private:
     template <class T>
     struct List : ListBase {
         std::vector<engine::Delegate<void(T)>> entries;
+        std::vector<engine::Delegate<void(T)>> joining;
     };
 
     template <class T>
@@ -126,7 +146,7 @@ private:
     }
 
     static void ReportListenerFailure(std::string_view signal);
-    static const Tap& CurrentTap();
+    static inline Tap* s_tap = nullptr;
 
     // Indexed by the signal type's id.
     std::vector<std::unique_ptr<ListBase>> _dictionary;
@@ -138,6 +158,12 @@ private:
 template <SignalRecord T>
 SignalBus& SignalBus::UnSub(engine::Delegate<void(T)> callBack) {
     List<T>& list = GetList<T>();
+    for (auto it = list.joining.begin(); it != list.joining.end(); ++it) {
+        if (*it == callBack) {
+            list.joining.erase(it);
+            return *this;
+        }
+    }
     for (auto& entry : list.entries) {
         if (entry == callBack) {
             if (list.delivering > 0) {
@@ -154,24 +180,27 @@ SignalBus& SignalBus::UnSub(engine::Delegate<void(T)> callBack) {
 
 template <SignalRecord T>
 SignalBus& SignalBus::Fire(T data) {
-    if (const Tap& tap = CurrentTap()) tap(T::Name, detail::SignalFields(data));
+    if (s_tap) (*s_tap)(T::Name, detail::SignalFields(data));
     List<T>& list = GetList<T>();
     ++list.delivering;
     ++_delivering;
-    const size_t count = list.entries.size();
-    for (size_t i = 0; i < count && i < list.entries.size(); ++i) {
-        engine::Delegate<void(T)> listener = list.entries[i];
-        if (!listener.HasReceiver()) continue;
+    // Nothing moves the entries while they are walked: subscriptions wait in `joining`, removals leave holes.
+    for (const engine::Delegate<void(T)>& listener : list.entries) {
         try {
-            listener(data);
+            listener.TryInvoke(data);
         } catch (...) {
             ReportListenerFailure(T::Name);
         }
     }
-    --list.delivering;
-    if (list.delivering == 0 && list.holes) {
-        std::erase_if(list.entries, [](const auto& d) { return d.IsEmpty(); });
-        list.holes = false;
+    if (--list.delivering == 0) {
+        if (list.holes) {
+            std::erase_if(list.entries, [](const auto& d) { return d.IsEmpty(); });
+            list.holes = false;
+        }
+        if (!list.joining.empty()) {
+            list.entries.insert(list.entries.end(), list.joining.begin(), list.joining.end());
+            list.joining.clear();
+        }
     }
     if (--_delivering == 0) _retired.clear();
     return *this;

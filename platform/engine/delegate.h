@@ -97,6 +97,20 @@ public:
         return _thunk(*this, target, std::forward<Args>(args)...);
     }
 
+    // Calls the operation if the delegate has a receiver, resolving it once; false when it was skipped.
+    template <class... A>
+    bool TryInvoke(A&&... args) const {
+        EngineObject* target = nullptr;
+        if (_kind == Kind::Bound) {
+            target = HandleTable::Resolve(_receiver);
+            if (!target) return false;
+        } else if (_kind == Kind::Empty) {
+            return false;
+        }
+        _thunk(*this, target, std::forward<A>(args)...);
+        return true;
+    }
+
     // Two delegates are the same registration when they bind the same receiver to the same operation.
     friend bool operator==(const Delegate& a, const Delegate& b) {
         return a._kind == b._kind && a._receiver == b._receiver && a._thunk == b._thunk &&

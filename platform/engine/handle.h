@@ -25,9 +25,8 @@ public:
     static void Release(HandleId id);
 
     static EngineObject* Resolve(HandleId id) {
-        const auto& slots = Slots();
-        if (id.index >= slots.size()) return nullptr;
-        const Slot& slot = slots[id.index];
+        if (id.index >= s_slots.size()) return nullptr;
+        const Slot& slot = s_slots[id.index];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
 
@@ -38,7 +37,10 @@ private:
         EngineObject* object = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& Slots();
+    // Constant-initialized (an empty vector), so lookups need no initialization guard.
+    static inline std::vector<Slot> s_slots;
+    static inline std::vector<uint32_t> s_free;
+    static inline size_t s_live = 0;
 };
 
 // Base of everything a Ref can point at (scene objects and components).
