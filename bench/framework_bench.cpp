@@ -59,7 +59,7 @@ void SignalFire4(benchmark::State& state) {
     framework::SignalBus bus;
     for (auto*& c : counters) {
         c = b.scene().CreateObject("listener")->AddComponent<Counter>();
-        bus.Sub<Tick>(c, &Counter::OnTick);
+        bus.Sub<&Counter::OnTick>(c);
     }
     Tick tick;
     tick.Value = 1;
