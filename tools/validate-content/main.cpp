@@ -1,0 +1,89 @@
+// validate-content [CONTENT_DIR]: builds every scene of the build and every scene, prefab and asset file under
+// content/ without running a frame, and lists every problem with its file and object path. Exit code 0 when
+// the content is sound, 2 otherwise.
+
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include "framework/di/injected_mono.h"
+#include "game/game_types.h"
+#include "platform/engine/content_error.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene_loader.h"
+
+namespace fs = std::filesystem;
+using namespace haul;
+
+namespace {
+
+std::vector<fs::path> JsonFilesBelow(const fs::path& dir) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Builds the scene file into a scratch scene and checks what the injection slots of its components expect:
+// every In slot of a service type must find a component of exactly that type in the scene.
+void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::string>& problems) {
+    engine::Scene scene(engine, file.stem().string(), -1, file.string());
+    engine::SceneLoader::Build(scene, engine::ReadJsonFile(file), file.string());
+    std::vector<std::type_index> present;
+    scene.ForEachActiveObject([&](engine::SceneObject& o) {
+        for (const auto& c : o.Components()) present.emplace_back(typeid(*c));
+    });
+    scene.ForEachActiveObject([&](engine::SceneObject& o) {
+        for (auto* injected : o.GetComponents<framework::InjectedMono>()) {
+            for (framework::SlotBase* slot : injected->Slots()) {
+                if (slot->SlotKind() != framework::SlotBase::Kind::In) continue;
+                const engine::ComponentType* type = engine.components().Find(slot->Type());
+                if (!type) continue;  // the bus and other plain services
+                if (std::find(present.begin(), present.end(), slot->Type()) == present.end())
+                    problems.push_back(file.string() + ": object \"" + o.Path() + "\": " + injected->TypeName() +
+                                       " expects a " + type->name + " service, and the scene has none");
+            }
+        }
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetStderrEnabled(false);
+    engine::EngineOptions options;
+    if (argc > 1) options.contentDir = argv[1];
+    options.dataDir = fs::temp_directory_path() / "haul-validate-content";
+    engine::Engine engine(options);
+    game::RegisterGameTypes(engine);
+    const fs::path content = engine.Options().contentDir;
+
+    std::vector<std::string> problems;
+    auto guarded = [&](auto&& check) {
+        try {
+            check();
+        } catch (const engine::ContentError& e) {
+            problems.push_back(e.what());
+        }
+    };
+    guarded([&] { engine.LoadBuildSettings(); });
+    for (const fs::path& file : JsonFilesBelow(content / "assets"))
+        guarded([&] { engine.resources().Load(file.stem().string()); });
+    for (const fs::path& file : JsonFilesBelow(content / "prefabs"))
+        guarded([&] { engine.resources().Load(file.stem().string()); });
+    for (const fs::path& file : JsonFilesBelow(content / "scenes")) guarded([&] { CheckScene(engine, file, problems); });
+    for (const std::string& scene : engine.BuildScenes())
+        if (!fs::exists(content / scene)) problems.push_back(content.string() + "/build.json: missing scene " + scene);
+
+    for (const std::string& p : problems) std::cerr << p << "\n";
+    if (!problems.empty()) {
+        std::cerr << problems.size() << " problem(s) in " << content.string() << "\n";
+        return 2;
+    }
+    std::cout << "content is sound: " << content.string() << "\n";
+    return 0;
+}
