@@ -45,12 +45,13 @@ TEST_F(RunTest, ATapStartsTheLevelOnceAtTheTapsFrame) {
                    "30", "--report", "-"}),
               0)
         << err.str();
+    const nlohmann::json report = Report();
     nlohmann::json starts = nlohmann::json::array();
-    for (const auto& s : Report()["signals"])
+    for (const auto& s : report["signals"])
         if (s["type"] == "OnStartLevel") starts.push_back(s);
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0]["frame"], 5);
-    EXPECT_EQ(Report()["log"]["errors"], 0);
+    EXPECT_EQ(report["log"]["errors"], 0);
 }
 
 TEST_F(RunTest, TheBootSceneLoadsTheSavedLevelAndStopsAtTheSceneChange) {
