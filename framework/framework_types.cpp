@@ -7,6 +7,7 @@
 #include "framework/flow/scene_progression.h"
 #include "framework/flow/start_menu.h"
 #include "framework/runtime/wait_system.h"
+#include "framework/services/ads.h"
 #include "framework/services/analytics.h"
 #include "framework/services/money.h"
 
@@ -19,6 +20,7 @@ void RegisterFrameworkTypes(engine::ComponentRegistry& components, engine::Asset
     components.Register<FirstScene>("FirstScene");
     components.Register<StartMenu>("StartMenu");
     components.Register<AnalyticsHandler>("AnalyticsHandler");
+    components.Register<AdsSystem>("AdsSystem");
     components.Register<GameUi>("GameUi");
     components.Register<MoneySystem>("MoneySystem");
     components.Register<MoneyView>("MoneyView");

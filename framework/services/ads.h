@@ -1,0 +1,55 @@
+#pragma once
+// The ads facade: shows an advertisement through one provider chosen for the whole process and reports whether
+// it was watched to the end. The only provider is FakeAdsProvider, which always has an ad and reports every
+// showing as watched at once; a real network goes behind IAdsProvider and is chosen by overriding Init().
+
+#include <functional>
+#include <memory>
+
+#include "platform/engine/behaviour.h"
+
+namespace haul::framework {
+
+class IAdsProvider {
+public:
+    virtual ~IAdsProvider() = default;
+    virtual void Init() = 0;
+    virtual bool IsAvailable() = 0;
+    // Calls onFinish once: true when the ad was shown to the end, false otherwise (possibly in a later frame).
+    virtual void ShowAds(std::function<void(bool)> onFinish) = 0;
+};
+
+class FakeAdsProvider : public IAdsProvider {
+public:
+    void Init() override {}
+    bool IsAvailable() override { return true; }
+    void ShowAds(std::function<void(bool)> onFinish) override {
+        if (onFinish) onFinish(true);
+    }
+};
+
+class AdsSystem : public engine::Behaviour {
+public:
+    void OnWake() override;
+
+    bool IsAvailable();
+    // Stops the showing this component started last, if it still runs, then shows an ad; onFinish may be empty.
+    void ShowAds(std::function<void(bool)> onFinish = {});
+
+    static IAdsProvider* Provider() { return _adsProvider.get(); }
+    // Forgets the process-wide provider (a fresh process, for tests).
+    static void ResetProvider() { _adsProvider.reset(); }
+
+protected:
+    // The one place that chooses the provider.
+    virtual void Init();
+    static void SetProvider(std::unique_ptr<IAdsProvider> provider) { _adsProvider = std::move(provider); }
+
+private:
+    engine::Routine ShowAdsRoutine(std::function<void(bool)> onFinish);
+
+    static std::unique_ptr<IAdsProvider> _adsProvider;
+    engine::RoutineHandle _current;
+};
+
+}  // namespace haul::framework

@@ -1,0 +1,23 @@
+#include "framework/utils/input_extension_methods.h"
+
+namespace haul::framework {
+
+namespace {
+float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+}  // namespace
+
+engine::Vec2 InputExtensionMethods::GetDragDirection(const engine::Vec2& clickPoint) {
+    engine::Engine* e = engine::Engine::Current();
+    if (!e) return engine::Vec2(0);
+    engine::Vec2 d = e->input().PointerPosition() - clickPoint;
+    return engine::Vec2(Sign(d.x), Sign(d.y));
+}
+
+engine::Vec2 InputNormalized::GetMousePos() {
+    engine::Engine* e = engine::Engine::Current();
+    if (!e || e->screen().width <= 0 || e->screen().height <= 0) return engine::Vec2(0);
+    engine::Vec2 p = e->input().PointerPosition();
+    return engine::Vec2(p.x / static_cast<float>(e->screen().width), p.y / static_cast<float>(e->screen().height));
+}
+
+}  // namespace haul::framework

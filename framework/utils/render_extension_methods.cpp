@@ -1,0 +1,74 @@
+#include "framework/utils/render_extension_methods.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/engine/random.h"
+#include "platform/engine/transform.h"
+
+namespace haul::framework {
+
+void RendererExtensionMethods::SetAlpha(engine::MeshRenderer& renderer, float alpha) {
+    renderer.MaterialInstance().MainColor.w = alpha;
+}
+
+bool RendererExtensionMethods::IsVisibleFrom(const engine::MeshRenderer& renderer, const engine::Camera& camera) {
+    // World box of the unit mesh.
+    const engine::Mat4 model = renderer.transform().LocalToWorldMatrix();
+    engine::Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (int i = 0; i < 8; ++i) {
+        engine::Vec3 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
+        engine::Vec3 w = engine::Vec3(model * engine::Vec4(corner, 1.0f));
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+    }
+    // Frustum planes from the view-projection matrix (rows combined), normals pointing inwards.
+    const glm::mat4 m = glm::transpose(camera.ProjectionMatrix() * camera.ViewMatrix());
+    const std::array<glm::vec4, 6> planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1],
+                                             m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (const glm::vec4& p : planes) {
+        // The box corner furthest along the plane's normal; if even it is outside, the box is.
+        engine::Vec3 positive(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
+        if (glm::dot(engine::Vec3(p), positive) + p.w < 0) return false;
+    }
+    return true;
+}
+
+void MaterialExtensionMethods::SetAlpha(engine::Material& material, float alpha) {
+    material.MainColor.w = std::max(alpha, 0.0f);
+}
+
+void ShaderExtensionMethods::ChangeRenderMode(engine::Material& material, BlendMode blendMode) {
+    struct Mode {
+        float mode;
+        int src, dst, zwrite;
+        bool alphaTest, alphaBlend, alphaPremultiply;
+        int queue;
+    };
+    static constexpr Mode kModes[] = {
+        {0, 1, 0, 1, false, false, false, -1},
+        {1, 1, 0, 1, true, false, false, 2450},
+        {2, 5, 10, 0, false, true, false, 3000},
+        {3, 1, 10, 0, false, false, true, 3000},
+    };
+    const int index = static_cast<int>(blendMode);
+    if (index < 0 || index > 3) return;
+    const Mode& m = kModes[index];
+    material.SetFloat("_Mode", m.mode);
+    material.SetInt("_SrcBlend", m.src);
+    material.SetInt("_DstBlend", m.dst);
+    material.SetInt("_ZWrite", m.zwrite);
+    auto keyword = [&](const char* name, bool on) { on ? material.EnableKeyword(name) : material.DisableKeyword(name); };
+    keyword("_ALPHATEST_ON", m.alphaTest);
+    keyword("_ALPHABLEND_ON", m.alphaBlend);
+    keyword("_ALPHAPREMULTIPLY_ON", m.alphaPremultiply);
+    material.RenderQueue = m.queue;
+}
+
+engine::Color ColorExtensionMethods::MakeRandomColor(const engine::Color&, float minClamp) {
+    engine::Vec3 p = engine::SharedRandom().OnUnitSphere() * 3.0f;
+    return engine::Color(std::clamp(p.x, minClamp, 1.0f), std::clamp(p.y, minClamp, 1.0f),
+                         std::clamp(p.z, minClamp, 1.0f), 1.0f);
+}
+
+}  // namespace haul::framework
