@@ -96,7 +96,9 @@ TEST_F(EngineHelpersTest, RenderModesSetBlendDepthKeywordsAndQueue) {
         EXPECT_EQ(m.GetInt("_ZWrite"), c.zwrite);
         EXPECT_EQ(m.RenderQueue, c.queue);
         EXPECT_EQ(m.Keywords.size(), c.keyword ? 1u : 0u);
-        if (c.keyword) EXPECT_TRUE(m.IsKeywordEnabled(c.keyword));
+        if (c.keyword) {
+            EXPECT_TRUE(m.IsKeywordEnabled(c.keyword));
+        }
     }
     S::ChangeRenderMode(m, static_cast<S::BlendMode>(7));
     EXPECT_EQ(m.RenderQueue, 3000) << "an unknown mode changes nothing";
