@@ -116,7 +116,7 @@ TEST_F(EngineHelpersTest, VisibilityFollowsTheViewFrustum) {
     EXPECT_FALSE(framework::RendererExtensionMethods::IsVisibleFrom(*box, *camera)) << "behind the camera";
     box->transform().SetPosition({40, 0, 10});
     EXPECT_FALSE(framework::RendererExtensionMethods::IsVisibleFrom(*box, *camera));
-    box->transform().SetLocalScale({70, 1, 1});
+    box->transform().SetLocalScale({90, 1, 1});  // now spans x -5..85, across the view at z 10
     EXPECT_TRUE(framework::RendererExtensionMethods::IsVisibleFrom(*box, *camera)) << "a wide box reaches in";
 }
 
