@@ -18,7 +18,8 @@ void CollectBehaviours(engine::SceneObject& object, std::vector<InjectionEntry>&
     for (const auto& c : object.Components()) {
         if (!dynamic_cast<engine::Behaviour*>(c.get())) continue;
         if (dynamic_cast<SingleMono*>(c.get())) singleMonoFound = true;
-        out.push_back(InjectionEntry{std::type_index(typeid(*c)), engine::Ref<engine::Component>(c.get()), nullptr});
+        engine::Component& component = *c;
+        out.push_back(InjectionEntry{std::type_index(typeid(component)), engine::Ref<engine::Component>(&component), nullptr});
     }
     for (engine::Transform* child : object.transform().Children()) CollectBehaviours(child->object(), out, singleMonoFound);
 }
@@ -47,8 +48,10 @@ void MonoDI::Init() {
     bool singleMonoInSystemObject = false;
     CollectBehaviours(object(), _toInject, singleMonoInSystemObject);
     if (singleMonoInSystemObject) engine::Log::Error(kSingleMonoInSystemObject);
-    for (SingleMono* single : scene().FindComponents<SingleMono>())
-        _toInject.push_back(InjectionEntry{std::type_index(typeid(*single)), engine::Ref<engine::Component>(single), nullptr});
+    for (SingleMono* single : scene().FindComponents<SingleMono>()) {
+        engine::Component& component = *single;
+        _toInject.push_back(InjectionEntry{std::type_index(typeid(component)), engine::Ref<engine::Component>(single), nullptr});
+    }
     _bus = std::make_unique<framework::SignalBus>();
     _toInject.push_back(InjectionEntry{std::type_index(typeid(framework::SignalBus)), {}, _bus.get()});
 }

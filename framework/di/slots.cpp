@@ -9,7 +9,8 @@ std::vector<SlotBase*>* ConstructingSlots() { return g_constructing; }
 void SetConstructingSlots(std::vector<SlotBase*>* slots) { g_constructing = slots; }
 }  // namespace detail
 
-SlotBase::SlotBase(Kind kind) : _kind(kind) {
+SlotBase::SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type)
+    : _kind(kind), _fill(fill), _isSet(isSet), _type(type) {
     // Slots are members of an InjectedMono: its base part was constructed just before them.
     if (auto* slots = detail::ConstructingSlots()) slots->push_back(this);
 }

@@ -38,17 +38,31 @@ public:
     enum class Kind { In, Get, GetChild, Find };
     SlotBase(const SlotBase&) = delete;
     SlotBase& operator=(const SlotBase&) = delete;
-    virtual ~SlotBase() = default;
+
     Kind SlotKind() const { return _kind; }
-    virtual void Fill(engine::SceneObject& owner, const std::vector<InjectionEntry>& injection) = 0;
-    virtual bool IsSet() const = 0;
-    virtual std::type_index Type() const = 0;
+    void Fill(engine::SceneObject& owner, const std::vector<InjectionEntry>& injection) {
+        _fill(*this, owner, injection);
+    }
+    bool IsSet() const { return _isSet(*this); }
+    std::type_index Type() const { return _type(); }
 
 protected:
-    explicit SlotBase(Kind kind);
+    // The slot's type-dependent operations, bound where the slot is constructed: a slot member may be declared
+    // for a class that is not complete yet, and nothing here needs it complete until then.
+    using FillFn = void (*)(SlotBase&, engine::SceneObject&, const std::vector<InjectionEntry>&);
+    using IsSetFn = bool (*)(const SlotBase&);
+    using TypeFn = std::type_index (*)();
+    SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type);
+
+    // Components are held weakly (empty once destroyed); plain services by pointer, as long as their scene.
+    engine::HandleId _handle;
+    void* _service = nullptr;
 
 private:
     Kind _kind;
+    FillFn _fill;
+    IsSetFn _isSet;
+    TypeFn _type;
 };
 
 namespace detail {
@@ -60,9 +74,8 @@ void SetConstructingSlots(std::vector<SlotBase*>* slots);
 template <class T, SlotBase::Kind K>
 class Slot : public SlotBase {
 public:
-    Slot() : SlotBase(K) {}
+    Slot() : SlotBase(K, &FillImpl, &IsSetImpl, &TypeImpl) {}
 
-    // Components are held weakly (empty once destroyed); plain services live as long as their scene's container.
     T* Get() const {
         if constexpr (std::is_base_of_v<engine::Component, T>) {
             engine::EngineObject* o = engine::HandleTable::Resolve(_handle);
@@ -75,8 +88,6 @@ public:
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     operator T*() const { return Get(); }
-    bool IsSet() const override { return Get() != nullptr; }
-    std::type_index Type() const override { return typeid(T); }
     // For tests and hand wiring.
     void Set(T* value) {
         if constexpr (std::is_base_of_v<engine::Component, T>)
@@ -85,31 +96,30 @@ public:
             _service = value;
     }
 
-    void Fill(engine::SceneObject& owner, const std::vector<InjectionEntry>& injection) override {
+private:
+    static bool IsSetImpl(const SlotBase& self) { return static_cast<const Slot&>(self).Get() != nullptr; }
+    static std::type_index TypeImpl() { return typeid(T); }
+    static void FillImpl(SlotBase& base, engine::SceneObject& owner, const std::vector<InjectionEntry>& injection) {
+        Slot& self = static_cast<Slot&>(base);
         if constexpr (K == Kind::In) {
             for (const InjectionEntry& entry : injection) {
                 if (entry.IsEmpty() || entry.type != std::type_index(typeid(T))) continue;
                 if constexpr (std::is_base_of_v<engine::Component, T>)
-                    Set(static_cast<T*>(entry.component.Get()));
+                    self.Set(static_cast<T*>(entry.component.Get()));
                 else
-                    Set(static_cast<T*>(entry.service));
+                    self.Set(static_cast<T*>(entry.service));
                 return;
             }
         } else {
             static_assert(std::is_base_of_v<engine::Component, T>, "Get, GetChild and Find take component types");
             if constexpr (K == Kind::Get)
-                Set(owner.GetComponent<T>());
+                self.Set(owner.GetComponent<T>());
             else if constexpr (K == Kind::GetChild)
-                Set(owner.GetComponentInChildren<T>(true));
+                self.Set(owner.GetComponentInChildren<T>(true));
             else
-                Set(owner.scene().FindComponent<T>());
+                self.Set(owner.scene().FindComponent<T>());
         }
     }
-
-private:
-    // Type-erased so that a slot can be declared for a class that is not complete yet.
-    engine::HandleId _handle;
-    void* _service = nullptr;
 };
 
 template <class T>

@@ -97,7 +97,10 @@ void Prefs::DeleteAll() {
 
 json Prefs::ToJson() const {
     json out = json::object();
-    for (const auto& [key, value] : _values) std::visit([&](const auto& v) { out[key] = v; }, value);
+    for (const auto& entry : _values) {
+        const std::string& key = entry.first;
+        std::visit([&](const auto& v) { out[key] = v; }, entry.second);
+    }
     return out;
 }
 

@@ -35,7 +35,10 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
     engine::SceneLoader::Build(scene, engine::ReadJsonFile(file), file.string());
     std::vector<std::type_index> present;
     scene.ForEachActiveObject([&](engine::SceneObject& o) {
-        for (const auto& c : o.Components()) present.emplace_back(typeid(*c));
+        for (const auto& c : o.Components()) {
+            const engine::Component& component = *c;
+            present.emplace_back(typeid(component));
+        }
     });
     scene.ForEachActiveObject([&](engine::SceneObject& o) {
         for (auto* injected : o.GetComponents<framework::InjectedMono>()) {
