@@ -35,8 +35,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build/asa
 
 if command -v clang++ >/dev/null && [ -x tools/fuzz/run-save-fuzzer ]; then
     echo "== fuzzing the save-file parser (bounded)"
-    configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-        -DCMAKE_C_COMPILER=clang -DHAUL_FUZZ=ON -DHAUL_BUILD_BENCH=OFF -DHAUL_BUILD_TESTS=OFF
-    tools/fuzz/run-save-fuzzer build/fuzz/tools/fuzz/save_parse_fuzzer 60
+    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_C_COMPILER=clang -DHAUL_FUZZ=ON -DHAUL_BUILD_BENCH=OFF -DHAUL_BUILD_TESTS=OFF >/dev/null
+    cmake --build build/fuzz -j "$jobs" --target haul_save_parse_fuzzer
+    tools/fuzz/run-save-fuzzer build/fuzz/tools/fuzz/haul_save_parse_fuzzer 60
 fi
 echo "== all tests passed"

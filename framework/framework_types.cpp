@@ -10,6 +10,7 @@
 #include "framework/services/ads.h"
 #include "framework/services/analytics.h"
 #include "framework/services/money.h"
+#include "framework/utils/time_service_mono.h"
 
 namespace haul::framework {
 
@@ -24,6 +25,7 @@ void RegisterFrameworkTypes(engine::ComponentRegistry& components, engine::Asset
     components.Register<GameUi>("GameUi");
     components.Register<MoneySystem>("MoneySystem");
     components.Register<MoneyView>("MoneyView");
+    components.Register<TimeServiceMono>("TimeServiceMono");
     // The game has a camera component of the same class name; content names this one apart.
     components.Register<CameraHandler>("FrameworkCameraHandler");
     assets.Register<AttributionSettings>("AttributionSettings");

@@ -1,0 +1,11 @@
+#include "framework/utils/time_service_mono.h"
+
+#include "platform/engine/time.h"
+
+namespace haul::framework {
+
+void TimeServiceMono::OnFrame() {
+    _timeService.UpdateFromMono(time().deltaTime);
+}
+
+}  // namespace haul::framework
