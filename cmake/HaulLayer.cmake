@@ -1,8 +1,13 @@
 # One static library per layer folder; its sources are every .cpp below the folder, so adding a file needs no
 # CMake edit. Include paths are rooted at the repository: #include "platform/engine/scene.h".
 
+option(HAUL_WERROR "Treat warnings as errors" ON)
+
 function(haul_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    if(HAUL_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()
 
 function(haul_sanitize target)

@@ -80,7 +80,7 @@ SceneObject* Scene::Instantiate(const Prefab& prefab, const Vec3& position, cons
     root->transform().SetPosition(position);
     root->transform().SetRotation(rotation);
     _building = wasBuilding;
-    if (!_building && root->ActiveInHierarchy()) root->PropagateActivation(true);
+    if (!_building) root->WakeTree();
     return root;
 }
 
@@ -134,8 +134,7 @@ void Scene::WakeAll() {
     for (Transform* root : std::vector<Transform*>(_roots)) {
         Ref<Transform> alive(root);
         if (!alive) continue;
-        SceneObject& o = root->object();
-        if (o._activeSelf) o.PropagateActivation(true);
+        root->object().WakeTree();
     }
 }
 

@@ -239,7 +239,7 @@ SceneObject* SceneLoader::Instantiate(Scene& scene, const json& objectTree, cons
     }
     scene.SetBuilding(wasBuilding);
     SceneObject* root = builder.FirstRoot();
-    if (!wasBuilding && root && root->ActiveInHierarchy()) root->PropagateActivation(true);
+    if (!wasBuilding && root) root->WakeTree();
     return root;
 }
 

@@ -51,6 +51,25 @@ void SceneObject::RefreshActiveInHierarchy() {
     if (now != _activeInHierarchy) PropagateActivation(now);
 }
 
+void SceneObject::WakeTree() {
+    if (!_activeInHierarchy) return;
+    std::vector<Behaviour*> behaviours;
+    for (const auto& c : _components)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+    Ref<SceneObject> self(this);
+    for (Behaviour* b : behaviours) {
+        Ref<Behaviour> alive(b);
+        if (!alive || !_activeInHierarchy) break;
+        b->Activate();
+    }
+    if (!self || !_activeInHierarchy) return;
+    std::vector<Transform*> children = _transform->Children();
+    for (Transform* child : children) {
+        Ref<Transform> alive(child);
+        if (alive) child->object().WakeTree();
+    }
+}
+
 void SceneObject::PropagateActivation(bool active) {
     _activeInHierarchy = active;
     // Copy: a callback may add components or children.

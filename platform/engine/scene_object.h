@@ -68,6 +68,9 @@ private:
 
     Component* Attach(std::unique_ptr<Component> component, uint32_t callbacks);
     void PropagateActivation(bool active);
+    // Wakes and enables every behaviour of this active subtree that has not woken yet (objects built without
+    // waking: a loaded scene, an instantiated prefab).
+    void WakeTree();
     void RefreshActiveInHierarchy();
 
     Scene* _scene;

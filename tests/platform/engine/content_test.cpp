@@ -176,15 +176,16 @@ TEST_F(ContentTest, AssetsLoadByNameWithDefaultsAndAreShared) {
 
 TEST_F(ContentTest, PrefabInstancesWakeInsideTheCall) {
     Journal().clear();
-    WriteContent("prefabs/Follower.json", R"({"name": "Follower", "components": [{"type": "Recorder"}]})");
+    WriteContent("prefabs/Follower.json", R"({"name": "Follower", "components": [{"type": "Recorder"}],
+        "children": [{"name": "Hat", "components": [{"type": "Recorder"}]}]})");
     engine::Scene& scene = EmptyScene();
     auto prefab = Eng().resources().Load<engine::Prefab>("Follower");
     ASSERT_NE(prefab, nullptr);
     engine::SceneObject* o = scene.Instantiate(*prefab, {1, 2, 3}, engine::IdentityQuat());
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Follower.wake", "Follower.enable"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Follower.wake", "Follower.enable", "Hat.wake", "Hat.enable"}));
     EXPECT_EQ(o->transform().Position(), engine::Vec3(1, 2, 3));
     scene.Instantiate(*prefab);
-    EXPECT_EQ(scene.FindComponents<Recorder>().size(), 2u);
+    EXPECT_EQ(scene.FindComponents<Recorder>().size(), 4u);
 }
 
 }  // namespace

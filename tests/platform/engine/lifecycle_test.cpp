@@ -39,6 +39,22 @@ TEST_F(LifecycleTest, SceneLoadWakesEverythingBeforeAnyFirstFrameAndFramePhasesR
                                                    "A.after", "B.after", "A.gui", "B.gui"}));
 }
 
+TEST_F(LifecycleTest, NestedObjectsWakeDepthFirstAtSceneLoadUnlessInactive) {
+    LoadSceneJson(R"({"objects": [
+        {"name": "A", "components": [{"type": "Recorder"}], "children": [
+            {"name": "B", "components": [{"type": "Recorder"}], "children": [
+                {"name": "C", "components": [{"type": "Recorder"}]}]},
+            {"name": "Off", "active": false, "components": [{"type": "Recorder"}], "children": [
+                {"name": "UnderOff", "components": [{"type": "Recorder"}]}]},
+            {"name": "D", "components": [{"type": "Recorder"}]}]}]})");
+    const std::vector<std::string> wakes(Journal().begin(), Journal().begin() + 8);
+    EXPECT_EQ(wakes, (std::vector<std::string>{"A.wake", "A.enable", "B.wake", "B.enable", "C.wake", "C.enable",
+                                               "D.wake", "D.enable"}));
+    Journal().clear();
+    ActiveScene().FindObject("A/Off")->SetActive(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Off.wake", "Off.enable", "UnderOff.wake", "UnderOff.enable"}));
+}
+
 TEST_F(LifecycleTest, ActivationWakesInsideTheCallAndFirstFrameRunsBeforeTheNextFrame) {
     engine::Scene& scene = EmptyScene();
     SceneObject* parent = scene.CreateObject("P");
