@@ -1,0 +1,137 @@
+// physics.triggers_2000: one physics step of a scene with 2,000 colliders (1,700 static triggers and
+// obstacles spread over a 100 x 100 field, 300 kinematic runners carried by MovePosition every step), with
+// the grid broadphase, against the same step with every pair of colliders tested.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <unistd.h>
+
+#include "bench/figure.h"
+#include "platform/engine/collider.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics_world.h"
+#include "platform/engine/rigid_body.h"
+
+namespace haul::bench {
+namespace {
+
+using engine::Vec3;
+
+class TriggerField {
+public:
+    static constexpr int kColliders = 2000;
+    static constexpr int kRunners = 300;
+
+    explicit TriggerField(engine::PairSearch search) {
+        std::string dirName = "haul-physics-bench-";
+        dirName += std::to_string(::getpid());
+        _dir = std::filesystem::temp_directory_path() / dirName;
+        std::filesystem::create_directories(_dir / "content");
+        std::filesystem::create_directories(_dir / "data");
+        std::ofstream(_dir / "content" / "field.json") << R"({"objects": []})";
+        engine::Log::SetStderrEnabled(false);
+        engine::EngineOptions options;
+        options.contentDir = _dir / "content";
+        options.dataDir = _dir / "data";
+        options.seed = 1;
+        _engine = std::make_unique<engine::Engine>(options);
+        _engine->LoadSceneFile(_dir / "content" / "field.json");
+        _engine->Frame();
+        engine::Scene& scene = *_engine->ActiveScene();
+
+        std::mt19937 rng(2024);
+        std::uniform_real_distribution<float> field(-50, 50), height(0, 2), size(0.5f, 2), turn(0, 360);
+        for (int i = 0; i < kColliders - kRunners; ++i) {
+            std::string name = "Static";
+            name += std::to_string(i);
+            engine::SceneObject* o = scene.CreateObject(name);
+            o->transform().SetPosition(Vec3(field(rng), height(rng), field(rng)));
+            o->transform().SetEulerAngles(Vec3(0, turn(rng), 0));
+            engine::Collider* c;
+            if (i % 2) {
+                auto* box = o->AddComponent<engine::BoxCollider>();
+                box->Size = Vec3(size(rng), size(rng), size(rng));
+                c = box;
+            } else {
+                auto* sphere = o->AddComponent<engine::SphereCollider>();
+                sphere->Radius = size(rng) * 0.5f;
+                c = sphere;
+            }
+            c->IsTrigger = i % 3 != 0;
+        }
+        std::uniform_real_distribution<float> stride(-0.3f, 0.3f);
+        for (int i = 0; i < kRunners; ++i) {
+            std::string name = "Runner";
+            name += std::to_string(i);
+            engine::SceneObject* o = scene.CreateObject(name);
+            o->transform().SetPosition(Vec3(field(rng), 1, field(rng)));
+            auto* body = o->AddComponent<engine::RigidBody>();
+            body->SetKinematic(true);
+            o->AddComponent<engine::CapsuleCollider>()->Radius = 0.4f;
+            _runners.push_back(body);
+            _strides.push_back(Vec3(stride(rng), 0, stride(rng)));
+        }
+        physics().SetPairSearch(search);
+        physics().Step(0.02f);
+        physics().DispatchContacts();
+    }
+
+    ~TriggerField() {
+        _engine.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(_dir, ignored);
+        engine::Log::SetStderrEnabled(true);
+    }
+
+    engine::PhysicsWorld& physics() { return _engine->physics(); }
+
+    // Runners pace back and forth, so the field stays the same size however long the benchmark runs.
+    void Step() {
+        const float sign = (_steps++ / 20) % 2 ? -1.0f : 1.0f;
+        for (size_t i = 0; i < _runners.size(); ++i)
+            _runners[i]->MovePosition(_runners[i]->Position() + _strides[i] * sign);
+        physics().Step(0.02f);
+        physics().DispatchContacts();
+    }
+
+private:
+    std::filesystem::path _dir;
+    std::unique_ptr<engine::Engine> _engine;
+    std::vector<engine::RigidBody*> _runners;
+    std::vector<Vec3> _strides;
+    int _steps = 0;
+};
+
+void Run(benchmark::State& state, engine::PairSearch search) {
+    TriggerField field(search);
+    size_t touching = 0;
+    for (auto _ : state) {
+        field.Step();
+        touching += field.physics().TouchingContactCount();
+    }
+    benchmark::DoNotOptimize(touching);
+    state.counters["touching"] =
+        benchmark::Counter(static_cast<double>(touching), benchmark::Counter::kAvgIterations);
+}
+
+void BM_Triggers2000Grid(benchmark::State& state) {
+    Run(state, engine::PairSearch::Grid);
+}
+void BM_Triggers2000BruteForce(benchmark::State& state) {
+    Run(state, engine::PairSearch::BruteForce);
+}
+
+}  // namespace
+
+HAUL_FIGURE(BM_Triggers2000Grid, "physics.triggers_2000", "us")->Unit(benchmark::kMicrosecond);
+HAUL_BASELINE(BM_Triggers2000BruteForce, "physics.triggers_2000", "brute_force_pairs")
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace haul::bench
