@@ -46,6 +46,19 @@ public:
     int EffectiveQueue() const { return RenderQueue < 0 ? 2000 : RenderQueue; }
     bool IsBlended() const { return EffectiveQueue() >= 3000; }
 
+    // The render state the renderer uses. Blended materials (queue >= 3000) default to alpha blending without
+    // depth writes; the others to no blending with depth writes. Alpha testing is on for the "_ALPHATEST_ON"
+    // keyword or a cut-out queue (2450..2999), with the "_Cutoff" threshold (0.5 by default).
+    int SrcBlend() const { return GetInt("_SrcBlend", IsBlended() ? 5 : 1); }
+    int DstBlend() const { return GetInt("_DstBlend", IsBlended() ? 10 : 0); }
+    bool ZWrite() const { return GetInt("_ZWrite", IsBlended() ? 0 : 1) != 0; }
+    bool AlphaTest() const {
+        return IsKeywordEnabled("_ALPHATEST_ON") || (EffectiveQueue() >= 2450 && EffectiveQueue() < 3000);
+    }
+    float AlphaCutoff() const { return GetFloat("_Cutoff", 0.5f); }
+    // "_ALPHAPREMULTIPLY_ON": colours are multiplied by their alpha before blending (the transparent mode).
+    bool PremultipliedAlpha() const { return IsKeywordEnabled("_ALPHAPREMULTIPLY_ON"); }
+
     template <class B>
     static void Reflect(B& type) {
         type.Field("MainColor", &Material::MainColor)
@@ -53,7 +66,8 @@ public:
             .Field("Unlit", &Material::Unlit)
             .Field("RenderQueue", &Material::RenderQueue)
             .Field("Floats", &Material::Floats)
-            .Field("Ints", &Material::Ints);
+            .Field("Ints", &Material::Ints)
+            .Field("PaintMask", &Material::PaintMask);
     }
 };
 

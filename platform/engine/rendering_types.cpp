@@ -1,5 +1,9 @@
+#include "platform/engine/font.h"
+#include "platform/engine/light.h"
 #include "platform/engine/mesh_renderer.h"
+#include "platform/engine/particle_system.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/world_text.h"
 
 HAUL_ENUM_NAMES(haul::engine::MeshKind, "Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad");
 
@@ -8,6 +12,9 @@ namespace haul::engine {
 void RegisterRenderingTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Register<MeshRenderer>("MeshRenderer");
     components.Register<TubeRenderer>("TubeRenderer");
+    components.Register<ParticleSystem>("ParticleSystem");
+    components.Register<Light>("Light");
+    components.Register<WorldText>("WorldText");
     assets.Register<Material>("Material");
 }
 

@@ -1,0 +1,78 @@
+#include "platform/render/gl_program.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace haul::render {
+namespace {
+
+GLuint Compile(const char* name, GLenum stage, const char* source) {
+    GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[4096] = {0};
+        glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("shader ") + name +
+                                 (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                                 " does not compile: " + log);
+    }
+    return shader;
+}
+
+}  // namespace
+
+GlProgram::GlProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
+    GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = 0;
+    try {
+        fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+    } catch (...) {
+        glDeleteShader(vs);
+        throw;
+    }
+    _id = glCreateProgram();
+    glAttachShader(_id, vs);
+    glAttachShader(_id, fs);
+    glLinkProgram(_id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(_id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[4096] = {0};
+        glGetProgramInfoLog(_id, sizeof(log) - 1, nullptr, log);
+        glDeleteProgram(_id);
+        _id = 0;
+        throw std::runtime_error(std::string("shader ") + name + " does not link: " + log);
+    }
+}
+
+GlProgram::~GlProgram() {
+    if (_id) glDeleteProgram(_id);
+}
+
+GlProgram::GlProgram(GlProgram&& other) noexcept
+    : _id(std::exchange(other._id, 0)), _locations(std::move(other._locations)) {}
+
+GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
+    if (this != &other) {
+        if (_id) glDeleteProgram(_id);
+        _id = std::exchange(other._id, 0);
+        _locations = std::move(other._locations);
+    }
+    return *this;
+}
+
+GLint GlProgram::Location(const char* uniform) {
+    auto it = _locations.find(uniform);
+    if (it != _locations.end()) return it->second;
+    GLint location = glGetUniformLocation(_id, uniform);
+    _locations.emplace(uniform, location);
+    return location;
+}
+
+}  // namespace haul::render

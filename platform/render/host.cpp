@@ -1,0 +1,156 @@
+#include "platform/render/host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/overlay.h"
+#include "platform/render/offscreen_context.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/sdl_input.h"
+#include "platform/render/window.h"
+
+namespace haul::render {
+
+Host::Host(engine::Engine& engine, HostOptions options) : _engine(engine), _options(std::move(options)) {
+    const int width = std::max(1, _options.width);
+    const int height = std::max(1, _options.height);
+    if (_options.offscreen) {
+        _offscreen = std::make_unique<OffscreenContext>();
+    } else {
+        _window = std::make_unique<Window>(_options.title, width, height, _options.vsync);
+        _input = std::make_unique<SdlInput>();
+        _engine.SetInputSource(_input.get());
+        _engine.SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    }
+    RendererOptions ro;
+    ro.msaaSamples = _options.msaaSamples;
+    _renderer = std::make_unique<Renderer>(ro);
+    _pixelWidth = width;
+    _pixelHeight = height;
+    UpdateScreenSize();
+    _renderHook = _engine.AddHook(engine::EngineStage::Render, [this] { RenderStage(); });
+    _guiHook = _engine.AddHook(engine::EngineStage::Gui, [this] { GuiStage(); });
+}
+
+Host::~Host() {
+    _engine.RemoveHook(_renderHook);
+    _engine.RemoveHook(_guiHook);
+    if (_input && _engine.InputSource() == _input.get()) _engine.SetInputSource(nullptr);
+    if (_window) _engine.SetUrlOpener(nullptr);
+    MakeCurrent();
+    _renderer.reset();
+}
+
+void Host::MakeCurrent() {
+    if (_window)
+        _window->MakeCurrent();
+    else if (_offscreen)
+        _offscreen->MakeCurrent();
+}
+
+engine::IInputSource& Host::Input() {
+    if (!_input) _input = std::make_unique<SdlInput>();
+    return *_input;
+}
+
+void Host::UpdateScreenSize() {
+    if (_window) {
+        const engine::Vec2 drawable = _window->DrawableSize();
+        const engine::Vec2 size = _window->Size();
+        _pixelWidth = std::max(1, static_cast<int>(drawable.x));
+        _pixelHeight = std::max(1, static_cast<int>(drawable.y));
+        _engine.screen().dpi = size.x > 0 ? 160.0f * drawable.x / size.x : 160.0f;
+    }
+    _engine.screen().width = _pixelWidth;
+    _engine.screen().height = _pixelHeight;
+}
+
+bool Host::PumpEvents() {
+    if (!_window) return !_closed;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) _closed = true;
+        if (event.type == SDL_WINDOWEVENT) {
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) _closed = true;
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_RESIZED)
+                UpdateScreenSize();
+        }
+        _input->Handle(event, _window->Size(), _window->DrawableSize());
+    }
+    UpdateScreenSize();
+    return !_closed;
+}
+
+double Host::WaitForFrame() {
+    using Clock = std::chrono::steady_clock;
+    const int target = _engine.time().targetFrameRate;
+    Clock::time_point now = Clock::now();
+    if (!_paced) {
+        _paced = true;
+        _lastFrame = now;
+        return 1.0 / 60.0;
+    }
+    if (target > 0) {
+        const auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+        const Clock::time_point due = _lastFrame + period;
+        if (now < due) {
+            std::this_thread::sleep_until(due);
+            now = Clock::now();
+        }
+    }
+    const double dt = std::chrono::duration<double>(now - _lastFrame).count();
+    _lastFrame = now;
+    return dt;
+}
+
+void Host::RenderStage() {
+    if (!_drawing) return;
+    MakeCurrent();
+    _collect.screenHeight = _pixelHeight;
+    _collector.Collect(_engine, _collect, _frame);
+    engine::Color clear = _frame.environment.background;
+    _renderer->BeginFrame(_pixelWidth, _pixelHeight, clear);
+    _renderer->DrawScene(_frame);
+    _overlay.clear();
+    engine::Overlay::Build(_engine.ActiveScene(), _overlay);
+    _renderer->DrawOverlay(_overlay);
+    _frameOpen = true;
+}
+
+void Host::GuiStage() {
+    if (!_frameOpen) return;
+    _frameOpen = false;
+    _renderer->DrawGui(_engine.gui().Labels());
+    _renderer->EndFrame();
+    if (_window) {
+        const engine::Vec2 drawable = _window->DrawableSize();
+        _renderer->Present(0, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+        _window->Swap();
+    }
+}
+
+bool Host::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    MakeCurrent();
+    return _renderer->ReadPixels(rgba, width, height);
+}
+
+bool Host::SaveScreenshot(const std::filesystem::path& path, std::string* error) {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    if (!ReadFrame(rgba, width, height)) {
+        if (error) *error = path.string() + ": no frame has been drawn yet";
+        return false;
+    }
+    return WritePng(path, width, height, rgba, error);
+}
+
+}  // namespace haul::render

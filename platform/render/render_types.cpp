@@ -1,0 +1,14 @@
+#include "platform/render/render_types.h"
+
+#include "platform/engine/registry.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/trigger_on_start.h"
+
+namespace haul::render {
+
+void RegisterRenderTypes(engine::ComponentRegistry& components) {
+    components.Register<RenderSettings>("RenderSettings");
+    components.Register<TriggerOnStart>("TriggerOnStart");
+}
+
+}  // namespace haul::render

@@ -1,0 +1,41 @@
+#include "platform/render/screenshot.h"
+
+#include <stb_image_write.h>
+
+#include <system_error>
+
+namespace haul::render {
+
+bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = path.string() + ": " + why;
+        return false;
+    };
+    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * height * 4)
+        return fail("no image to write");
+    std::vector<uint8_t> rgb(size_t(width) * height * 3);
+    for (size_t i = 0, n = size_t(width) * height; i < n; ++i) {
+        rgb[i * 3 + 0] = rgba[i * 4 + 0];
+        rgb[i * 3 + 1] = rgba[i * 4 + 1];
+        rgb[i * 3 + 2] = rgba[i * 4 + 2];
+    }
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    // Written next to the target first, so a failed write never leaves half a file under the asked-for name.
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    if (!stbi_write_png(temp.string().c_str(), width, height, 3, rgb.data(), width * 3)) {
+        std::filesystem::remove(temp, ec);
+        return fail("cannot be written");
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        const std::string why = ec.message();
+        std::filesystem::remove(temp, ec);
+        return fail("cannot be written (" + why + ")");
+    }
+    return true;
+}
+
+}  // namespace haul::render

@@ -1,0 +1,16 @@
+#include "platform/render/trigger_on_start.h"
+
+#include "platform/engine/animator.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene_object.h"
+
+namespace haul::render {
+
+void TriggerOnStart::OnFirstFrame() {
+    if (auto* animator = object().GetComponentInChildren<engine::Animator>())
+        animator->SetTrigger(Trigger);
+    else
+        engine::Log::Warning(Describe() + ": no Animator to trigger \"" + Trigger + "\"");
+}
+
+}  // namespace haul::render

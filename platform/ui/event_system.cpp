@@ -1,0 +1,118 @@
+#include "platform/ui/event_system.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+namespace haul::ui {
+namespace {
+
+std::vector<EventSystem*>& EnabledSystems() {
+    static std::vector<EventSystem*> systems;
+    return systems;
+}
+
+void Forget(EventSystem* system) {
+    auto& list = EnabledSystems();
+    list.erase(std::remove(list.begin(), list.end(), system), list.end());
+}
+
+}  // namespace
+
+EventSystem* EventSystem::Current() {
+    engine::Engine* engine = engine::Engine::Current();
+    for (EventSystem* s : EnabledSystems()) {
+        if (engine && &s->scene() != engine->ActiveScene()) continue;
+        if (s->IsActiveAndEnabled()) return s;
+    }
+    return nullptr;
+}
+
+void EventSystem::Raycast(const engine::Scene& scene, engine::Vec2 screen,
+                          std::vector<RaycastResult>& results) {
+    results.clear();
+    std::vector<Canvas*> canvases = Canvas::ActiveCanvases(&scene);
+    std::vector<RaycastResult> canvasHits;
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas* canvas = *it;
+        canvasHits.clear();
+        int depth = 0;
+        canvas->ForEachGraphic([&](Graphic& graphic, float, bool blocksRaycasts) {
+            const int d = depth++;
+            if (!graphic.RaycastTarget || !blocksRaycasts) return;
+            RectTransform* rect = graphic.Rect();
+            if (!rect || !rect->ContainsScreenPoint(screen)) return;
+            RaycastResult hit;
+            hit.Object = &graphic.object();
+            hit.Raycaster = canvas;
+            hit.HitGraphic = &graphic;
+            hit.SortOrder = canvas->SortOrder;
+            hit.Depth = d;
+            hit.ScreenPosition = screen;
+            canvasHits.push_back(hit);
+        });
+        // Drawn last is in front.
+        results.insert(results.end(), canvasHits.rbegin(), canvasHits.rend());
+    }
+}
+
+void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
+    Raycast(scene(), eventData.Position, results);
+}
+
+bool EventSystem::IsPointerOverGameObject() const {
+    std::vector<RaycastResult> hits;
+    Raycast(scene(), input().PointerPosition(), hits);
+    return std::any_of(hits.begin(), hits.end(), [](const RaycastResult& r) { return r.IsValid(); });
+}
+
+const std::vector<RaycastResult>& EventSystem::PointerHits(engine::Engine& engine) {
+    struct Cache {
+        const engine::Engine* engine = nullptr;
+        const engine::Scene* scene = nullptr;
+        uint64_t frame = 0;
+        uint64_t canvases = 0;
+        engine::Vec2 position{0};
+        std::vector<RaycastResult> hits;
+    };
+    static Cache cache;
+    const engine::Scene* scene = engine.ActiveScene();
+    const engine::Vec2 position = engine.input().PointerPosition();
+    const uint64_t frame = engine.time().frameCount;
+    // A new engine or scene can sit at the address of an old one; the canvas count and dead hits give it
+    // away.
+    const bool stale = std::any_of(cache.hits.begin(), cache.hits.end(),
+                                   [](const RaycastResult& r) { return !r.IsValid() || !r.HitGraphic; });
+    if (stale || cache.engine != &engine || cache.scene != scene || cache.frame != frame ||
+        cache.position != position || cache.canvases != Canvas::Generation()) {
+        cache.engine = &engine;
+        cache.scene = scene;
+        cache.frame = frame;
+        cache.position = position;
+        cache.canvases = Canvas::Generation();
+        if (scene)
+            Raycast(*scene, position, cache.hits);
+        else
+            cache.hits.clear();
+    }
+    return cache.hits;
+}
+
+void EventSystem::OnEnable() {
+    Forget(this);
+    EnabledSystems().push_back(this);
+}
+
+void EventSystem::OnDisable() {
+    Forget(this);
+}
+
+EventSystem::~EventSystem() {
+    Forget(this);
+}
+
+}  // namespace haul::ui
