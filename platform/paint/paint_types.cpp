@@ -1,0 +1,12 @@
+#include "platform/paint/paint_types.h"
+
+#include "platform/engine/registry.h"
+#include "platform/paint/paintable_surface.h"
+
+namespace haul::paint {
+
+void RegisterPaintTypes(engine::ComponentRegistry& components) {
+    components.Register<PaintableSurface>("PaintableSurface");
+}
+
+}  // namespace haul::paint

@@ -1,0 +1,477 @@
+// Index: [SECTION] Layout and length - building, paying out and taking in rope, measuring.
+//        [SECTION] Pins - the anchor and the end.
+//        [SECTION] Stepping - small steps of integration and two constraint sweeps each.
+
+#include "platform/rope/rope_solver.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace haul::rope {
+
+using engine::Vec3;
+
+namespace {
+
+bool IsFinite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Segments shorter than this would make a long rope thousands of particles long.
+constexpr float kShortestSegment = 0.05f;
+constexpr int kMostIterations = 100;
+
+float SanitizedSegmentLength(float length) {
+    return std::isfinite(length) && length > 0 ? std::max(length, kShortestSegment) : 0.5f;
+}
+
+template <class V>
+void InsertAt(std::vector<V>& v, size_t index, V value) {
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(index), value);
+}
+template <class V>
+void EraseAt(std::vector<V>& v, size_t index) {
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+}  // namespace
+
+// [SECTION] Layout and length
+
+void RopeSolver::SetSettings(const RopeSettings& settings) {
+    const bool groundChanged = settings.CollideWithGround != _settings.CollideWithGround ||
+                               settings.GroundHeight != _settings.GroundHeight;
+    _settings = settings;
+    _settings.SegmentLength = SanitizedSegmentLength(settings.SegmentLength);
+    _settings.Iterations = std::clamp(settings.Iterations, 1, kMostIterations);
+    if (groundChanged && !_pos.empty()) RefreshWeights();
+}
+
+void RopeSolver::Place(size_t i, const Vec3& position, const Vec3& previous) {
+    _pos[i] = Slot{position.x, position.y, position.z, 0};
+    _prev[i] = Slot{previous.x, previous.y, previous.z, 0};
+    _points[i] = position;
+}
+
+void RopeSolver::RefreshPoints() {
+    _points.resize(_pos.size());
+    for (size_t i = 0; i < _pos.size(); ++i)
+        _points[i] = Position(i);
+}
+
+void RopeSolver::Build(const Vec3& anchor, const Vec3& end, float restLength) {
+    _settings.SegmentLength = SanitizedSegmentLength(_settings.SegmentLength);
+    const float s = _settings.SegmentLength;
+    const float length = std::isfinite(restLength) ? std::max(0.0f, restLength) : 0.0f;
+    const Vec3 target = IsFinite(end) ? end : anchor;
+
+    // round(length / s) segments put the cursor segment, which takes the remainder, inside [0.5, 1.5] x s.
+    const size_t segments = std::max<size_t>(1, static_cast<size_t>(std::lround(length / s)));
+    _rest.assign(segments, s);
+    _rest[0] = length - static_cast<float>(segments - 1) * s;
+    _restLength = length;
+
+    const Vec3 gap = target - anchor;
+    const float span = glm::length(gap);
+    const Vec3 along = span > 1e-6f ? gap / span : Vec3(0, 0, 1);
+    // A rope longer than its gap hangs as a parabola whose depth roughly takes up the extra length.
+    float sag = 0;
+    Vec3 sagDirection(0, -1, 0);
+    if (length > span) {
+        sag = 0.5f * std::sqrt(length * length - span * span);
+        const bool groundInTheWay =
+            _settings.CollideWithGround && std::min(anchor.y, target.y) - sag < _settings.GroundHeight;
+        if (groundInTheWay) {
+            Vec3 side = glm::cross(along, Vec3(0, 1, 0));
+            sagDirection = glm::dot(side, side) > 1e-8f ? glm::normalize(side) : Vec3(1, 0, 0);
+        }
+    }
+
+    const size_t n = segments + 1;
+    _pos.assign(n, Slot{});
+    _prev.assign(n, Slot{});
+    _points.assign(n, Vec3(0));
+    float covered = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const float f = length > 0 ? covered / length : static_cast<float>(i) / static_cast<float>(segments);
+        Vec3 p = anchor + gap * f + sagDirection * (sag * 4.0f * f * (1.0f - f));
+        if (i == 0) p = anchor;
+        if (i == segments) p = target;
+        Place(i, p, p);
+        if (i < segments) covered += _rest[i];
+    }
+    _anchorFrom = _anchorTarget = anchor;
+    _endFrom = _endAtLastStep = _endTarget = target;
+    RefreshWeights();
+}
+
+void RopeSolver::SetRestLength(float length) {
+    if (!std::isfinite(length) || _pos.size() < 2) return;
+    length = std::max(0.0f, length);
+    const float s = _settings.SegmentLength;
+    float cursor = length - (_restLength - _rest[0]);
+    // Merge first, then split: a merge can leave a long cursor segment, a split never leaves a short one.
+    while (cursor < kMinSegmentShare * s && _rest.size() > 1) {
+        cursor += _rest[1];
+        RemoveAtCursor();
+    }
+    while (cursor > kMaxSegmentShare * s) {
+        cursor -= s;
+        InsertAtCursor(cursor);
+    }
+    _rest[0] = cursor;
+    _restLength = length;
+    RefreshWeights();
+}
+
+void RopeSolver::InsertAtCursor(float cursorRest) {
+    // The new particle splits the cursor segment in proportion to the two rest lengths, so paid-out rope
+    // starts roughly where the old cursor segment lay, with the velocity of that stretch of rope.
+    const float s = _settings.SegmentLength;
+    const float t = cursorRest / (cursorRest + s);
+    const Vec3 pos = glm::mix(Position(0), Position(1), t);
+    const Vec3 prev = glm::mix(Previous(0), Previous(1), t);
+    InsertAt(_pos, 1, Slot{});
+    InsertAt(_prev, 1, Slot{});
+    InsertAt(_points, 1, Vec3(0));
+    Place(1, pos, prev);
+    InsertAt(_rest, 1, s);
+}
+
+void RopeSolver::RemoveAtCursor() {
+    EraseAt(_pos, 1);
+    EraseAt(_prev, 1);
+    EraseAt(_points, 1);
+    EraseAt(_rest, 1);
+}
+
+void RopeSolver::RefreshWeights() {
+    const size_t n = _pos.size();
+    _weight.assign(n, 1.0f);
+    _weight[0] = 0;
+    switch (_endMode) {
+        case EndMode::Free:
+            break;
+        case EndMode::Pinned:
+            _weight[n - 1] = 0;
+            break;
+        case EndMode::Driven:
+            _weight[n - 1] = _endWeight;
+            break;
+    }
+    _pairShare.resize(n - 1);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const float sum = _weight[i] + _weight[i + 1];
+        _pairShare[i] = sum > 0 ? 1.0f / sum : 0.0f;
+    }
+    const float ground = _settings.CollideWithGround ? _settings.GroundHeight : -INFINITY;
+    _floor.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        _floor[i] = _weight[i] > 0 ? ground : -INFINITY;
+}
+
+float RopeSolver::PathLength() const {
+    float sum = 0;
+    for (size_t i = 0; i + 1 < _points.size(); ++i)
+        sum += glm::length(_points[i + 1] - _points[i]);
+    return sum;
+}
+
+// Strain has to tell a slack rope from a taut one, and the path length alone cannot: the constraints keep
+// every segment at its rest length however the rope lies, so a rope coiled on the ground and a rope pulled
+// straight both add up to their rest length. What differs is the slack: rope that the end could take up
+// before anything pulls. With the anchor-to-end distance D and the rest length L, the slack is max(0, L - D),
+// and the taut length is the path length minus that slack:
+//   - end beyond the rest length (D >= L): the path length itself, at least D, so strain >= D / L > 1;
+//   - end within it (D < L): D plus the rope's elastic stretch (path length - L, close to 0 when the
+//   constraints
+//     hold), so a slack or sagging rope reads about D / L < 1;
+//   - a straight rope at its rest length reads exactly L; the two cases meet there, so strain is continuous.
+float RopeSolver::MeasuredLength() const {
+    if (_points.size() < 2) return 0;
+    const float path = PathLength();
+    const float span = glm::length(_points.back() - _points.front());
+    const float slack = std::max(0.0f, _restLength - span);
+    return std::max(0.0f, path - slack);
+}
+
+// [SECTION] Pins
+
+void RopeSolver::SetAnchor(const Vec3& position) {
+    if (_pos.empty() || !IsFinite(position)) return;
+    _anchorTarget = position;
+    Place(0, position, position);
+}
+
+void RopeSolver::SetEndMode(EndMode mode) {
+    if (mode == _endMode) return;
+    _endMode = mode;
+    if (_pos.empty()) return;
+    if (mode == EndMode::Pinned) Place(_pos.size() - 1, _endTarget, _endTarget);
+    RefreshWeights();
+}
+
+void RopeSolver::SetEndTarget(const Vec3& position) {
+    if (!IsFinite(position)) return;
+    _endTarget = position;
+    if (_endMode == EndMode::Pinned && !_pos.empty()) Place(_pos.size() - 1, position, position);
+}
+
+void RopeSolver::SetEndWeight(float weight) {
+    weight = std::isfinite(weight) && weight > 0 ? weight : 1.0f;
+    if (weight == _endWeight) return;
+    _endWeight = weight;
+    if (!_pos.empty()) RefreshWeights();
+}
+
+Vec3 RopeSolver::EndVelocity(float dt) const {
+    if (_points.empty() || !(dt > 0)) return Vec3(0);
+    return (_points.back() - _endFrom) / dt;
+}
+
+// [SECTION] Stepping
+
+void RopeSolver::Step(float dt) {
+    if (_pos.size() < 2 || !(dt > 0) || !std::isfinite(dt)) return;
+    const int sweeps = std::clamp(_settings.Iterations, 1, kMostIterations);
+    const int steps = (sweeps + 1) / 2;
+    const float h = dt / static_cast<float>(steps);
+    _endFrom = _endAtLastStep;
+    for (int k = 0; k < steps; ++k) {
+        Integrate(h, static_cast<float>(k + 1) / static_cast<float>(steps), 1.0f / static_cast<float>(steps));
+        Sweep(true);
+        if (2 * k + 1 < sweeps) Sweep(false);
+    }
+    _anchorFrom = _anchorTarget;
+    RefreshPoints();
+    _endAtLastStep = _points.back();
+}
+
+namespace {
+
+// Four floats in one vector register (the compilers' vector extension: SSE on x86, NEON on ARM); lane 3
+// unused.
+typedef float Lane4 __attribute__((vector_size(16)));
+
+template <class S>
+Lane4 Load(const S& slot) {
+    static_assert(sizeof(S) == sizeof(Lane4));
+    Lane4 v;
+    std::memcpy(&v, &slot, sizeof v);
+    return v;
+}
+template <class S>
+void Store(S& slot, Lane4 v) {
+    std::memcpy(&slot, &v, sizeof v);
+}
+float Dot3(Lane4 v) {
+    const Lane4 m = v * v;
+    return m[0] + m[1] + m[2];
+}
+Lane4 Splat(const Vec3& v) {
+    return Lane4{v.x, v.y, v.z, 0};
+}
+
+}  // namespace
+
+void RopeSolver::Integrate(float h, float progress, float portion) {
+    const size_t n = _pos.size();
+    const size_t last = n - 1;
+    const float keep = std::clamp(1.0f - _settings.Damping * h, 0.0f, 1.0f);
+    const float slide = std::clamp(1.0f - _settings.GroundFriction * h, 0.0f, 1.0f);
+    const float maxStep = std::max(0.0f, _settings.MaxSpeed) * h;
+    const float maxStep2 = maxStep * maxStep;
+    const Lane4 gravity = Splat(_settings.Gravity * (h * h));
+    // The sweeps leave grounded particles exactly at the ground height; those slide with friction.
+    const float contactY = _settings.CollideWithGround ? _settings.GroundHeight + 1e-5f : -INFINITY;
+    const Lane4 onGround{keep * slide, keep, keep * slide, 0}, inAir{keep, keep, keep, 0};
+    const size_t simulatedEnd = _endMode == EndMode::Free ? n : last;
+    Slot* pos = _pos.data();
+    Slot* prev = _prev.data();
+    for (size_t i = 1; i < simulatedEnd; ++i) {
+        const Lane4 p = Load(pos[i]);
+        Lane4 v = (p - Load(prev[i])) * (p[1] <= contactY ? onGround : inAir);
+        const float v2 = Dot3(v);
+        if (v2 > maxStep2) v *= maxStep / std::sqrt(v2);
+        Store(prev[i], p);
+        Store(pos[i], p + v + gravity);
+    }
+    const Vec3 anchor = glm::mix(_anchorFrom, _anchorTarget, progress);
+    Store(pos[0], Splat(anchor));
+    Store(prev[0], Splat(anchor));
+    switch (_endMode) {
+        case EndMode::Free:
+            break;
+        case EndMode::Pinned: {
+            const Lane4 end = Splat(glm::mix(_endFrom, _endTarget, progress));
+            Store(pos[last], end);
+            Store(prev[last], end);
+            break;
+        }
+        case EndMode::Driven: {
+            // The outside integrator (the physics world) has already moved the end over the whole step; each
+            // small step takes its share of that move, capped like any other particle's.
+            Vec3 move = (_endTarget - _endFrom) * portion;
+            const float m2 = glm::dot(move, move);
+            if (m2 > maxStep2) move *= maxStep / std::sqrt(m2);
+            const Lane4 p = Load(pos[last]);
+            Store(prev[last], p);
+            Store(pos[last], p + Splat(move));
+            break;
+        }
+    }
+}
+
+namespace {
+
+// One sweep's view of the rope: the distance projection and the ground contact.
+template <class S>
+struct SweepContext {
+    S* pos;
+    const float* weight;
+    const float* rest;
+    const float* share;
+    const float* floor;
+
+    [[gnu::always_inline]] Lane4 Get(size_t i) const { return Load(pos[i]); }
+    [[gnu::always_inline]] void Put(size_t i, Lane4 p) const {
+        const Lane4 lowest{-INFINITY, floor[i], -INFINITY, -INFINITY};
+        Store(pos[i], p > lowest ? p : lowest);
+    }
+    // Moves a and b (particles i and i + 1) by their weights to restore the rest length of segment i.
+    [[gnu::always_inline]] void Project(size_t i, Lane4& a, Lane4& b) const {
+        const Lane4 d = b - a;
+        const float len2 = Dot3(d);
+        if (len2 < 1e-12f) return;
+        const float c = (1.0f - rest[i] / std::sqrt(len2)) * share[i];
+        a += d * (c * weight[i]);
+        b -= d * (c * weight[i + 1]);
+    }
+    void ProjectInPlace(size_t i) const {
+        Lane4 a = Get(i), b = Get(i + 1);
+        Project(i, a, b);
+        Put(i, a);
+        Put(i + 1, b);
+    }
+};
+
+// A run of segments swept in one direction; the particle it carries from one segment to the next stays in a
+// register.
+struct Stretch {
+    size_t next = 0;       // forward: the next segment; backward: one past it
+    size_t remaining = 0;  // segments left
+    bool forward = true;
+    Lane4 carried{};
+};
+
+constexpr size_t kMaxStretches = 4;
+using Stretches = std::array<Stretch, kMaxStretches>;
+
+template <bool Forward, class S>
+[[gnu::always_inline]] inline void Advance(const SweepContext<S>& ctx, Stretch& run) {
+    if constexpr (Forward) {
+        const size_t i = run.next++;
+        Lane4 b = ctx.Get(i + 1);
+        ctx.Project(i, run.carried, b);
+        ctx.Put(i, run.carried);
+        run.carried = b;
+    } else {
+        const size_t i = --run.next;
+        Lane4 a = ctx.Get(i);
+        ctx.Project(i, a, run.carried);
+        ctx.Put(i + 1, run.carried);
+        run.carried = a;
+    }
+}
+
+// K stretches in lock step (alternating in direction, the first one forward when EvenForward) for as long as
+// all have segments left, then each one's rest on its own.
+template <size_t K, bool EvenForward, class S>
+void RunStretches(const SweepContext<S>& ctx, Stretches& all) {
+    std::array<Stretch, K> runs;
+    size_t common = all[0].remaining;
+    for (size_t c = 0; c < K; ++c) {
+        runs[c] = all[c];
+        common = std::min(common, runs[c].remaining);
+    }
+    for (size_t step = 0; step < common; ++step) {
+        Advance<EvenForward>(ctx, runs[0]);
+        if constexpr (K > 1) Advance<!EvenForward>(ctx, runs[1]);
+        if constexpr (K > 2) Advance<EvenForward>(ctx, runs[2]);
+        if constexpr (K > 3) Advance<!EvenForward>(ctx, runs[3]);
+    }
+    for (Stretch& run : runs) {
+        for (size_t left = run.remaining - common; left > 0; --left)
+            run.forward ? Advance<true>(ctx, run) : Advance<false>(ctx, run);
+        if (run.remaining > 0) ctx.Put(run.next, run.carried);
+    }
+}
+
+template <bool Inward, class S>
+void RunAllStretches(const SweepContext<S>& ctx, Stretches& all, size_t count) {
+    switch (count) {
+        case 1:
+            RunStretches<1, Inward>(ctx, all);
+            break;
+        case 2:
+            RunStretches<2, Inward>(ctx, all);
+            break;
+        case 3:
+            RunStretches<3, Inward>(ctx, all);
+            break;
+        default:
+            RunStretches<4, Inward>(ctx, all);
+            break;
+    }
+}
+
+}  // namespace
+
+void RopeSolver::Sweep(bool inward) {
+    const size_t segments = _rest.size();
+    const SweepContext<Slot> ctx{_pos.data(), _weight.data(), _rest.data(), _pairShare.data(), _floor.data()};
+    // Enough stretches to hide the latency of a projection, each long enough to be worth it.
+    const size_t count = std::clamp<size_t>(segments / 24, 1, kMaxStretches);
+    std::array<size_t, kMaxStretches + 1> bound{};
+    for (size_t c = 0; c <= count; ++c)
+        bound[c] = c * segments / count;
+    // Inward sweeps run the even stretches forward and the odd ones backward, outward sweeps the other way,
+    // so neighbours either meet at their shared particle or part from it. The two segments at a shared
+    // particle are projected one after the other: before the stretches where they part, after them where they
+    // meet.
+    auto forwardAt = [&](size_t c) { return ((c & 1) == 0) == inward; };
+    std::array<size_t, kMaxStretches> meet{}, part{};
+    size_t meets = 0, parts = 0;
+    for (size_t c = 1; c < count; ++c) {
+        if (forwardAt(c - 1) && !forwardAt(c))
+            meet[meets++] = bound[c];
+        else
+            part[parts++] = bound[c];
+    }
+    for (size_t k = 0; k < parts; ++k) {
+        ctx.ProjectInPlace(part[k] - 1);
+        ctx.ProjectInPlace(part[k]);
+    }
+    Stretches runs{};
+    for (size_t c = 0; c < count; ++c) {
+        const size_t lo = bound[c] + (c > 0 ? 1 : 0);
+        const size_t hi = bound[c + 1] - (c + 1 < count ? 1 : 0);
+        Stretch& run = runs[c];
+        run.forward = forwardAt(c);
+        run.remaining = hi > lo ? hi - lo : 0;
+        run.next = run.forward ? lo : hi;
+        if (run.remaining > 0) run.carried = ctx.Get(run.next);
+    }
+    if (inward)
+        RunAllStretches<true>(ctx, runs, count);
+    else
+        RunAllStretches<false>(ctx, runs, count);
+    for (size_t k = 0; k < meets; ++k) {
+        ctx.ProjectInPlace(meet[k] - 1);
+        ctx.ProjectInPlace(meet[k]);
+    }
+}
+
+}  // namespace haul::rope

@@ -1,0 +1,14 @@
+#include "platform/rope/rope_types.h"
+
+#include "platform/engine/registry.h"
+#include "platform/rope/length_cursor.h"
+#include "platform/rope/rope.h"
+
+namespace haul::rope {
+
+void RegisterRopeTypes(engine::ComponentRegistry& components) {
+    components.Register<Rope>("Rope");
+    components.Register<LengthCursor>("LengthCursor");
+}
+
+}  // namespace haul::rope
