@@ -1,6 +1,7 @@
 #include "framework/framework_types.h"
 
 #include "framework/di/camera_handler.h"
+#include "framework/di/inject_camera_in_canvas.h"
 #include "framework/di/mono_di.h"
 #include "framework/flow/first_scene.h"
 #include "framework/flow/game_ui.h"
@@ -10,6 +11,7 @@
 #include "framework/services/ads.h"
 #include "framework/services/analytics.h"
 #include "framework/services/money.h"
+#include "framework/utils/progress_view.h"
 #include "framework/utils/time_service_mono.h"
 
 namespace haul::framework {
@@ -26,6 +28,9 @@ void RegisterFrameworkTypes(engine::ComponentRegistry& components, engine::Asset
     components.Register<MoneySystem>("MoneySystem");
     components.Register<MoneyView>("MoneyView");
     components.Register<TimeServiceMono>("TimeServiceMono");
+    components.Register<InjectCameraInCanvas>("InjectCameraInCanvas");
+    components.Register<UiProgressView>("UiProgressView");
+    components.Register<UiProgressViewBar>("UiProgressViewBar");
     // The game has a camera component of the same class name; content names this one apart.
     components.Register<CameraHandler>("FrameworkCameraHandler");
     assets.Register<AttributionSettings>("AttributionSettings");
