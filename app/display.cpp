@@ -1,10 +1,52 @@
 #include "app/display.h"
 
-namespace haul::app {
+#include <stdexcept>
 
-std::unique_ptr<Display> MakeDisplay(engine::Engine&, const Options&, std::string& problem) {
-    problem = "this build has no renderer yet: run with --headless and without --screenshot";
-    return nullptr;
+#include "platform/render/host.h"
+
+namespace haul::app {
+namespace {
+
+class RenderDisplay : public Display {
+public:
+    RenderDisplay(engine::Engine& engine, const Options& options)
+        : _host(engine, render::HostOptions{.offscreen = options.headless,
+                                            .width = options.windowWidth,
+                                            .height = options.windowHeight}),
+          _screenshotFrame(options.screenshotFile.empty() ? 0 : options.screenshotFrame),
+          _headless(options.headless) {
+        // Offscreen, only the screenshot frame needs drawing.
+        if (_headless) _host.SetDrawing(false);
+    }
+
+    bool PumpEvents() override { return _host.PumpEvents(); }
+    engine::IInputSource* Input() override { return &_host.Input(); }
+    double FrameTime() override { return _host.WaitForFrame(); }
+
+    void BeforeFrame(uint64_t frame) override {
+        if (_headless) _host.SetDrawing(frame == _screenshotFrame);
+    }
+
+    bool SaveScreenshot(const std::string& file, std::string& error) override {
+        return _host.SaveScreenshot(file, &error);
+    }
+
+private:
+    render::Host _host;
+    uint64_t _screenshotFrame;
+    bool _headless;
+};
+
+}  // namespace
+
+std::unique_ptr<Display> MakeDisplay(engine::Engine& engine, const Options& options, std::string& problem) {
+    try {
+        return std::make_unique<RenderDisplay>(engine, options);
+    } catch (const std::runtime_error& e) {
+        problem = std::string(options.headless ? "cannot make an offscreen GL context: " : "cannot open a window: ") +
+                  e.what();
+        return nullptr;
+    }
 }
 
 }  // namespace haul::app

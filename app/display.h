@@ -15,7 +15,9 @@ public:
     // Handles window events; false once the window was closed.
     virtual bool PumpEvents() = 0;
     virtual engine::IInputSource* Input() = 0;
-    virtual bool SaveScreenshot(const std::string& file) = 0;
+    virtual bool SaveScreenshot(const std::string& file, std::string& error) = 0;
+    // Called before frame `frame` (1-based) runs.
+    virtual void BeforeFrame(uint64_t frame) { (void)frame; }
     // Real time since the previous frame, after honouring the engine's target frame rate.
     virtual double FrameTime() = 0;
 };

@@ -1,10 +1,12 @@
 #include "app/run_hooks.h"
 
+#include "app/autopilot.h"
 #include "app/report.h"
 #include "framework/flow/finish_signal.h"
 #include "framework/services/money.h"
 #include "framework/signals/signal_bus.h"
 #include "game/game_types.h"
+#include "platform/render/render_types.h"
 #include "platform/sdk/sdk_recorder.h"
 
 namespace haul::app {
@@ -37,8 +39,13 @@ nlohmann::ordered_json RunHooks::Complete(nlohmann::ordered_json report) const {
     return report;
 }
 
-void RegisterAllTypes(engine::Engine& engine) { game::RegisterGameTypes(engine); }
+void RegisterAllTypes(engine::Engine& engine) {
+    game::RegisterGameTypes(engine);
+    render::RegisterRenderTypes(engine.components());
+}
 
-std::unique_ptr<engine::IInputSource> MakeAutopilot(engine::Engine&, int) { return nullptr; }
+std::unique_ptr<engine::IInputSource> MakeAutopilot(engine::Engine& engine, int levels) {
+    return std::make_unique<Autopilot>(engine, levels);
+}
 
 }  // namespace haul::app

@@ -92,14 +92,16 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             options.frames.value_or(options.headless ? kHeadlessFrameCap : std::numeric_limits<uint64_t>::max());
         while (frames < maxFrames) {
             if (display && !options.headless && !display->PumpEvents()) break;
+            if (display) display->BeforeFrame(frames + 1);
             if (options.headless)
                 engine.Frame();
             else
                 engine.Frame(display->FrameTime());
             ++frames;
             if (display && !options.screenshotFile.empty() && frames == options.screenshotFrame) {
-                if (!display->SaveScreenshot(options.screenshotFile)) {
-                    err << "haul: cannot write the screenshot " << options.screenshotFile << "\n";
+                std::string problem;
+                if (!display->SaveScreenshot(options.screenshotFile, problem)) {
+                    err << "haul: cannot write the screenshot " << options.screenshotFile << ": " << problem << "\n";
                     return 2;
                 }
                 if (options.headless && !options.frames && options.until == UntilCondition::None) break;

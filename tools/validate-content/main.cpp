@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/di/injected_mono.h"
-#include "game/game_types.h"
+#include "app/run_hooks.h"
 #include "platform/engine/content_error.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     if (argc > 1) options.contentDir = argv[1];
     options.dataDir = fs::temp_directory_path() / "haul-validate-content";
     engine::Engine engine(options);
-    game::RegisterGameTypes(engine);
+    app::RegisterAllTypes(engine);
     const fs::path content = engine.Options().contentDir;
 
     std::vector<std::string> problems;

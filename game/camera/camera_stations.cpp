@@ -1,0 +1,52 @@
+#include "game/camera/camera_stations.h"
+
+#include <algorithm>
+
+#include "framework/flow/start_menu.h"
+#include "game/config/general_configs.h"
+#include "platform/engine/log.h"
+#include "platform/tween/tween.h"
+
+namespace haul::game {
+
+std::optional<PositionData> CameraPositions::GetPosition(CameraPositionId cameraPositionId) const {
+    for (const PositionData& p : Positions)
+        if (p.PositionId == cameraPositionId) return p;
+    if (Positions.empty()) return std::nullopt;
+    return Positions.front();
+}
+
+void CameraPositions::SetPosition(CameraPositionId positionId, const engine::Vec3& rotation,
+                                  const engine::Vec3& position) {
+    std::erase_if(Positions, [positionId](const PositionData& p) { return p.PositionId == positionId; });
+    Positions.push_back(PositionData{positionId, rotation, position});
+}
+
+void CameraHandler::OnSyncStart() {
+    if (!SignalBus) return;
+    SignalBus->Sub<game::OnSetCameraPosition>(this, &CameraHandler::OnSetCameraPosition);
+    SignalBus->Sub<framework::OnStartLevel>(this, &CameraHandler::OnStartLevel);
+}
+
+void CameraHandler::OnSetCameraPosition(game::OnSetCameraPosition signal) { MoveTo(signal.PositionID); }
+void CameraHandler::OnStartLevel() { MoveTo(CameraPositionId::Start); }
+
+void CameraHandler::MoveTo(CameraPositionId id) {
+    std::optional<PositionData> station = _cameraPositions ? _cameraPositions->GetPosition(id) : std::nullopt;
+    if (!station) {
+        engine::Log::Warning("camera " + object().Path() + " has no stations to move to");
+        return;
+    }
+    const GeneralConfigs defaults;
+    const GeneralConfigs& tuning = _configs && _configs->GeneralConfigs ? *_configs->GeneralConfigs : defaults;
+    const float seconds = id == CameraPositionId::Battle ? tuning.Cam2Time : tuning.Cam1Time;
+    tween::Move(transform(), station->Position, seconds);
+    tween::Rotate(transform(), station->Rotation, seconds);
+}
+
+void CameraHandler::SetCameraData() {
+    if (!_cameraPositions) return;
+    _cameraPositions->SetPosition(_positionId, transform().EulerAngles(), transform().Position());
+}
+
+}  // namespace haul::game

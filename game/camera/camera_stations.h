@@ -1,0 +1,87 @@
+#pragma once
+// The camera's stations: a content asset lists the pose of each station, and the camera glides between them as
+// the level goes on (to Start when it begins, to Battle when both leaders have finished).
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "framework/di/injected_mono.h"
+#include "game/shared_types.h"
+#include "platform/engine/asset.h"
+
+namespace haul::game {
+
+class Configs;
+
+struct PositionData {
+    CameraPositionId PositionId = CameraPositionId::Initial;
+    engine::Vec3 Rotation{0};  // world Euler angles, degrees
+    engine::Vec3 Position{0};
+};
+
+class CameraPositions : public engine::Asset {
+public:
+    std::vector<PositionData> Positions;
+
+    // The first entry for the station, else the first entry of the list; nullopt for an empty list.
+    std::optional<PositionData> GetPosition(CameraPositionId cameraPositionId) const;
+    // Replaces every entry of the station by one new entry at the end of the list.
+    void SetPosition(CameraPositionId positionId, const engine::Vec3& rotation, const engine::Vec3& position);
+
+    template <class B>
+    static void Reflect(B& type) {
+        type.Field("Positions", &CameraPositions::Positions);
+    }
+};
+
+// The game's camera mover, on the camera object.
+class CameraHandler : public framework::InjectedMono {
+public:
+    void OnSyncStart() override;
+    // Authoring: records the camera's current pose as the station `_positionId`.
+    void SetCameraData();
+    // Glides to the station (Cam2Time for Battle, Cam1Time otherwise). A move that starts while an earlier one
+    // runs does not stop it. An empty table leaves the camera where it is (and says so).
+    void MoveTo(CameraPositionId id);
+
+    template <class B>
+    static void Reflect(B& type) {
+        type.Field("_cameraPositions", &CameraHandler::_cameraPositions)
+            .Field("_positionId", &CameraHandler::_positionId)
+            .Method("SetCameraData", &CameraHandler::SetCameraData);
+    }
+
+private:
+    void OnSetCameraPosition(game::OnSetCameraPosition signal);
+    void OnStartLevel();
+
+    std::shared_ptr<CameraPositions> _cameraPositions;
+    CameraPositionId _positionId = CameraPositionId::Initial;
+    framework::In<Configs> _configs;
+};
+
+}  // namespace haul::game
+
+#include "game/content_names.h"
+#include "platform/engine/registry.h"
+
+// A station in content: {"PositionId": "Battle", "Rotation": [40, 0, 0], "Position": [0, 20, -12]}.
+template <>
+struct haul::engine::FieldTraits<haul::game::PositionData> {
+    static haul::game::PositionData Parse(const nlohmann::json& v, const LoadContext& ctx) {
+        if (!v.is_object()) ctx.Fail("a station is {\"PositionId\", \"Rotation\", \"Position\"}");
+        haul::game::PositionData p;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (it.key() == "PositionId")
+                p.PositionId = FieldTraits<haul::game::CameraPositionId>::Parse(it.value(), ctx);
+            else if (it.key() == "Rotation")
+                p.Rotation = FieldTraits<Vec3>::Parse(it.value(), ctx);
+            else if (it.key() == "Position")
+                p.Position = FieldTraits<Vec3>::Parse(it.value(), ctx);
+            else
+                ctx.Fail("a station has no field \"" + it.key() + "\"");
+        }
+        return p;
+    }
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The loop of rope drawn around a leader's body: it shows up slightly too large and tightens onto the body when
+// the rope hooks him, and is hidden when the rope is let go.
+
+#include "platform/engine/behaviour.h"
+#include "platform/engine/math.h"
+
+namespace haul::game {
+
+class BodyRope : public engine::Behaviour {
+public:
+    void OnWake() override;
+    void EnableRope();
+    void DisableRope();
+
+private:
+    void SetRendererEnabled(bool enabled);
+    engine::Vec3 _startScale{1};
+    engine::Vec3 _modScale{1.3f};
+};
+
+}  // namespace haul::game

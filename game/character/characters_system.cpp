@@ -1,0 +1,146 @@
+#include "game/character/characters_system.h"
+
+#include <algorithm>
+
+#include "framework/flow/finish_signal.h"
+#include "framework/runtime/wait_system.h"
+#include "game/character/first_character.h"
+#include "game/character/second_character_handler.h"
+#include "game/config/general_configs.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace haul::game {
+
+void CharactersSystem::Init(game::FirstCharacter* firstCharacter, StateType type) {
+    CharactersData fresh;
+    fresh.FirstCharacter = firstCharacter;
+    if (type == StateType::Ally)
+        _allyData = std::move(fresh);
+    else if (type == StateType::Enemy)
+        _enemyData = std::move(fresh);
+}
+
+CharactersData* CharactersSystem::DataFor(StateType type, const char* operation) {
+    std::optional<CharactersData>* data = type == StateType::Ally    ? &_allyData
+                                          : type == StateType::Enemy ? &_enemyData
+                                                                     : nullptr;
+    if (!data) return nullptr;
+    if (!data->has_value()) {
+        engine::Log::Error(std::string(operation) + ": the scene has no leader of the " +
+                           (type == StateType::Ally ? "ally" : "enemy") + " side");
+        return nullptr;
+    }
+    return &**data;
+}
+
+const CharactersData* CharactersSystem::Data(StateType type) const {
+    const auto& data = type == StateType::Ally ? _allyData : _enemyData;
+    return data ? &*data : nullptr;
+}
+
+void CharactersSystem::AddSecondCharacter(SecondCharacterHandler* characterHandler, StateType type) {
+    if (CharactersData* data = DataFor(type, "AddSecondCharacter")) data->SecondCharacters.emplace_back(characterHandler);
+}
+
+void CharactersSystem::DeleteSecondCharacter(SecondCharacterHandler* characterHandler, StateType type) {
+    CharactersData* data = DataFor(type, "DeleteSecondCharacter");
+    if (!data) return;
+    auto& list = data->SecondCharacters;
+    auto it = std::find(list.begin(), list.end(), engine::Ref<SecondCharacterHandler>(characterHandler));
+    if (it != list.end()) list.erase(it);
+}
+
+void CharactersSystem::AddFinishedCharacter(StateType type) {
+    CharactersData* data = DataFor(type, "AddFinishedCharacter");
+    if (!data) return;
+    data->IsFinished = true;
+    if (!_allyData || !_enemyData || !_allyData->IsFinished || !_enemyData->IsFinished) return;
+
+    if (_positions && _positions->EnemyFirst && _positions->AllyFirst && _positions->BattlePoint) {
+        const engine::Vec3 battlePoint = _positions->BattlePoint->Position();
+        if (auto* enemy = _enemyData->FirstCharacter.Get())
+            enemy->StartRunToFinalPoint(_positions->EnemyFirst->Position(), battlePoint);
+        if (auto* ally = _allyData->FirstCharacter.Get())
+            ally->StartRunToFinalPoint(_positions->AllyFirst->Position(), battlePoint);
+    } else {
+        engine::Log::Error("the scene has no PositionsSystem with EnemyFirst, AllyFirst and BattlePoint");
+    }
+    if (SignalBus) SignalBus->Fire(OnDisableObjects{});
+    const float cam2Time = _configs && _configs->GeneralConfigs ? _configs->GeneralConfigs->Cam2Time : 3.0f;
+    if (WaitSystem) WaitSystem->WaitRoutine(cam2Time, engine::Action::Bind<&CharactersSystem::StartFinishWar>(this));
+    if (SignalBus) {
+        SignalBus->Fire(OnSetCameraPosition(CameraPositionId::Battle));
+        SignalBus->Fire(game::OnOpenGate{});
+    }
+}
+
+void CharactersSystem::StartFinishWar() { StartRoutine(FinalBotsRun()); }
+
+engine::Routine CharactersSystem::FinalBotsRun() {
+    _battleRunning = true;
+    const GeneralConfigs defaults;
+    const GeneralConfigs& tuning = _configs && _configs->GeneralConfigs ? *_configs->GeneralConfigs : defaults;
+    const engine::Vec3 targetPosition =
+        _positions && _positions->BattlePoint ? _positions->BattlePoint->Position() : transform().Position();
+    CharactersData empty;
+    CharactersData& ally = _allyData ? *_allyData : empty;
+    CharactersData& enemy = _enemyData ? *_enemyData : empty;
+
+    for (auto& f : ally.SecondCharacters)
+        if (f) f->StartRun();
+    for (auto& f : enemy.SecondCharacters)
+        if (f) f->StartRun();
+
+    auto popFront = [](std::deque<engine::Ref<SecondCharacterHandler>>& list) -> SecondCharacterHandler* {
+        while (!list.empty()) {
+            SecondCharacterHandler* front = list.front().Get();
+            list.pop_front();
+            if (front) return front;
+        }
+        return nullptr;
+    };
+
+    while (!ally.SecondCharacters.empty() && !enemy.SecondCharacters.empty()) {
+        SecondCharacterHandler* allyFirst = popFront(ally.SecondCharacters);
+        SecondCharacterHandler* enemyFirst = popFront(enemy.SecondCharacters);
+        if (!allyFirst || !enemyFirst) break;
+        engine::Ref<SecondCharacterHandler> allyRef(allyFirst), enemyRef(enemyFirst);
+        // Each speed is proportional to the runner's own distance, so both reach the battle point together.
+        const float allySpeed =
+            tuning.BotRunSeedFinal * glm::distance(allyFirst->transform().Position(), targetPosition);
+        const float enemySpeed =
+            tuning.BotRunSeedFinal * glm::distance(enemyFirst->transform().Position(), targetPosition);
+        while (allyRef && enemyRef &&
+               glm::distance(allyFirst->transform().Position(), enemyFirst->transform().Position()) >
+                   tuning.KillDistance) {
+            const float dt = time().deltaTime;
+            engine::Transform& a = allyFirst->transform();
+            engine::Transform& e = enemyFirst->transform();
+            a.SetPosition(engine::MoveTowards(a.Position(), targetPosition, allySpeed * dt));
+            e.SetPosition(engine::MoveTowards(e.Position(), targetPosition, enemySpeed * dt));
+            for (auto& f : ally.SecondCharacters)
+                if (f) f->Run(allySpeed);
+            for (auto& f : enemy.SecondCharacters)
+                if (f) f->Run(enemySpeed);
+            co_await engine::NextFrame{};
+        }
+        co_await engine::NextFrame{};
+        if (allyRef) allyFirst->object().SetActive(false);
+        if (enemyRef) enemyFirst->object().SetActive(false);
+    }
+
+    _battleRunning = false;
+    const bool playerWins = enemy.SecondCharacters.empty();
+    CharactersData& winner = playerWins ? ally : enemy;
+    CharactersData& loser = playerWins ? enemy : ally;
+    for (auto& f : winner.SecondCharacters)
+        if (f) f->SetVictory();
+    if (auto* leader = winner.FirstCharacter.Get()) leader->SetVictory();
+    if (auto* leader = loser.FirstCharacter.Get()) leader->SetDefeat();
+    if (SignalBus)
+        SignalBus->Fire(playerWins ? framework::FinishSignal(true, kWinPoints, true)
+                                   : framework::FinishSignal(false, 0, true));
+}
+
+}  // namespace haul::game

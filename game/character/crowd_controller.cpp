@@ -1,0 +1,119 @@
+#include "game/character/crowd_controller.h"
+
+#include <stdexcept>
+
+#include "game/character/characters_system.h"
+#include "game/character/second_character_handler.h"
+#include "game/config/general_configs.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene.h"
+
+namespace haul::game {
+
+namespace {
+float Spacing(const framework::In<Configs>& configs) {
+    return configs && configs->GeneralConfigs ? configs->GeneralConfigs->SecondCharactersOffset : 1.0f;
+}
+}  // namespace
+
+void CrowdController::Init(int startCharacters, StateType type) {
+    if (startCharacters < 0)
+        throw std::out_of_range("StartCharacters must not be negative, got " + std::to_string(startCharacters));
+    _type = type;
+    _spawnPositions.push_back(transform().Position());
+    for (int i = 0; i < startCharacters; ++i) InstantiateCharacter(type, true);
+}
+
+void CrowdController::DeleteCharacter() {
+    while (!_secondCharacters.empty() && !_secondCharacters.back()) _secondCharacters.pop_back();
+    if (_secondCharacters.empty()) return;
+    engine::Ref<SecondCharacterHandler> newest = _secondCharacters.back();
+    _secondCharacters.pop_back();
+    newest->object().SetActive(false);
+    _secondCharactersPool.push_back(newest);
+    if (_charactersSystem) _charactersSystem->DeleteSecondCharacter(newest.Get(), _type);
+    ++_lastSpawnPoint;
+}
+
+void CrowdController::InstantiateCharacter(StateType type, bool isFirst) {
+    if (!_configs) {
+        engine::Log::Error("CrowdController on " + object().Path() + " has no Configs to make followers with");
+        return;
+    }
+    SecondCharacterHandler* tail = _secondCharacters.empty() ? nullptr : _secondCharacters.back().Get();
+    engine::Transform& followTarget = tail ? *tail->Transform() : transform();
+
+    engine::Vec3 place;
+    if (isFirst) {
+        place = followTarget.Position() - followTarget.Forward() * Spacing(_configs);
+        _spawnPositions.insert(_spawnPositions.begin(), place);
+    } else if (_lastSpawnPoint > 1) {
+        --_lastSpawnPoint;
+        // More removals than trail points can push the tail past the recorded trail; it is then at its end.
+        size_t index = std::min(static_cast<size_t>(_lastSpawnPoint), _spawnPositions.size() - 1);
+        place = _spawnPositions[index];
+    } else {
+        place = transform().Position();
+    }
+
+    SecondCharacterHandler* follower = nullptr;
+    while (!follower && !_secondCharactersPool.empty()) {
+        follower = _secondCharactersPool.front().Get();
+        _secondCharactersPool.pop_front();
+    }
+    if (!follower) {
+        if (!_secondCharacterPrefab) {
+            engine::Log::Error("CrowdController on " + object().Path() + " has no follower prefab");
+            return;
+        }
+        engine::SceneObject* made = scene().Instantiate(*_secondCharacterPrefab, place, followTarget.Rotation());
+        follower = made->GetComponent<SecondCharacterHandler>();
+        if (!follower) {
+            engine::Log::Error("the follower prefab " + _secondCharacterPrefab->Name() +
+                               " has no SecondCharacterHandler");
+            scene().Destroy(made);
+            return;
+        }
+    }
+    follower->transform().SetPosition(place);
+    follower->transform().SetRotation(followTarget.Rotation());
+    follower->object().SetActive(true);
+    follower->Init(followTarget, *_configs);
+    _secondCharacters.emplace_back(follower);
+    if (_charactersSystem) _charactersSystem->AddSecondCharacter(follower, type);
+    if (!isFirst) StartRun();
+}
+
+void CrowdController::StartRun() {
+    for (auto it = _secondCharacters.rbegin(); it != _secondCharacters.rend(); ++it)
+        if (SecondCharacterHandler* f = it->Get()) f->StartRun();
+}
+
+void CrowdController::StopRun() {
+    for (auto it = _secondCharacters.rbegin(); it != _secondCharacters.rend(); ++it)
+        if (SecondCharacterHandler* f = it->Get()) f->StopRun();
+}
+
+void CrowdController::RunUpdate(float speed) {
+    for (auto it = _secondCharacters.rbegin(); it != _secondCharacters.rend(); ++it)
+        if (SecondCharacterHandler* f = it->Get()) f->Run(speed);
+    if (_charactersToInst >= 1) {
+        InstantiateCharacter(_type, false);
+        --_charactersToInst;
+    }
+    const engine::Vec3 position = transform().Position();
+    if (_runDistanceCounter >= Spacing(_configs)) {
+        ++_lastSpawnPoint;
+        _runDistanceCounter = 0;
+        _spawnPositions.push_back(position);
+    }
+    // The first frame of a run measures from where the crowd stands, not from the world origin.
+    if (!_hasLastFramePos) {
+        _lastFramePos = position;
+        _hasLastFramePos = true;
+    }
+    _runDistanceCounter += glm::distance(_lastFramePos, position);
+    _lastFramePos = position;
+}
+
+}  // namespace haul::game

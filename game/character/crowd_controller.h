@@ -1,0 +1,65 @@
+#pragma once
+// A leader's crowd: the followers in single file behind him. It makes the starting followers, keeps them in
+// order, makes and removes followers at the gates, drives them every frame of the pull and registers every
+// follower of its side with the registry.
+//
+// The trail: `_spawnPositions` starts as the starting places of the file (furthest back first, the controller's
+// start last) and gains one point per `SecondCharactersOffset` of distance run; `_lastSpawnPoint` follows the
+// tail of the file along it, so a follower made during the run is placed behind the former tail on the path the
+// crowd has actually taken.
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "framework/di/injected_mono.h"
+#include "game/shared_types.h"
+#include "platform/engine/asset.h"
+
+namespace haul::game {
+
+class Configs;
+class CharactersSystem;
+class SecondCharacterHandler;
+
+class CrowdController : public framework::InjectedMono {
+public:
+    // Throws std::out_of_range for a negative count (a content error); no follower is made then.
+    void Init(int startCharacters, StateType type);
+    // Counts one follower to be made; the crowd makes them one per frame while running.
+    void AddCharacter() { ++_charactersToInst; }
+    // Removes the newest follower at once; nothing when there is none.
+    void DeleteCharacter();
+    void InstantiateCharacter(StateType type, bool isFirst);
+    void StartRun();
+    void RunUpdate(float speed);
+    void StopRun();
+
+    int CrowdSize() const { return static_cast<int>(_secondCharacters.size()); }
+    int CharactersToInstantiate() const { return _charactersToInst; }
+    StateType Type() const { return _type; }
+    const std::vector<engine::Ref<SecondCharacterHandler>>& Followers() const { return _secondCharacters; }
+    const std::vector<engine::Vec3>& SpawnPositions() const { return _spawnPositions; }
+    int LastSpawnPoint() const { return _lastSpawnPoint; }
+
+    template <class B>
+    static void Reflect(B& type) {
+        type.Field("_secondCharacterPrefab", &CrowdController::_secondCharacterPrefab);
+    }
+
+private:
+    std::shared_ptr<engine::Prefab> _secondCharacterPrefab;
+    framework::In<Configs> _configs;
+    framework::In<CharactersSystem> _charactersSystem;
+    std::vector<engine::Ref<SecondCharacterHandler>> _secondCharacters;  // a stack: the back is the newest
+    std::deque<engine::Ref<SecondCharacterHandler>> _secondCharactersPool;
+    std::vector<engine::Vec3> _spawnPositions;
+    engine::Vec3 _lastFramePos{0};
+    bool _hasLastFramePos = false;
+    int _charactersToInst = 0;
+    int _lastSpawnPoint = 0;
+    float _runDistanceCounter = 0;
+    StateType _type = StateType::Enemy;
+};
+
+}  // namespace haul::game

@@ -1,0 +1,138 @@
+#include "game/character/first_character.h"
+
+#include <stdexcept>
+
+#include "framework/utils/transform_extension_methods.h"
+#include "framework/utils/vector_extension_methods.h"
+#include "platform/engine/engine.h"
+#include "game/character/body_rope.h"
+#include "game/character/characters_system.h"
+#include "game/character/crowd_controller.h"
+#include "game/character/multiplier.h"
+#include "game/config/general_configs.h"
+#include "platform/engine/collider.h"
+#include "platform/engine/log.h"
+#include "platform/tween/tween.h"
+
+namespace haul::game {
+
+namespace {
+// Units per second a pulled leader may close in on his rope head.
+constexpr float kRunSpeed = 100.0f;
+// The leader stays this far short of the rope head.
+constexpr float kHeadGap = 0.5f;
+constexpr float kTurnSpeed = 5.0f;
+}  // namespace
+
+void AllyFirstCharacter::OnSyncStart() {
+    Type = StateType::Ally;
+    if (CharactersSystem) CharactersSystem->Init(this, Type);
+}
+
+void EnemyFirstCharacter::OnSyncStart() {
+    Type = StateType::Enemy;
+    if (CharactersSystem) CharactersSystem->Init(this, Type);
+}
+
+void FirstCharacter::OnSyncAfterStart() {
+    if (!_crowdController || !Configs) {
+        engine::Log::Error("leader " + object().Path() + " needs a child CrowdController and the scene's Configs");
+        return;
+    }
+    _crowdController->Init(Configs->StartCharacters, Type);
+}
+
+CrowdController* FirstCharacter::Crowd() const { return _crowdController.Get(); }
+
+int FirstCharacter::CrowdSize() const { return (_crowdController ? _crowdController->CrowdSize() : 0) + 1; }
+
+void FirstCharacter::AttachRope() {
+    if (_bodyRope) _bodyRope->EnableRope();
+}
+
+void FirstCharacter::StartRun() {
+    if (_animator) _animator->SetTrigger("Run");
+    if (_crowdController) _crowdController->StartRun();
+}
+
+void FirstCharacter::Run(engine::Transform& target) {
+    engine::Transform& self = transform();
+    const float dt = time().deltaTime;
+    const engine::Vec3 p = framework::VectorExtensionMethods::SetY(target.Position(), self.Position().y);
+    framework::ExtensionMethods::LookAtSlow(self, p, kTurnSpeed);
+    const engine::Vec3 toTarget = p - self.Position();
+    const float distance = glm::length(toTarget);
+    const engine::Vec3 d = distance > 1e-6f ? toTarget / distance : engine::Vec3(0);
+    self.SetPosition(engine::MoveTowards(self.Position(), p - d * kHeadGap, dt * kRunSpeed));
+    // The first frame of a pull measures from where the leader stands, not from the world origin.
+    if (!_hasOldPosition) {
+        oldPosition = self.Position();
+        _hasOldPosition = true;
+    }
+    speedPerSec = dt > 0 ? glm::distance(oldPosition, self.Position()) / dt : 0;
+    oldPosition = self.Position();
+    if (_crowdController) _crowdController->RunUpdate(speedPerSec);
+}
+
+void FirstCharacter::StopRun() {
+    if (_animator) _animator->SetTrigger("Idle");
+    if (_crowdController) _crowdController->StopRun();
+}
+
+void FirstCharacter::DetachRope() {
+    if (_bodyRope) _bodyRope->DisableRope();
+    if (CharactersSystem) CharactersSystem->AddFinishedCharacter(Type);
+}
+
+void FirstCharacter::StartRunToFinalPoint(const engine::Vec3& finalPoint, const engine::Vec3& lookPosition) {
+    StartRoutine(RunToFinalPointCor(finalPoint, lookPosition));
+}
+
+engine::Routine FirstCharacter::RunToFinalPointCor(engine::Vec3 finalPoint, engine::Vec3 lookPosition) {
+    const float cam2Time = Configs && Configs->GeneralConfigs ? Configs->GeneralConfigs->Cam2Time : 3.0f;
+    const float walk = cam2Time * 0.8f;
+    tween::Move(transform(), finalPoint, walk);
+    tween::LookAt(transform(), finalPoint, 0.1f);
+    if (_animator) _animator->SetTrigger("Run");
+    co_await engine::WaitSeconds(walk);
+    if (_animator) _animator->SetTrigger("Idle");
+    tween::LookAt(transform(), lookPosition, 0.5f);
+}
+
+void FirstCharacter::SetVictory() {
+    if (_animator) _animator->SetTrigger("Victory");
+}
+
+void FirstCharacter::SetDefeat() {
+    if (_animator) _animator->SetTrigger("Defeat");
+}
+
+void FirstCharacter::ApplyGate(Multiplier& gate) {
+    CrowdController* crowd = _crowdController.Get();
+    if (!crowd) return;
+    switch (gate.Type) {
+        case MultiplierType::Subtract:
+            for (int i = 0; i < gate.Value; ++i) crowd->DeleteCharacter();
+            break;
+        case MultiplierType::Add:
+            for (int i = 0; i < gate.Value; ++i) crowd->AddCharacter();
+            break;
+        case MultiplierType::Multiply: {
+            // Followers still waiting to appear do not count; the leader does.
+            const int size = CrowdSize();
+            const long long n = static_cast<long long>(size) * gate.Value - size;
+            for (long long i = 0; i < n; ++i) crowd->AddCharacter();
+            break;
+        }
+        default:
+            throw std::out_of_range("gate " + gate.object().Path() + " has an unknown type " +
+                                    std::to_string(static_cast<int>(gate.Type)));
+    }
+    gate.Disable();
+}
+
+void FirstCharacter::OnTriggerEnter(engine::Collider& other) {
+    if (Multiplier* gate = other.object().GetComponent<Multiplier>()) ApplyGate(*gate);
+}
+
+}  // namespace haul::game

@@ -1,0 +1,70 @@
+#pragma once
+// A side's leader: at the head of his crowd, hooked and dragged by his rope, passing gates that change his
+// crowd, and finally walking to his battle station to watch the battle.
+
+#include "framework/di/injected_mono.h"
+#include "game/shared_types.h"
+#include "platform/engine/animator.h"
+
+namespace haul::game {
+
+class Configs;
+class CharactersSystem;
+class CrowdController;
+class BodyRope;
+class Multiplier;
+
+class FirstCharacter : public framework::InjectedMono {
+public:
+    void OnSyncAfterStart() override;
+
+    void AttachRope();
+    void StartRun();
+    // Moves and turns the leader after `target` (the rope head) and drives the crowd at his measured speed.
+    void Run(engine::Transform& target);
+    void StopRun();
+    void DetachRope();
+    void StartRunToFinalPoint(const engine::Vec3& finalPoint, const engine::Vec3& lookPosition);
+    void SetVictory();
+    void SetDefeat();
+
+    // Applies a multiplier gate; throws std::out_of_range for a gate type that is none of the three (the crowd
+    // is not changed and the gate stays active).
+    void ApplyGate(Multiplier& gate);
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    // The followers and the leader himself.
+    int CrowdSize() const;
+    StateType Side() const { return Type; }
+    float SpeedPerSecond() const { return speedPerSec; }
+    CrowdController* Crowd() const;
+
+protected:
+    FirstCharacter() = default;
+
+    framework::In<game::Configs> Configs;
+    framework::In<game::CharactersSystem> CharactersSystem;
+    StateType Type = StateType::Enemy;
+
+private:
+    engine::Routine RunToFinalPointCor(engine::Vec3 finalPoint, engine::Vec3 lookPosition);
+
+    framework::GetChild<BodyRope> _bodyRope;
+    framework::GetChild<CrowdController> _crowdController;
+    framework::Get<engine::Animator> _animator;
+    engine::Vec3 oldPosition{0};
+    bool _hasOldPosition = false;
+    float speedPerSec = 0;
+};
+
+class AllyFirstCharacter : public FirstCharacter {
+public:
+    void OnSyncStart() override;
+};
+
+class EnemyFirstCharacter : public FirstCharacter {
+public:
+    void OnSyncStart() override;
+};
+
+}  // namespace haul::game

@@ -1,0 +1,37 @@
+#pragma once
+// A follower of a crowd: it chases one follow target (the follower ahead of it, or the crowd controller for the
+// first one), plays its run, idle and dance animations, and is moved again by the battle.
+
+#include "platform/engine/animator.h"
+#include "platform/engine/behaviour.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/transform.h"
+
+namespace haul::game {
+
+class Configs;
+
+class SecondCharacterHandler : public engine::Behaviour {
+public:
+    // Stores both, looks up the animator on this object and lets the follower come into view with a scale
+    // shake (InstantiateScaleTime seconds, strength 0.5 on y only, 6 vibrations, randomness 100, fading out).
+    void Init(engine::Transform& followTarget, Configs& configs);
+    void StartRun();
+    void StopRun();
+    // One chasing step towards the follow target at `speed` (the leader's measured speed).
+    void Run(float speed);
+    void SetVictory();
+
+    engine::Transform* Transform() const { return _transform.Get(); }
+    engine::Transform* FollowTarget() const { return _followTarget.Get(); }
+    bool IsRunning() const { return _isRun; }
+
+private:
+    engine::Ref<engine::Transform> _followTarget;
+    engine::Ref<engine::Animator> _animator;
+    engine::Ref<Configs> _configs;
+    engine::Ref<engine::Transform> _transform;
+    bool _isRun = false;
+};
+
+}  // namespace haul::game

@@ -1,0 +1,42 @@
+#include "game/effects/paint_effects.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/paint/painter.h"
+
+namespace haul::game {
+
+void SetUpSplatBrush(paint::Brush& brush) {
+    if (!brush.SplatTexture) {
+        engine::Engine* e = engine::Engine::Current();
+        brush.SplatTexture = e ? e->resources().Load<engine::Texture>(PaintHelper::kSplatsResource) : nullptr;
+        if (!brush.SplatTexture)
+            engine::Log::Warning(std::string("no \"") + PaintHelper::kSplatsResource + "\" texture: splats paint round");
+        brush.Columns = 4;
+        brush.Rows = 4;
+    }
+    brush.SplatScale = 4;
+}
+
+void PaintHelper::OnSyncStart() { SetUpSplatBrush(Brush); }
+
+void PaintHelper::Paint(bool IsEnemy) {
+    Brush.PaintChannel = IsEnemy ? 0 : 1;
+    engine::Random& random = engine().random();
+    engine::Vec3 origin = Position();
+    origin.x += random.Range(-1.0f, 1.0f);
+    origin.z += random.Range(-1.0f, 1.0f);
+    paint::Paint(engine::Ray{origin, engine::vec3::down}, Brush);
+    if (_particleSystem) _particleSystem->Play();
+}
+
+void CharacterEffect::OnWake() { SetUpSplatBrush(Brush); }
+
+void CharacterEffect::PlayEffects(StateType type) {
+    Brush.PaintChannel = type == StateType::Ally ? 0 : 1;
+    Brush.Columns = 4;
+    Brush.Rows = 4;
+    paint::Paint(engine::Ray{transform().Position(), engine::vec3::down}, Brush);
+}
+
+}  // namespace haul::game

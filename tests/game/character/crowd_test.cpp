@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "game/character/multiplier.h"
+#include "game/character/second_character_handler.h"
+#include "tests/game/level_fixture.h"
+
+namespace haul::test {
+namespace {
+
+using game::MultiplierType;
+using game::StateType;
+
+class CrowdTest : public LevelTest {
+protected:
+    // A gate object made in code (not woken through a scene), applied to the ally leader.
+    game::Multiplier& Gate(MultiplierType type, int value) {
+        auto* o = ActiveScene().CreateObject("Gate");
+        o->AddComponent<engine::BoxCollider>()->IsTrigger = true;
+        auto* m = o->AddComponent<game::Multiplier>();
+        m->Type = type;
+        m->Value = value;
+        return *m;
+    }
+    // Runs the ally crowd's pull frames without moving the leader.
+    void RunCrowd(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Crowd(StateType::Ally).RunUpdate(10);
+            RunFrames(1);
+        }
+    }
+};
+
+TEST_F(CrowdTest, TheStartingFileStandsBehindTheLeaderAndIsRegistered) {
+    LoadLevel(3);
+    auto& crowd = Crowd(StateType::Ally);
+    ASSERT_EQ(crowd.CrowdSize(), 3);
+    EXPECT_EQ(Leader(StateType::Ally).CrowdSize(), 4);
+    EXPECT_EQ(Registered(StateType::Ally), 3u);
+    EXPECT_EQ(Registered(StateType::Enemy), 3u);
+    // Along the leader's backward direction (-z for the ally), one spacing apart, furthest first in the trail.
+    const auto& followers = crowd.Followers();
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(followers[i]->transform().Position().z, -(i + 1.0f), 1e-4f);
+    EXPECT_EQ(crowd.SpawnPositions().size(), 4u);
+    EXPECT_NEAR(crowd.SpawnPositions().front().z, -3.0f, 1e-4f);
+    EXPECT_NEAR(crowd.SpawnPositions().back().z, 0.0f, 1e-4f);
+    // The enemy faces -z: his file stands at z > 60.
+    EXPECT_GT(Crowd(StateType::Enemy).Followers()[0]->transform().Position().z, 60.0f);
+}
+
+TEST_F(CrowdTest, NoStartingFollowersLeavesOnlyTheControllersPlaceInTheTrail) {
+    LoadLevel(0);
+    EXPECT_EQ(Crowd(StateType::Ally).SpawnPositions().size(), 1u);
+    Crowd(StateType::Ally).AddCharacter();
+    RunCrowd(1);
+    ASSERT_EQ(Crowd(StateType::Ally).CrowdSize(), 1);
+    EXPECT_EQ(Crowd(StateType::Ally).Followers()[0]->FollowTarget(), &Crowd(StateType::Ally).transform())
+        << "the first follower made later chases the controller itself";
+}
+
+TEST_F(CrowdTest, GatesChangeTheCrowdAsTheLeaderCountsIt) {
+    struct Case {
+        const char* name;
+        MultiplierType type;
+        int value;
+        int expectedFollowers;  // from 3 followers (a crowd of 4 with the leader), after every follower is made
+    };
+    const Case cases[] = {
+        {"x3 of a crowd of 4 makes 8 more", MultiplierType::Multiply, 3, 11},
+        {"x1 adds nothing", MultiplierType::Multiply, 1, 3},
+        {"x0 removes nothing", MultiplierType::Multiply, 0, 3},
+        {"x-2 removes nothing", MultiplierType::Multiply, -2, 3},
+        {"+5", MultiplierType::Add, 5, 8},
+        {"-2", MultiplierType::Subtract, 2, 1},
+        {"-10 leaves the leader alone", MultiplierType::Subtract, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadLevel(3);
+        game::Multiplier& gate = Gate(c.type, c.value);
+        Leader(StateType::Ally).ApplyGate(gate);
+        RunCrowd(12);
+        EXPECT_EQ(Crowd(StateType::Ally).CrowdSize(), c.expectedFollowers);
+        EXPECT_EQ(Registered(StateType::Ally), static_cast<size_t>(c.expectedFollowers));
+    }
+}
+
+TEST_F(CrowdTest, FollowersAppearOnePerFrameAndASecondGateCountsOnlyThoseThatExist) {
+    LoadLevel(1);
+    auto& leader = Leader(StateType::Ally);
+    leader.ApplyGate(Gate(MultiplierType::Multiply, 3));  // crowd of 2 -> 4 more
+    EXPECT_EQ(Crowd(StateType::Ally).CharactersToInstantiate(), 4);
+    RunCrowd(1);
+    EXPECT_EQ(Crowd(StateType::Ally).CrowdSize(), 2);
+    leader.ApplyGate(Gate(MultiplierType::Multiply, 2));  // crowd of 3 now -> 3 more, on top of the 3 waiting
+    EXPECT_EQ(Crowd(StateType::Ally).CharactersToInstantiate(), 6);
+    leader.ApplyGate(Gate(MultiplierType::Subtract, 1));  // removes an existing follower, not a waiting one
+    EXPECT_EQ(Crowd(StateType::Ally).CrowdSize(), 1);
+    EXPECT_EQ(Crowd(StateType::Ally).CharactersToInstantiate(), 6);
+    RunCrowd(10);
+    EXPECT_EQ(Crowd(StateType::Ally).CrowdSize(), 7);
+}
+
+TEST_F(CrowdTest, ARemovedFollowerIsPooledReusedAndRegisteredAgainAtTheEnd) {
+    LoadLevel(3);
+    auto& crowd = Crowd(StateType::Ally);
+    engine::Ref<game::SecondCharacterHandler> newest = crowd.Followers().back();
+    newest->StartRun();
+    crowd.DeleteCharacter();
+    EXPECT_FALSE(newest->object().ActiveSelf());
+    EXPECT_EQ(Registered(StateType::Ally), 2u);
+    crowd.AddCharacter();
+    RunCrowd(1);
+    EXPECT_EQ(crowd.Followers().back(), newest) << "taken back from the pool";
+    EXPECT_TRUE(newest->object().ActiveSelf());
+    EXPECT_EQ(Characters().Data(StateType::Ally)->SecondCharacters.back(), newest);
+    auto* animator = newest->object().GetComponent<engine::Animator>();
+    EXPECT_EQ(animator->TriggerCount("Run"), 1u) << "a pooled follower keeps its running flag";
+}
+
+TEST_F(CrowdTest, AGateActsOnceAndIsGoneTwoSecondsLater) {
+    LoadLevel(2, R"({"name": "Gate", "transform": {"position": [0, 0, 5]}, "components": [
+        {"type": "BoxCollider", "IsTrigger": true, "Size": [4, 2, 0.5]}, {"type": "Multiplier", "Type": "Add",
+         "Value": 2}]})");
+    engine::SceneObject* gate = ActiveScene().FindObject("Gate");
+    auto& leader = Leader(StateType::Ally);
+    leader.transform().SetPosition({0, 0, 5});  // walks into the gate
+    RunFrames(2);
+    EXPECT_EQ(Crowd(StateType::Ally).CharactersToInstantiate(), 2);
+    EXPECT_FALSE(gate->GetComponent<engine::BoxCollider>()->Enabled());
+    leader.transform().SetPosition({0, 0, 0});
+    RunFrames(2);
+    leader.transform().SetPosition({0, 0, 5});
+    RunFrames(2);
+    EXPECT_EQ(Crowd(StateType::Ally).CharactersToInstantiate(), 2) << "touching it again does nothing";
+    EXPECT_TRUE(gate->ActiveSelf());
+    RunFrames(120);
+    EXPECT_FALSE(gate->ActiveSelf());
+}
+
+TEST_F(CrowdTest, AGateOfAnUnknownTypeIsReportedAndStaysArmed) {
+    LoadLevel(1);
+    game::Multiplier& gate = Gate(static_cast<MultiplierType>(9), 2);
+    EXPECT_THROW(Leader(StateType::Ally).ApplyGate(gate), std::out_of_range);
+    EXPECT_TRUE(gate.object().GetComponent<engine::BoxCollider>()->Enabled());
+    EXPECT_EQ(Crowd(StateType::Ally).CharactersToInstantiate(), 0);
+}
+
+TEST_F(CrowdTest, AFollowerChasesItsTargetAndKeepsTheSpacing) {
+    LoadLevel(1);
+    auto& crowd = Crowd(StateType::Ally);
+    auto& leader = Leader(StateType::Ally);
+    // The leader walks +z at 10 units per second; the follower settles one spacing behind (measured when the
+    // leader has stepped and the follower not yet).
+    float gap = 0;
+    for (int i = 0; i < 240; ++i) {
+        leader.transform().Translate({0, 0, 10.0f / 60.0f});
+        gap = glm::distance(crowd.Followers()[0]->transform().Position(), crowd.transform().Position());
+        crowd.RunUpdate(10);
+        RunFrames(1);
+    }
+    EXPECT_NEAR(gap, 1.0f, 0.02f);
+}
+
+}  // namespace
+}  // namespace haul::test
