@@ -202,7 +202,7 @@ SignalBus& SignalBus::Fire(T data) {
             list.joining.clear();
         }
     }
-    if (--_delivering == 0) _retired.clear();
+    if (--_delivering == 0 && !_retired.empty()) _retired.clear();
     return *this;
 }
 

@@ -31,7 +31,8 @@ public:
     static Delegate Bind(C* receiver) {
         static_assert(std::is_base_of_v<EngineObject, C>, "the receiver of a bound delegate is an engine object");
         Delegate d;
-        d._receiver = receiver ? static_cast<const EngineObject*>(receiver)->Handle() : HandleId{};
+        if (!receiver) return d;  // no receiver: an empty delegate
+        d._receiver = static_cast<const EngineObject*>(receiver)->Handle();
         d._kind = Kind::Bound;
         d._thunk = [](const Delegate&, EngineObject* self, Args... args) -> R {
             return (static_cast<C*>(self)->*Method)(std::forward<Args>(args)...);
@@ -51,8 +52,9 @@ public:
         requires(!std::is_member_function_pointer_v<F>)
     static Delegate Bind(C* receiver, F callable) {
         static_assert(std::is_base_of_v<EngineObject, C>, "the receiver of a bound delegate is an engine object");
+        if (!receiver) return Delegate();  // no receiver: an empty delegate
         Delegate d = Store(std::move(callable));
-        d._receiver = receiver ? static_cast<const EngineObject*>(receiver)->Handle() : HandleId{};
+        d._receiver = static_cast<const EngineObject*>(receiver)->Handle();
         d._kind = Kind::Bound;
         d._thunk = [](const Delegate& self, EngineObject* target, Args... args) -> R {
             const F& f = *reinterpret_cast<const F*>(self._storage);
@@ -102,7 +104,8 @@ public:
     bool TryInvoke(A&&... args) const {
         EngineObject* target = nullptr;
         if (_kind == Kind::Bound) {
-            target = HandleTable::Resolve(_receiver);
+            // A bound receiver's id was issued by the handle table, so the cheaper lookup applies.
+            target = HandleTable::ResolveIssued(_receiver);
             if (!target) return false;
         } else if (_kind == Kind::Empty) {
             return false;
@@ -132,10 +135,11 @@ private:
         return d;
     }
 
-    alignas(std::max_align_t) unsigned char _storage[kInlineSize] = {};
+    // What a call reads first stands first.
     Thunk _thunk = nullptr;
     HandleId _receiver;
     Kind _kind = Kind::Empty;
+    alignas(std::max_align_t) unsigned char _storage[kInlineSize] = {};
 };
 
 using Action = Delegate<void()>;

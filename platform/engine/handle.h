@@ -30,6 +30,13 @@ public:
         return slot.generation == id.generation ? slot.object : nullptr;
     }
 
+    // For an id that Acquire once returned (slots are never removed, so no bounds check): the object, or
+    // nullptr when it has been released since.
+    static EngineObject* ResolveIssued(HandleId id) {
+        const Slot& slot = s_slots.data()[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
+
     static size_t LiveCount();
 
 private:

@@ -28,17 +28,8 @@ Scene::~Scene() {
             for (const auto& c : o->_components)
                 if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->CallDisable();
     }
-    for (Behaviour* b : _behaviours) {
-        if (!b || !b->_woken || b->_destroyed) continue;
-        b->_destroyed = true;
-        if (b->_callbacks & callback::Destroy) {
-            try {
-                b->OnDestroy();
-            } catch (...) {
-                LogCallbackError(*b, "OnDestroy");
-            }
-        }
-    }
+    for (Behaviour* b : _behaviours)
+        if (b) MarkDestroyed(*b);
     for (Behaviour* b : _behaviours)
         if (b) _engine.routines().StopAllOwnedBy(b->Handle());
     _behaviours.clear();
@@ -169,6 +160,17 @@ void Scene::RunFirstFrames() {
     }
 }
 
+void Scene::MarkDestroyed(Behaviour& b) {
+    if (b._destroyed) return;
+    b._destroyed = true;
+    if (!b._woken || !(b._callbacks & callback::Destroy)) return;
+    try {
+        b.OnDestroy();
+    } catch (...) {
+        LogCallbackError(b, "OnDestroy");
+    }
+}
+
 void Scene::LogCallbackError(const Behaviour& behaviour, const char* phase) {
     Log::CurrentException(std::string(phase) + " of " + behaviour.Describe());
 }
@@ -206,14 +208,7 @@ void Scene::ProcessDestroys() {
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
                 if (b->_destroyed) continue;
                 b->CallDisable();
-                b->_destroyed = true;
-                if (b->_woken && (b->_callbacks & callback::Destroy)) {
-                    try {
-                        b->OnDestroy();
-                    } catch (...) {
-                        LogCallbackError(*b, "OnDestroy");
-                    }
-                }
+                MarkDestroyed(*b);
                 _engine.routines().StopAllOwnedBy(b->Handle());
                 auto it = std::find(_behaviours.begin(), _behaviours.end(), b);
                 if (it != _behaviours.end()) *it = nullptr;
@@ -242,17 +237,7 @@ void Scene::DestroyObjectNow(SceneObject* object) {
         for (const auto& c : o->_components)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
     for (Behaviour* b : behaviours) b->CallDisable();
-    for (Behaviour* b : behaviours) {
-        if (b->_destroyed) continue;
-        b->_destroyed = true;
-        if (b->_woken && (b->_callbacks & callback::Destroy)) {
-            try {
-                b->OnDestroy();
-            } catch (...) {
-                LogCallbackError(*b, "OnDestroy");
-            }
-        }
-    }
+    for (Behaviour* b : behaviours) MarkDestroyed(*b);
     for (Behaviour* b : behaviours) {
         _engine.routines().StopAllOwnedBy(b->Handle());
         auto it = std::find(_behaviours.begin(), _behaviours.end(), b);

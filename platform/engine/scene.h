@@ -81,6 +81,8 @@ private:
     void DestroyObjectNow(SceneObject* object);
     void CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out);
     void CompactBehaviours();
+    // Flags the behaviour destroyed and calls its OnDestroy once, if it ever woke.
+    void MarkDestroyed(Behaviour& behaviour);
     static void LogCallbackError(const Behaviour& behaviour, const char* phase);
 
     Engine& _engine;

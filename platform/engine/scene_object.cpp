@@ -51,11 +51,17 @@ void SceneObject::RefreshActiveInHierarchy() {
     if (now != _activeInHierarchy) PropagateActivation(now);
 }
 
-void SceneObject::WakeTree() {
-    if (!_activeInHierarchy) return;
+std::vector<Behaviour*> SceneObject::BehavioursNow() const {
+    // A copy: a callback may add components or children.
     std::vector<Behaviour*> behaviours;
     for (const auto& c : _components)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+    return behaviours;
+}
+
+void SceneObject::WakeTree() {
+    if (!_activeInHierarchy) return;
+    const std::vector<Behaviour*> behaviours = BehavioursNow();
     Ref<SceneObject> self(this);
     for (Behaviour* b : behaviours) {
         Ref<Behaviour> alive(b);
@@ -72,10 +78,7 @@ void SceneObject::WakeTree() {
 
 void SceneObject::PropagateActivation(bool active) {
     _activeInHierarchy = active;
-    // Copy: a callback may add components or children.
-    std::vector<Behaviour*> behaviours;
-    for (const auto& c : _components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+    const std::vector<Behaviour*> behaviours = BehavioursNow();
     Ref<SceneObject> self(this);
     for (Behaviour* b : behaviours) {
         Ref<Behaviour> alive(b);

@@ -71,6 +71,7 @@ private:
     // Wakes and enables every behaviour of this active subtree that has not woken yet (objects built without
     // waking: a loaded scene, an instantiated prefab).
     void WakeTree();
+    std::vector<Behaviour*> BehavioursNow() const;
     void RefreshActiveInHierarchy();
 
     Scene* _scene;
