@@ -87,6 +87,14 @@ public:
                 const ComponentType* type = _engine.components().Find(typeName);
                 if (!type) ctx.Fail("unknown component type \"" + typeName + "\"");
                 Component* component = type->add(*built.object);
+                if (c.contains("enabled")) {
+                    ctx.field = "enabled";
+                    bool enabled = FieldTraits<bool>::Parse(c["enabled"], ctx);
+                    ctx.field.clear();
+                    auto* behaviour = dynamic_cast<Behaviour*>(component);
+                    if (!behaviour) ctx.Fail("component type " + typeName + " has no enabled flag");
+                    behaviour->SetEnabled(enabled);
+                }
                 _components.push_back(BuiltComponent{component, type, &c, i});
             }
         }
@@ -97,7 +105,7 @@ public:
             LoadContext ctx = Context(_objects[built.owner].path);
             ctx.object = _objects[built.owner].object;
             for (auto it = built.description->begin(); it != built.description->end(); ++it) {
-                if (it.key() == "type") continue;
+                if (it.key() == "type" || it.key() == "enabled") continue;
                 const FieldInfo<Component>* field = built.type->FindField(it.key());
                 ctx.field = it.key();
                 if (!field) ctx.Fail("component type " + built.type->name + " has no such field");
@@ -131,7 +139,16 @@ private:
         auto prefab = _engine.resources().Load<Prefab>(prefabName.get<std::string>());
         if (!prefab) ctx.Fail("missing prefab \"" + prefabName.get<std::string>() + "\"");
         json base = Expand(prefab->Root(), parentPath, depth + 1);
-        for (auto it = description.begin(); it != description.end(); ++it) {
+        MergeInto(base, description);
+        _expanded.push_back(std::move(base));
+        return _expanded.back();
+    }
+
+    // Lays an instance entry over its prefab's tree: properties replace, the transform merges by key, components
+    // merge into the prefab's first unmerged component of the same type (or are added), children merge into the
+    // prefab's child of the same name (or are added), recursively.
+    static void MergeInto(json& base, const json& over) {
+        for (auto it = over.begin(); it != over.end(); ++it) {
             const std::string& key = it.key();
             if (key == "prefab") continue;
             if (key == "transform" && base.contains("transform") && it.value().is_object()) {
@@ -154,13 +171,20 @@ private:
             } else if (key == "children" && it.value().is_array()) {
                 json& children = base["children"];
                 if (!children.is_array()) children = json::array();
-                for (const json& child : it.value()) children.push_back(child);
+                for (const json& child : it.value()) {
+                    json* same = nullptr;
+                    if (child.is_object() && child.contains("name") && !child.contains("prefab"))
+                        for (json& existing : children)
+                            if (existing.is_object() && existing.value("name", "") == child["name"]) same = &existing;
+                    if (same)
+                        MergeInto(*same, child);
+                    else
+                        children.push_back(child);
+                }
             } else {
                 base[key] = it.value();
             }
         }
-        _expanded.push_back(std::move(base));
-        return _expanded.back();
     }
 
     int ParseLayer(const json& value, const LoadContext& ctx) {

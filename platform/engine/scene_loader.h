@@ -5,7 +5,8 @@
 //                  "components": [{"type": "MonoDI"}, ...], "children": [...]} ]}
 // An object may name a prefab ("prefab": "Gate"): the prefab's tree is used, with the entry's name, flags and
 // transform over it, its components' fields merged into the prefab's components of the same type (in order) and
-// its children appended.
+// its children merged into the prefab's children of the same name (others are added). A component may carry
+// "enabled": false.
 
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>

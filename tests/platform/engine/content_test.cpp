@@ -80,7 +80,9 @@ TEST_F(ContentTest, FieldsReferencesAndPrefabsAreRead) {
                 "Anchor": "@Level/Gate#Transform", "Peer": "../Gate", "Points": ["@Level", "@Level/Gate"],
                 "OnPress": [{"target": "@Level/Holder#Authored", "method": "Press"}]}]}]},
         {"prefab": "Post", "name": "Post2", "transform": {"position": [0, 0, 9]},
-         "components": [{"type": "Authored", "Count": 7}]}]})");
+         "components": [{"type": "Authored", "Count": 7}],
+         "children": [{"name": "Top", "transform": {"position": [0, 5, 0]}}, {"name": "Flag",
+                      "components": [{"type": "Recorder", "enabled": false}]}]}]})");
     engine::Scene& scene = ActiveScene();
     auto* a = scene.FindObject("Level/Holder")->GetComponent<Authored>();
     ASSERT_NE(a, nullptr);
@@ -108,6 +110,9 @@ TEST_F(ContentTest, FieldsReferencesAndPrefabsAreRead) {
         EXPECT_EQ(pa->Label, "post") << "other prefab values stay";
         EXPECT_EQ(pa->Anchor.Get(), &post->transform().Find("Top")->object().transform());
         EXPECT_EQ(post->transform().Position(), engine::Vec3(0, 0, 9));
+        EXPECT_EQ(post->transform().ChildCount(), 2u) << "a child of the same name merges, a new one is added";
+        EXPECT_EQ(post->transform().Find("Top")->LocalPosition(), engine::Vec3(0, 5, 0));
+        EXPECT_FALSE(post->transform().Find("Flag")->object().GetComponent<Recorder>()->Enabled());
     }
 }
 
@@ -133,6 +138,8 @@ TEST_F(ContentTest, BrokenContentNamesTheFileTheObjectAndTheProblem) {
         {"unknown enum value", R"({"objects": [{"name": "A", "components": [{"type": "Authored",
             "Team": "Neutral"}]}]})", {"Team", "Neutral", "Enemy, Ally"}},
         {"unknown layer", R"({"objects": [{"name": "A", "layer": "Lava"}]})", {"A", "unknown layer \"Lava\""}},
+        {"enabled flag of the wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Recorder",
+            "enabled": "no"}]}]})", {"A", "enabled", "true or false"}},
         {"missing prefab", R"({"objects": [{"prefab": "Nope"}]})", {"missing prefab \"Nope\""}},
         {"callback to a missing method", R"({"objects": [{"name": "A", "components": [{"type": "Authored",
             "OnPress": [{"target": "@A#Authored", "method": "Fly"}]}]}]})", {"OnPress", "no method \"Fly\""}},
