@@ -1,10 +1,13 @@
 #include "app/autopilot.h"
 
+#include "framework/flow/finish_level.h"
 #include "framework/flow/start_menu.h"
 #include "game/character/first_character.h"
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
 #include "platform/engine/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 
 namespace haul::app {
 namespace {
@@ -15,6 +18,8 @@ constexpr uint64_t kStartDelay = 30;
 constexpr uint64_t kDragFrames = 45;
 // A drag that has not hooked after this long is let go and tried again.
 constexpr uint64_t kDragTimeout = 300;
+// Frames between presses on the result screen, so that one press cannot count twice.
+constexpr uint64_t kResultDelay = 30;
 
 template <class T>
 T* FindActive(engine::Scene& scene) {
@@ -49,7 +54,22 @@ void Autopilot::Release(std::vector<engine::InputEvent>& out, engine::Vec2 at) {
     _pointer = at;
 }
 
-bool Autopilot::PressButtonOfResult(std::vector<engine::InputEvent>&) { return false; }
+bool Autopilot::PressButtonOfResult(std::vector<engine::InputEvent>& out) {
+    engine::Scene* scene = _engine.ActiveScene();
+    if (!scene) return false;
+    for (framework::FinishView* view : scene->FindComponents<framework::FinishView>()) {
+        if (!view->IsShown()) continue;
+        ui::Button* button = view->object().GetComponentInChildren<ui::Button>(false);
+        ui::RectTransform* rect = button ? button->object().GetComponent<ui::RectTransform>() : nullptr;
+        if (!rect) continue;
+        // Press now, release on the next frame: the button acts on the release over it.
+        const engine::Vec2 at = rect->ScreenRect().Center();
+        Press(out, at);
+        _releasePending = true;
+        return true;
+    }
+    return false;
+}
 
 void Autopilot::EventsForFrame(uint64_t frame, std::vector<engine::InputEvent>& out) {
     engine::Scene* scene = _engine.ActiveScene();
@@ -121,9 +141,16 @@ void Autopilot::EventsForFrame(uint64_t frame, std::vector<engine::InputEvent>& 
             return;
         }
         case Phase::WaitForResult:
+            if (_releasePending) {
+                Release(out, _pointer);
+                _releasePending = false;
+                return;
+            }
+            if (frame < _phaseFrame + kResultDelay) return;
             if (PressButtonOfResult(out)) {
                 ++_levelsPlayed;
                 --_levelsLeft;
+                _phaseFrame = frame;
             }
             return;
         case Phase::Done:

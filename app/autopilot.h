@@ -34,6 +34,7 @@ private:
     Phase _phase = Phase::WaitForStart;
     uint64_t _phaseFrame = 0;
     bool _pointerDown = false;
+    bool _releasePending = false;
     engine::Vec2 _pointer{0};
     engine::Vec2 _dragFrom{0};
     int _attempts = 0;

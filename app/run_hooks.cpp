@@ -5,6 +5,7 @@
 #include "framework/flow/finish_signal.h"
 #include "framework/services/money.h"
 #include "framework/signals/signal_bus.h"
+#include "game/character/characters_system.h"
 #include "game/game_types.h"
 #include "platform/render/render_types.h"
 #include "platform/sdk/sdk_recorder.h"
@@ -16,10 +17,8 @@ RunHooks::RunHooks(engine::Engine& engine, Report& report) : _engine(engine), _r
                                  [this] { _report.SceneEntered(_engine.ActiveSceneIndex()); });
     // A tap, not a listener: it sees every signal of every scene's bus in firing order without changing the
     // order in which listeners are called.
-    framework::SignalBus::SetTap([this](std::string_view type, const nlohmann::ordered_json& fields) {
-        _report.Signal(_engine.time().frameCount, std::string(type), fields);
-        if (type == framework::FinishSignal::Name) _finished = true;
-    });
+    framework::SignalBus::SetTap(
+        [this](std::string_view type, const nlohmann::ordered_json& fields) { OnSignal(type, fields); });
     sdk::SdkRecorder::ClearCalls();
     sdk::SdkRecorder::SetDataDir(_engine.DataDir());
 }
@@ -30,7 +29,34 @@ RunHooks::~RunHooks() {
     _engine.RemoveHook(_sceneHook);
 }
 
+void RunHooks::OnSignal(std::string_view type, const nlohmann::ordered_json& fields) {
+    _report.Signal(_engine.time().frameCount, std::string(type), fields);
+    engine::Scene* scene = _engine.ActiveScene();
+    if (type == game::OnOpenGate::Name && scene) {
+        // The battle is about to begin: who stands on each side.
+        auto* characters = scene->FindComponent<game::CharactersSystem>();
+        auto count = [&](game::StateType side) {
+            const game::CharactersData* data = characters ? characters->Data(side) : nullptr;
+            return data ? data->SecondCharacters.size() : 0;
+        };
+        _pending = {{"scene", _engine.ActiveSceneIndex()},
+                    {"result", nullptr},
+                    {"ally", count(game::StateType::Ally)},
+                    {"enemy", count(game::StateType::Enemy)}};
+    } else if (type == framework::FinishSignal::Name) {
+        _finished = true;
+        _lastResult = fields.value("IsWin", false) ? "win" : "lose";
+        if (_pending.is_null())
+            _pending = {{"scene", _engine.ActiveSceneIndex()}, {"result", nullptr}, {"ally", 0}, {"enemy", 0}};
+        _pending["result"] = _lastResult;
+        _results.push_back(_pending);
+        _pending = nullptr;
+    }
+}
+
 nlohmann::ordered_json RunHooks::Complete(nlohmann::ordered_json report) const {
+    report["result"] = _lastResult;
+    report["results"] = _results;
     nlohmann::ordered_json analytics = nlohmann::ordered_json::array();
     for (const sdk::SdkCall& call : sdk::SdkRecorder::Calls())
         analytics.push_back({{"provider", call.provider}, {"call", call.call}, {"args", call.args}});

@@ -20,14 +20,22 @@ public:
 
     // The level's battle was decided (a FinishSignal was fired).
     bool Finished() const { return _finished; }
+    // Levels whose battle was decided in this run.
+    size_t ResultCount() const { return _results.size(); }
     // Adds the keys that come from the game (result, results, analytics, money) to a built report.
     nlohmann::ordered_json Complete(nlohmann::ordered_json report) const;
 
 private:
+    void OnSignal(std::string_view type, const nlohmann::ordered_json& fields);
+
     engine::Engine& _engine;
     Report& _report;
     int _sceneHook = 0;
     bool _finished = false;
+    // Per level played: the follower counts when the battle gate opened, then the result.
+    nlohmann::ordered_json _results = nlohmann::ordered_json::array();
+    nlohmann::ordered_json _pending;
+    nlohmann::ordered_json _lastResult;
 };
 
 void RegisterAllTypes(engine::Engine& engine);

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/autopilot.h"
 #include "app/display.h"
 #include "app/report.h"
 #include "app/run_hooks.h"
@@ -48,6 +49,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
     std::unique_ptr<Display> display;
     std::unique_ptr<engine::IInputSource> input;
+    Autopilot* autopilot = nullptr;
     uint64_t frames = 0;
     auto wallStart = std::chrono::steady_clock::now();
     try {
@@ -69,10 +71,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             input = std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::FromFile(options.inputFile));
         } else if (options.autopilot) {
             input = MakeAutopilot(engine, options.levels);
-            if (!input) {
-                err << "haul: --autopilot has no game to play in this build\n";
-                return 2;
-            }
+            autopilot = dynamic_cast<Autopilot*>(input.get());
         }
         bool needsDisplay = !options.headless || !options.screenshotFile.empty();
         if (needsDisplay) {
@@ -111,7 +110,13 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                 engine.PerformPendingLoad();
                 break;
             }
-            if (options.until == UntilCondition::Finish && hooks.Finished()) break;
+            if (options.until == UntilCondition::Finish && hooks.ResultCount() >= static_cast<size_t>(options.levels))
+                break;
+            // The autopilot has pressed through its levels: stop once the next scene is on its way.
+            if (autopilot && autopilot->LevelsPlayed() >= options.levels && engine.HasPendingLoad()) {
+                engine.PerformPendingLoad();
+                break;
+            }
         }
     } catch (const engine::ContentError& e) {
         err << "haul: " << e.what() << "\n";

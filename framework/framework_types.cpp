@@ -3,6 +3,7 @@
 #include "framework/di/camera_handler.h"
 #include "framework/di/inject_camera_in_canvas.h"
 #include "framework/di/mono_di.h"
+#include "framework/flow/finish_level.h"
 #include "framework/flow/first_scene.h"
 #include "framework/flow/game_ui.h"
 #include "framework/flow/scene_progression.h"
@@ -25,6 +26,10 @@ void RegisterFrameworkTypes(engine::ComponentRegistry& components, engine::Asset
     components.Register<AnalyticsHandler>("AnalyticsHandler");
     components.Register<AdsSystem>("AdsSystem");
     components.Register<GameUi>("GameUi");
+    components.Register<FinishLevelHandler>("FinishLevelHandler");
+    components.Register<FinishView>("FinishView");
+    components.Register<LevelText>("LevelText");
+    components.Register<MoneyText>("MoneyText");
     components.Register<MoneySystem>("MoneySystem");
     components.Register<MoneyView>("MoneyView");
     components.Register<TimeServiceMono>("TimeServiceMono");

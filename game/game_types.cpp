@@ -58,6 +58,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     components.Register<InputSystem>("InputSystem");
     components.Register<PaintHelper>("PaintHelper");
     components.Register<CharacterEffect>("CharacterEffect");
+
 }
 
 }  // namespace haul::game

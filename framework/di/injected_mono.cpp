@@ -18,7 +18,8 @@ engine::Routine InjectedMono::OnSyncLastCallRoutine() { co_await engine::NextFra
 
 void InjectedMono::OnSyncStartInternal() {
     OnSyncAfterStart();
-    StartRoutine(OnSyncLastCallRoutine());
+    // A component whose object was hidden during the start pass (a panel) has no routine to run.
+    if (object().ActiveInHierarchy()) StartRoutine(OnSyncLastCallRoutine());
 }
 
 void InjectedMono::OnWake() {

@@ -119,10 +119,11 @@ engine::Routine CharactersSystem::FinalBotsRun() {
             engine::Transform& e = enemyFirst->transform();
             a.SetPosition(engine::MoveTowards(a.Position(), targetPosition, allySpeed * dt));
             e.SetPosition(engine::MoveTowards(e.Position(), targetPosition, enemySpeed * dt));
+            const float spacing = SecondCharacterHandler::Spacing(_configs.Get());
             for (auto& f : ally.SecondCharacters)
-                if (f) f->Run(allySpeed);
+                if (SecondCharacterHandler* follower = f.Get()) follower->RunStep(allySpeed, dt, spacing);
             for (auto& f : enemy.SecondCharacters)
-                if (f) f->Run(enemySpeed);
+                if (SecondCharacterHandler* follower = f.Get()) follower->RunStep(enemySpeed, dt, spacing);
             co_await engine::NextFrame{};
         }
         co_await engine::NextFrame{};

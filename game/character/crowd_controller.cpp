@@ -5,6 +5,7 @@
 #include "game/character/characters_system.h"
 #include "game/character/second_character_handler.h"
 #include "game/config/general_configs.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 
@@ -95,8 +96,10 @@ void CrowdController::StopRun() {
 }
 
 void CrowdController::RunUpdate(float speed) {
+    const float dt = time().deltaTime;
+    const float spacing = SecondCharacterHandler::Spacing(_configs.Get());
     for (auto it = _secondCharacters.rbegin(); it != _secondCharacters.rend(); ++it)
-        if (SecondCharacterHandler* f = it->Get()) f->Run(speed);
+        if (SecondCharacterHandler* f = it->Get()) f->RunStep(speed, dt, spacing);
     if (_charactersToInst >= 1) {
         InstantiateCharacter(_type, false);
         --_charactersToInst;

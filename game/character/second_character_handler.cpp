@@ -1,6 +1,7 @@
 #include "game/character/second_character_handler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/config/general_configs.h"
 #include "platform/engine/engine.h"
@@ -15,6 +16,7 @@ void SecondCharacterHandler::Init(engine::Transform& followTarget, Configs& conf
     const float seconds = configs.GeneralConfigs ? configs.GeneralConfigs->InstantiateScaleTime : 3.0f;
     tween::ShakeScale(transform(), seconds, engine::Vec3(0, 0.5f, 0), 6, 100, true);
     _transform = &transform();
+    _self = &transform();
 }
 
 void SecondCharacterHandler::StartRun() {
@@ -29,19 +31,29 @@ void SecondCharacterHandler::StopRun() {
     if (_animator) _animator->SetTrigger("Idle");
 }
 
-void SecondCharacterHandler::Run(float speed) {
+float SecondCharacterHandler::Spacing(const Configs* configs) {
+    const float offset = configs && configs->GeneralConfigs ? configs->GeneralConfigs->SecondCharactersOffset : 1.0f;
+    return offset > 0 ? offset : 1e-6f;  // the spacing must be positive; never divide by zero
+}
+
+void SecondCharacterHandler::Run(float speed) { RunStep(speed, time().deltaTime, Spacing(_configs.Get())); }
+
+void SecondCharacterHandler::RunStep(float speed, float deltaTime, float spacing) {
     engine::Transform* target = _followTarget.Get();
     if (!target) return;
-    float offset = _configs && _configs->GeneralConfigs ? _configs->GeneralConfigs->SecondCharactersOffset : 1.0f;
-    if (!(offset > 0)) offset = 1e-6f;  // the spacing must be positive; never divide by zero
-    engine::Transform& self = transform();
+    engine::Transform& self = *_self;
     const engine::Vec3 goal = target->Position();
-    const float gap = glm::distance(self.Position(), goal);
+    const engine::Vec3 position = self.Position();
+    const float gap = glm::distance(position, goal);
     // Proportional to the gap, so each gap settles at the spacing; capped so that a follower far behind does not
     // jump.
-    const float step = std::min(gap / offset * time().deltaTime * speed, 0.5f);
-    self.SetPosition(engine::MoveTowards(self.Position(), goal, step));
-    self.SetRotation(engine::Slerp(self.Rotation(), target->Rotation(), step));
+    const float step = std::min(gap / spacing * deltaTime * speed, 0.5f);
+    self.SetPosition(engine::MoveTowards(position, goal, step));
+    const engine::Quat rotation = self.Rotation();
+    const engine::Quat targetRotation = target->Rotation();
+    // Most steps of a run face where the one ahead faces already; spare them the interpolation.
+    if (std::fabs(glm::dot(rotation, targetRotation)) < 0.999999f)
+        self.SetRotation(engine::Slerp(rotation, targetRotation, step));
 }
 
 void SecondCharacterHandler::SetVictory() {

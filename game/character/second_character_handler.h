@@ -20,6 +20,11 @@ public:
     void StopRun();
     // One chasing step towards the follow target at `speed` (the leader's measured speed).
     void Run(float speed);
+    // The same with the frame time and the spacing given, for callers that step a whole file at once.
+    void RunStep(float speed, float deltaTime, float spacing);
+    void OnWake() override { _self = &transform(); }
+    // The spacing of the file (SecondCharactersOffset), never 0.
+    static float Spacing(const Configs* configs);
     void SetVictory();
 
     engine::Transform* Transform() const { return _transform.Get(); }
@@ -31,6 +36,8 @@ private:
     engine::Ref<engine::Animator> _animator;
     engine::Ref<Configs> _configs;
     engine::Ref<engine::Transform> _transform;
+    // This follower's own transform, which lives exactly as long as the follower.
+    engine::Transform* _self = nullptr;
     bool _isRun = false;
 };
 

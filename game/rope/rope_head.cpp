@@ -1,5 +1,7 @@
 #include "game/rope/rope_head.h"
 
+#include <cmath>
+
 #include "framework/flow/start_menu.h"
 #include "framework/runtime/wait_system.h"
 #include "framework/utils/list_extension_methods.h"
@@ -54,9 +56,19 @@ float AllyRopeHead::_maxZPos() const {
 
 void AllyRopeHead::Move() {
     if (!EnabledMove() || !Camera || !Rigidbody) return;
-    const float depth = Camera->WorldToScreenPoint(transform().Position()).z;
+    const engine::Vec3 head = transform().Position();
     const engine::Vec2 pointer = input().PointerPosition();
-    _targetPos = Camera->ScreenToWorldPoint(engine::Vec3(pointer, depth));
+    // The pointer projected onto the field: the horizontal plane through the head. (The plane facing the camera
+    // through the head is the same for a camera looking straight down; for the game's tilted camera it runs into
+    // the ground, and the head would sink below the field instead of reaching its leader.)
+    const engine::Ray ray = Camera->ScreenPointToRay(pointer);
+    const float t = std::fabs(ray.direction.y) > 1e-4f ? (head.y - ray.origin.y) / ray.direction.y : -1.0f;
+    if (t > 0) {
+        _targetPos = ray.GetPoint(t);
+    } else {
+        const float depth = Camera->WorldToScreenPoint(head).z;
+        _targetPos = Camera->ScreenToWorldPoint(engine::Vec3(pointer, depth));
+    }
     if (_targetPos.z > _maxZPos() - 2.0f) _targetPos.z = _maxZPos() - 2.0f;
     const float speed = Configs && Configs->GeneralConfigs ? Configs->GeneralConfigs->RopeHeadSpeed : 50.0f;
     // Scaled by the fixed step, applied once per rendered frame.

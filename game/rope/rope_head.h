@@ -41,8 +41,8 @@ protected:
 
 class AllyRopeHead : public RopeHead {
 public:
-    // Follows the pointer on the camera-facing plane through the head, at most RopeHeadSpeed x fixed step per
-    // call, never closer than 2 units to its parent's z.
+    // Follows the pointer on the field (the horizontal plane through the head), at most RopeHeadSpeed x fixed
+    // step per call, never closer than 2 units to its parent's z.
     void Move() override;
     void OnTriggerEnter(engine::Collider& other) override;
     float _maxZPos() const;

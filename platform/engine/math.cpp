@@ -71,13 +71,6 @@ Quat Slerp(const Quat& a, const Quat& b, float t) {
     return glm::normalize(glm::slerp(a, bb, t));
 }
 
-Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
-    Vec3 delta = target - current;
-    float dist = glm::length(delta);
-    if (dist <= maxDelta || dist < 1e-9f) return target;
-    return current + delta / dist * maxDelta;
-}
-
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);

@@ -42,7 +42,12 @@ Quat Lerp(const Quat& a, const Quat& b, float t);
 // Spherical interpolation, t clamped to [0, 1].
 Quat Slerp(const Quat& a, const Quat& b, float t);
 // Moves `current` towards `target` by at most `maxDelta`, never overshooting.
-Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
+inline Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
+    const Vec3 delta = target - current;
+    const float dist = glm::length(delta);
+    if (dist <= maxDelta || dist < 1e-9f) return target;
+    return current + delta / dist * maxDelta;
+}
 float MoveTowards(float current, float target, float maxDelta);
 Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale);
 

@@ -111,8 +111,20 @@ void Scene::ForEachActiveObject(const std::function<void(SceneObject&)>& visit) 
     for (Transform* root : _roots) walk(root->object());
 }
 
+int Scene::PhaseOf(uint32_t callbackBit) {
+    switch (callbackBit) {
+        case callback::Frame: return kFramePhase;
+        case callback::AfterUpdates: return kAfterUpdatesPhase;
+        case callback::PhysicsStep: return kPhysicsStepPhase;
+        case callback::ImmediateGui: return kImmediateGuiPhase;
+        default: return -1;
+    }
+}
+
 void Scene::RegisterBehaviour(Behaviour* behaviour) {
     _behaviours.push_back(behaviour);
+    for (uint32_t bit : {callback::Frame, callback::AfterUpdates, callback::PhysicsStep, callback::ImmediateGui})
+        if (behaviour->_callbacks & bit) _dispatch[PhaseOf(bit)].push_back(behaviour);
     ++_behaviourCount;
 }
 
@@ -210,10 +222,7 @@ void Scene::ProcessDestroys() {
                 b->CallDisable();
                 MarkDestroyed(*b);
                 _engine.routines().StopAllOwnedBy(b->Handle());
-                auto it = std::find(_behaviours.begin(), _behaviours.end(), b);
-                if (it != _behaviours.end()) *it = nullptr;
-                --_behaviourCount;
-                _behavioursDirty = true;
+                Unregister(b);
             }
             auto& list = owner._components;
             auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
@@ -240,10 +249,7 @@ void Scene::DestroyObjectNow(SceneObject* object) {
     for (Behaviour* b : behaviours) MarkDestroyed(*b);
     for (Behaviour* b : behaviours) {
         _engine.routines().StopAllOwnedBy(b->Handle());
-        auto it = std::find(_behaviours.begin(), _behaviours.end(), b);
-        if (it != _behaviours.end()) *it = nullptr;
-        --_behaviourCount;
-        _behavioursDirty = true;
+        Unregister(b);
     }
     // Detach the root of the subtree, then free the objects deepest first.
     Transform& t = object->transform();
@@ -266,8 +272,20 @@ void Scene::DestroyObjectNow(SceneObject* object) {
     }
 }
 
+void Scene::Unregister(Behaviour* b) {
+    auto it = std::find(_behaviours.begin(), _behaviours.end(), b);
+    if (it != _behaviours.end()) *it = nullptr;
+    for (auto& list : _dispatch) {
+        auto d = std::find(list.begin(), list.end(), b);
+        if (d != list.end()) *d = nullptr;
+    }
+    --_behaviourCount;
+    _behavioursDirty = true;
+}
+
 void Scene::CompactBehaviours() {
     _behaviours.erase(std::remove(_behaviours.begin(), _behaviours.end(), nullptr), _behaviours.end());
+    for (auto& list : _dispatch) list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
     _behavioursDirty = false;
 }
 

@@ -81,6 +81,7 @@ private:
     void DestroyObjectNow(SceneObject* object);
     void CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out);
     void CompactBehaviours();
+    void Unregister(Behaviour* behaviour);
     // Flags the behaviour destroyed and calls its OnDestroy once, if it ever woke.
     void MarkDestroyed(Behaviour& behaviour);
     static void LogCallbackError(const Behaviour& behaviour, const char* phase);
@@ -94,7 +95,11 @@ private:
     bool _tearingDown = false;
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<Transform*> _roots;
-    std::vector<Behaviour*> _behaviours;  // dispatch order; destroyed entries are null until compacted
+    std::vector<Behaviour*> _behaviours;  // creation order; destroyed entries are null until compacted
+    // Per frame phase, the behaviours that override its callback, in creation order (null once destroyed).
+    enum Phase { kFramePhase, kAfterUpdatesPhase, kPhysicsStepPhase, kImmediateGuiPhase, kPhaseCount };
+    static int PhaseOf(uint32_t callbackBit);
+    std::vector<Behaviour*> _dispatch[kPhaseCount];
     size_t _behaviourCount = 0;
     bool _behavioursDirty = false;
     std::vector<Behaviour*> _firstFrameQueue;
@@ -122,9 +127,11 @@ std::vector<T*> Scene::FindComponents() const {
 
 template <class F>
 void Scene::ForEachBehaviour(uint32_t callbackBit, const char* phase, F&& call) {
-    const size_t count = _behaviours.size();
+    const int dispatch = PhaseOf(callbackBit);
+    std::vector<Behaviour*>& list = dispatch >= 0 ? _dispatch[dispatch] : _behaviours;
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i];
+        Behaviour* b = list[i];
         if (!b || !(b->_callbacks & callbackBit) || !b->_hadFirstFrame || !b->_enabled ||
             !b->object().ActiveInHierarchy())
             continue;

@@ -11,22 +11,13 @@ Mat4 Transform::LocalToWorldMatrix() const {
     return _parent ? _parent->LocalToWorldMatrix() * local : local;
 }
 
-Vec3 Transform::Position() const {
-    if (!_parent) return _localPosition;
-    return Vec3(_parent->LocalToWorldMatrix() * Vec4(_localPosition, 1.0f));
-}
+Vec3 Transform::ChildPosition() const { return Vec3(_parent->LocalToWorldMatrix() * Vec4(_localPosition, 1.0f)); }
 
-void Transform::SetPosition(const Vec3& world) {
-    if (!_parent) {
-        _localPosition = world;
-        return;
-    }
+void Transform::SetChildPosition(const Vec3& world) {
     _localPosition = Vec3(glm::inverse(_parent->LocalToWorldMatrix()) * Vec4(world, 1.0f));
 }
 
-Quat Transform::Rotation() const {
-    return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
-}
+Quat Transform::ChildRotation() const { return glm::normalize(_parent->Rotation() * _localRotation); }
 
 void Transform::SetRotation(const Quat& world) {
     Quat w = glm::normalize(world);

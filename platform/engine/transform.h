@@ -12,9 +12,15 @@ namespace haul::engine {
 
 class Transform final : public Component {
 public:
-    Vec3 Position() const;
-    void SetPosition(const Vec3& world);
-    Quat Rotation() const;
+    // Roots (the crowds' followers among them) take the short way; children go through the parent chain.
+    Vec3 Position() const { return _parent ? ChildPosition() : _localPosition; }
+    void SetPosition(const Vec3& world) {
+        if (_parent)
+            SetChildPosition(world);
+        else
+            _localPosition = world;
+    }
+    Quat Rotation() const { return _parent ? ChildRotation() : _localRotation; }
     void SetRotation(const Quat& world);
     Vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
@@ -63,6 +69,9 @@ private:
     friend class SceneObject;
     friend class Scene;
     Transform() = default;
+    Vec3 ChildPosition() const;
+    void SetChildPosition(const Vec3& world);
+    Quat ChildRotation() const;
 
     Vec3 _localPosition{0};
     Quat _localRotation{1, 0, 0, 0};

@@ -1,0 +1,76 @@
+#include "framework/flow/finish_level.h"
+
+#include "framework/flow/scene_progression.h"
+#include "framework/runtime/wait_system.h"
+#include "framework/services/analytics.h"
+#include "framework/services/money.h"
+#include "framework/utils/string_utils.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene_object.h"
+
+namespace haul::framework {
+
+void FinishView::OnSyncStart() {
+    if (_view) _view->SetActive(false);
+}
+
+bool FinishView::IsShown() const { return _view && _view->ActiveInHierarchy(); }
+
+void FinishView::Show(bool showEarn, int amountEarn) {
+    if (_view) _view->SetActive(true);
+    if (_earn) _earn->SetActive(showEarn);
+    if (_earnText) _earnText->Content = StringUtils::ToKMB(amountEarn);
+    if (_levelText && _sceneProgression)
+        _levelText->Content = "Level " + std::to_string(_sceneProgression->TotalFinishedScenes());
+}
+
+void FinishView::OnCollect() { _onPress.Invoke(); }
+
+void FinishLevelHandler::OnSyncStart() {
+    if (SignalBus) SignalBus->Sub<FinishSignal>(this, &FinishLevelHandler::OnFinishLevel);
+}
+
+void FinishLevelHandler::OnFinishLevel(FinishSignal obj) {
+    if (_wasCalled) {
+        engine::Log::Warning(kIgnoreSecondCall);
+        return;
+    }
+    _wasCalled = true;
+    _signal = obj;
+    if (!_wait) return;
+    if (obj.IsWin)
+        _wait->WaitRoutine(_delayOnWin, engine::Action::Bind<&FinishLevelHandler::WinStep>(this));
+    else
+        _wait->WaitRoutine(_delayOnLose, engine::Action::Bind<&FinishLevelHandler::LoseStep>(this));
+}
+
+void FinishLevelHandler::WinStep() {
+    if (_money) _money->Add(_signal.AmountOfPoints);
+    if (_success) _success->Show(_signal.ShowPoints, _signal.AmountOfPoints);
+}
+
+void FinishLevelHandler::LoseStep() {
+    // The stored scene index, not the finished-levels count the other reports carry.
+    if (_analytics && _progression) _analytics->LevelFail(_progression->CurrentScene());
+    if (_fail) _fail->Show(false, _signal.AmountOfPoints);
+}
+
+void FinishLevelHandler::OnPressReplay() {
+    if (_progression) _progression->ReloadScene();
+}
+
+void FinishLevelHandler::OnPressNext() {
+    if (_progression) _progression->LoadNextScene(true);
+}
+
+void LevelText::OnSyncStart() {
+    if (!_text || !_sceneProgression) return;
+    const std::string number = std::to_string(_sceneProgression->TotalFinishedScenes());
+    _text->Content = _usePrefix ? "LEVEL " + number : number;
+}
+
+void MoneyText::OnSyncStart() {
+    if (_text && _money) _text->Content = std::to_string(_money->PlayerMoney());
+}
+
+}  // namespace haul::framework
