@@ -3,10 +3,12 @@
 #include "framework/di/camera_handler.h"
 #include "framework/di/inject_camera_in_canvas.h"
 #include "framework/di/mono_di.h"
+#include "framework/flow/click_tutorial_ui.h"
 #include "framework/flow/finish_level.h"
 #include "framework/flow/first_scene.h"
 #include "framework/flow/game_ui.h"
 #include "framework/flow/scene_progression.h"
+#include "framework/flow/settings_handler.h"
 #include "framework/flow/start_menu.h"
 #include "framework/runtime/wait_system.h"
 #include "framework/services/ads.h"
@@ -26,6 +28,8 @@ void RegisterFrameworkTypes(engine::ComponentRegistry& components, engine::Asset
     components.Register<AnalyticsHandler>("AnalyticsHandler");
     components.Register<AdsSystem>("AdsSystem");
     components.Register<GameUi>("GameUi");
+    components.Register<SettingsHandler>("SettingsHandler");
+    components.Register<ClickTutoralUi>("ClickTutoralUi");
     components.Register<FinishLevelHandler>("FinishLevelHandler");
     components.Register<FinishView>("FinishView");
     components.Register<LevelText>("LevelText");

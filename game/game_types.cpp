@@ -18,6 +18,10 @@
 #include "game/rope/input_system.h"
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
+#include "game/tutorial/cursor.h"
+#include "game/tutorial/cursor_handler.h"
+#include "game/tutorial/tutorial_points.h"
+#include "game/tutorial/tutorial_ui.h"
 
 namespace haul::game {
 
@@ -59,6 +63,10 @@ void RegisterGameTypes(engine::Engine& engine) {
     components.Register<PaintHelper>("PaintHelper");
     components.Register<CharacterEffect>("CharacterEffect");
 
+    components.Register<TutorialPoints>("TutorialPoints");
+    components.Register<TutorialUi>("TutorialUi");
+    components.Register<Cursor>("Cursor");
+    components.Register<CursorHandler>("CursorHandler");
 }
 
 }  // namespace haul::game

@@ -1,0 +1,75 @@
+#include "game/tutorial/tutorial_ui.h"
+
+#include <string>
+#include <vector>
+
+#include "framework/flow/start_menu.h"
+#include "framework/signals/signal_bus.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/input.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/time.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/rect_transform.h"
+
+namespace haul::game {
+
+void TutorialUi::OnSyncStart() {
+    if (SignalBus) SignalBus->Sub<framework::OnStartLevel>(this, &TutorialUi::OnStart);
+}
+
+bool TutorialUi::ShowTutorial() const {
+    return _tutorialPoints && engine().prefs().GetInt(std::string(TutorialId), 0) == 0;
+}
+
+engine::SceneObject* TutorialUi::Overlay() const {
+    if (!_cursor) return nullptr;
+    engine::Transform* parent = _cursor->transform().Parent();
+    return parent ? &parent->object() : &_cursor->object();
+}
+
+void TutorialUi::OnStart() {
+    if (!ShowTutorial() || !_cursor) return;
+    Overlay()->SetActive(true);
+    _routine = StartRoutine(ShowRoutine());
+    StartRoutine(ClickWaitRoutine());
+}
+
+void TutorialUi::PlaceCursor(engine::Vec3 point) {
+    // Through the rectangle, so that a layout of an element that has not been laid out yet keeps the move.
+    if (auto* rect = _cursor->GetComponent<ui::RectTransform>()) rect->SetScreenPosition(engine::Vec2(point));
+    _cursor->transform().SetPosition(point);
+}
+
+engine::Routine TutorialUi::ShowRoutine() {
+    for (;;) {
+        const std::vector<engine::Vec3> points =
+            _tutorialPoints ? _tutorialPoints->UiPoints() : std::vector<engine::Vec3>{};
+        if (_cursor && !points.empty()) {
+            PlaceCursor(points.front());
+            _cursor->ClickDown();
+            co_await engine::WaitSeconds(_clickTime);
+            if (_cursor) tween::Path(_cursor->transform(), points, _pathTime, tween::PathType::Linear, 10);
+            co_await engine::WaitSeconds(_pathTime);
+            if (_cursor) _cursor->ClickUp();
+            co_await engine::WaitSeconds(_clickTime);
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Routine TutorialUi::ClickWaitRoutine() {
+    // The level starts on the release of the start tap; when that tap went down and up within one frame,
+    // its press is still this frame's, and it is not the player's answer to the tutorial.
+    const uint64_t startFrame = time().frameCount;
+    for (;;) {
+        if (input().PointerPressed() && time().frameCount != startFrame) {
+            if (_routine) StopRoutine(_routine);
+            if (engine::SceneObject* overlay = Overlay()) overlay->SetActive(false);
+            engine().prefs().SetInt(std::string(TutorialId), 1);
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+}  // namespace haul::game

@@ -1,0 +1,51 @@
+#pragma once
+// The drag tutorial: when the level starts, and only in a level with TutorialPoints that the player has not
+// dismissed yet, the overlay (the parent object of the hand cursor) shows and the hand cycles: it presses at
+// the first point, slides through the points in straight segments, lets go, and starts over. The player's
+// first press after the start hides the overlay and stores 1 under the "Tutorial" preference, for every
+// later level and launch too.
+//
+// The component belongs outside the overlay (hiding the overlay would stop its own routines), and the overlay
+// is authored inactive.
+
+#include <string_view>
+
+#include "framework/di/injected_mono.h"
+#include "game/tutorial/cursor.h"
+#include "game/tutorial/tutorial_points.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
+
+namespace haul::game {
+
+class TutorialUi : public framework::InjectedMono {
+public:
+    static constexpr std::string_view TutorialId = "Tutorial";
+
+    void OnSyncStart() override;
+
+    // The level has a tutorial path and the player has not dismissed the tutorial.
+    bool ShowTutorial() const;
+
+    template <class B>
+    static void Reflect(B& type) {
+        type.Field("_clickTime", &TutorialUi::_clickTime)
+            .Field("_pathTime", &TutorialUi::_pathTime)
+            .Field("_cursor", &TutorialUi::_cursor);
+    }
+
+private:
+    void OnStart();
+    engine::Routine ShowRoutine();
+    engine::Routine ClickWaitRoutine();
+    engine::SceneObject* Overlay() const;
+    void PlaceCursor(engine::Vec3 point);
+
+    framework::Find<TutorialPoints> _tutorialPoints;
+    float _clickTime = 0.4f;
+    float _pathTime = 5.0f;
+    engine::Ref<Cursor> _cursor;
+    engine::RoutineHandle _routine;
+};
+
+}  // namespace haul::game

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "framework/di/mono_di.h"
+#include "framework/flow/finish_signal.h"
+#include "framework/flow/settings_handler.h"
+#include "framework/flow/start_menu.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/scripted_input.h"
+#include "platform/sdk/haptics_sdk.h"
+#include "platform/sdk/sdk_recorder.h"
+#include "tests/framework/framework_fixture.h"
+
+namespace haul::test {
+namespace {
+
+using engine::Vec2;
+using framework::SettingsHandler;
+
+// On a 720 x 1280 screen: the settings button at the top (360, 1140); the 400 x 300 panel in the middle
+// with the two haptics switches in the same place (360, 690) and the privacy link below them (360, 590).
+std::string SettingsScene(bool withEventSystem) {
+    std::string scene = R"({"objects": [
+  {"name": "System", "components": [{"type": "MonoDI"}, {"type": "WaitSystem"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+    {"name": "Root"},
+    {"name": "Open", "components": [
+       {"type": "RectTransform", "AnchoredPosition": [0, 500], "SizeDelta": [100, 100]}, {"type": "Image"},
+       {"type": "Button", "OnClick": [{"target": "@Settings#SettingsHandler", "method": "OpenView"}]}]},
+    {"name": "Panel", "components": [{"type": "RectTransform", "SizeDelta": [400, 300]}, {"type": "Image"}],
+     "children": [
+      {"name": "HapticOn", "components": [
+         {"type": "RectTransform", "AnchoredPosition": [0, 50], "SizeDelta": [200, 60]}, {"type": "Image"},
+         {"type": "Button", "OnClick": [{"target": "@Settings#SettingsHandler", "method": "OnEnableHaptic"}]}]},
+      {"name": "HapticOff", "components": [
+         {"type": "RectTransform", "AnchoredPosition": [0, 50], "SizeDelta": [200, 60]}, {"type": "Image"},
+         {"type": "Button", "OnClick": [{"target": "@Settings#SettingsHandler", "method": "OnDisableHaptic"}]}]},
+      {"name": "Privacy", "components": [
+         {"type": "RectTransform", "AnchoredPosition": [0, -50], "SizeDelta": [200, 60]}, {"type": "Image"},
+         {"type": "Button",
+          "OnClick": [{"target": "@Settings#SettingsHandler", "method": "OpenPrivacyPolicy"}]}]}]}]},
+  {"name": "Settings", "components": [{"type": "SettingsHandler", "_url": "https://example.org/privacy",
+     "_view": "@Canvas/Panel", "_root": "@Canvas/Root", "_hapticOn": "@Canvas/Panel/HapticOn",
+     "_hapticOff": "@Canvas/Panel/HapticOff"}]})";
+    if (withEventSystem) scene += R"(, {"name": "EventSystem", "components": [{"type": "EventSystem"}]})";
+    return scene + "]}";
+}
+
+constexpr Vec2 kOpenButton{360, 1140}, kSwitch{360, 690}, kPrivacy{360, 590}, kPanel{200, 520},
+    kEmpty{100, 100};
+
+class SettingsTest : public FrameworkTest {
+protected:
+    SettingsTest() {
+        sdk::SdkRecorder::ClearCalls();
+        Eng().SetInputSource(&_input);
+    }
+    ~SettingsTest() override {
+        sdk::HapticsSdk::SetPlayer({});
+        sdk::SdkRecorder::ClearCalls();
+    }
+
+    void Load(bool withEventSystem = true) { LoadSceneJson(SettingsScene(withEventSystem)); }
+    engine::SceneObject& Find(const char* path) { return *ActiveScene().FindObject(path); }
+    bool Shown(const char* path) { return Find(path).ActiveSelf(); }
+    SettingsHandler& Handler() { return *Find("Settings").GetComponent<SettingsHandler>(); }
+    framework::SignalBus& Bus() { return *Find("System").GetComponent<framework::MonoDI>()->Bus(); }
+    std::optional<int> StoredHaptic() {
+        if (!Eng().prefs().HasKey("Haptic")) return std::nullopt;
+        return Eng().prefs().GetInt("Haptic");
+    }
+    // Presses in the next frame and releases in the one after.
+    void Tap(Vec2 at) {
+        _input.Tap(Eng().time().frameCount + 1, at);
+        RunFrames(2);
+    }
+    size_t HapticTicks() {
+        size_t n = 0;
+        for (const sdk::SdkCall& call : sdk::SdkRecorder::Calls())
+            if (call.provider == "haptics" && call.call == "LightImpact") ++n;
+        return n;
+    }
+
+    engine::ScriptedInput _input;
+};
+
+TEST_F(SettingsTest, FreshInstallHasHapticsOnAndTheSwitchesTurnThemOffAndOnAgain) {
+    Load();
+    EXPECT_TRUE(SettingsHandler::IsHaptic());
+    EXPECT_FALSE(StoredHaptic().has_value()) << "reading stores nothing";
+    EXPECT_FALSE(Shown("Canvas/Panel")) << "the panel starts closed";
+    EXPECT_FALSE(Shown("Canvas/Root")) << "hidden on the start screen";
+    EXPECT_TRUE(Shown("Canvas/Panel/HapticOff"));
+    EXPECT_FALSE(Shown("Canvas/Panel/HapticOn"));
+    int played = 0;
+    sdk::HapticsSdk::SetPlayer([&played] { ++played; });
+    framework::HapticHandler::SmallHaptic();
+    EXPECT_EQ(HapticTicks(), 1u);
+    EXPECT_EQ(played, 1) << "the device player gets the tick too";
+
+    Tap(kOpenButton);
+    ASSERT_TRUE(Handler().IsOpen());
+    Tap(kSwitch);  // on HapticOff
+    EXPECT_EQ(StoredHaptic(), 1);
+    EXPECT_FALSE(SettingsHandler::IsHaptic());
+    EXPECT_TRUE(Shown("Canvas/Panel/HapticOn"));
+    EXPECT_FALSE(Shown("Canvas/Panel/HapticOff"));
+    EXPECT_TRUE(Handler().IsOpen()) << "a release on a switch keeps the panel open";
+    framework::HapticHandler::SmallHaptic();
+    EXPECT_EQ(HapticTicks(), 1u) << "silent while haptics are off";
+    EXPECT_EQ(played, 1);
+
+    Tap(kSwitch);  // now on HapticOn
+    EXPECT_EQ(StoredHaptic(), 0);
+    EXPECT_TRUE(SettingsHandler::IsHaptic());
+    EXPECT_TRUE(Shown("Canvas/Panel/HapticOff"));
+    EXPECT_FALSE(Shown("Canvas/Panel/HapticOn"));
+    framework::HapticHandler::SmallHaptic();
+    EXPECT_EQ(HapticTicks(), 2u);
+    sdk::HapticsSdk::SetPlayer({});
+
+    Handler().OnDisableHaptic();
+    RunFrames(1);
+    RestartEngine();
+    EXPECT_FALSE(SettingsHandler::IsHaptic()) << "the choice survives a restart";
+}
+
+TEST_F(SettingsTest, OnlyAStoredOneMeansOff) {
+    const struct {
+        const char* name;
+        std::optional<int> stored;
+        bool haptic;
+    } cases[] = {
+        {"absent", std::nullopt, true}, {"0", 0, true}, {"1", 1, false}, {"2", 2, true}, {"-1", -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Eng().prefs().DeleteKey("Haptic");
+        if (c.stored) Eng().prefs().SetInt("Haptic", *c.stored);
+        Load();
+        EXPECT_EQ(SettingsHandler::IsHaptic(), c.haptic);
+        EXPECT_EQ(Shown("Canvas/Panel/HapticOff"), c.haptic);
+        EXPECT_EQ(Shown("Canvas/Panel/HapticOn"), !c.haptic);
+        EXPECT_EQ(StoredHaptic(), c.stored) << "reading leaves the stored value alone";
+    }
+}
+
+TEST_F(SettingsTest, AReleaseOutsideTheUiClosesTheOpenPanel) {
+    const struct {
+        const char* name;
+        Vec2 at;
+        bool stillOpen;
+    } cases[] = {
+        {"empty screen", kEmpty, false},
+        {"the panel's background", kPanel, true},
+        {"a switch", kSwitch, true},
+        {"the open button toggles it closed", kOpenButton, false},
+    };
+    for (bool withEventSystem : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (withEventSystem ? "" : ", no event system"));
+            Load(withEventSystem);
+            Tap(kOpenButton);
+            ASSERT_TRUE(Handler().IsOpen());
+            ASSERT_TRUE(Shown("Canvas/Panel"));
+            Tap(c.at);
+            EXPECT_EQ(Handler().IsOpen(), c.stillOpen);
+            EXPECT_EQ(Shown("Canvas/Panel"), c.stillOpen);
+        }
+    }
+}
+
+TEST_F(SettingsTest, TheLateCheckRefreshesTheSwitchesOnlyWhileThePanelIsOpen) {
+    Load();
+    // A change behind the handler's back shows only once an open panel sees a release.
+    Eng().prefs().SetInt("Haptic", 1);
+    Tap(kEmpty);
+    EXPECT_FALSE(Handler().IsOpen());
+    EXPECT_TRUE(Shown("Canvas/Panel/HapticOff")) << "a release while closed changes nothing";
+
+    Handler().OpenView();
+    Tap(kPanel);
+    EXPECT_TRUE(Shown("Canvas/Panel/HapticOn"));
+    EXPECT_FALSE(Shown("Canvas/Panel/HapticOff"));
+
+    Eng().prefs().SetInt("Haptic", 0);
+    Tap(kEmpty);
+    EXPECT_FALSE(Handler().IsOpen());
+    EXPECT_TRUE(Shown("Canvas/Panel/HapticOff")) << "refreshed also when the release closes the panel";
+}
+
+TEST_F(SettingsTest, OpenViewToggles) {
+    Load();
+    Handler().OpenView();
+    EXPECT_TRUE(Shown("Canvas/Panel"));
+    Handler().OpenView();
+    EXPECT_FALSE(Shown("Canvas/Panel"));
+    EXPECT_FALSE(Handler().IsOpen());
+    Handler().OpenView();
+    EXPECT_TRUE(Handler().IsOpen());
+}
+
+TEST_F(SettingsTest, TheRootShowsOnlyWhileTheLevelIsPlayed) {
+    Load();
+    EXPECT_FALSE(Shown("Canvas/Root"));
+    Bus().Fire(framework::OnStartLevel{});
+    EXPECT_TRUE(Shown("Canvas/Root"));
+    Bus().Fire(framework::FinishSignal(false, 0, false));
+    EXPECT_FALSE(Shown("Canvas/Root"));
+}
+
+TEST_F(SettingsTest, ThePrivacyLinkOpensTheAuthoredAddressThroughTheEngine) {
+    Load();
+    Handler().OpenView();
+    Tap(kPrivacy);
+    EXPECT_TRUE(_log.Contains(engine::LogLevel::Info, "open url: https://example.org/privacy"));
+    EXPECT_TRUE(Handler().IsOpen());
+}
+
+}  // namespace
+}  // namespace haul::test
