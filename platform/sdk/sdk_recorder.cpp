@@ -11,7 +11,11 @@ namespace {
 struct RecorderState {
     std::vector<SdkCall> calls;
     std::filesystem::path dir;
+    unsigned writesSinceCheck = 0;
 };
+
+// The call log is kept to about this size: past it, the current file becomes the one previous file.
+constexpr std::uintmax_t kMaxLogBytes = 1u << 20;
 RecorderState& State() {
     static RecorderState state;
     return state;
@@ -23,7 +27,13 @@ void SdkRecorder::Record(const std::string& provider, const std::string& call, n
     if (!s.dir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(s.dir, ec);
-        std::ofstream out(s.dir / "sdk-calls.jsonl", std::ios::app);
+        const std::filesystem::path file = s.dir / "sdk-calls.jsonl";
+        if (++s.writesSinceCheck >= 64) {
+            s.writesSinceCheck = 0;
+            if (std::filesystem::file_size(file, ec) > kMaxLogBytes && !ec)
+                std::filesystem::rename(file, s.dir / "sdk-calls.1.jsonl", ec);
+        }
+        std::ofstream out(file, std::ios::app);
         out << nlohmann::ordered_json{{"provider", provider}, {"call", call}, {"args", args}}.dump() << "\n";
     }
     s.calls.push_back(SdkCall{provider, call, std::move(args)});

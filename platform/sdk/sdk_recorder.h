@@ -1,7 +1,8 @@
 #pragma once
 // The publishing SDKs (analytics, social, install attribution, haptics) are stand-ins that record what the game
 // asks of them: every call goes to one in-process list (for run reports and tests) and, when a data dir is set,
-// as a JSON line to "<data dir>/sdk-calls.jsonl". Process-wide, like the SDKs they stand in for.
+// as a JSON line to "<data dir>/sdk-calls.jsonl" (kept to about 1 MiB, with one previous file beside it).
+// Process-wide, like the SDKs they stand in for.
 
 #include <filesystem>
 #include <nlohmann/json.hpp>

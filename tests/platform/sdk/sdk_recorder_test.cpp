@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "platform/sdk/analytics_sdk.h"
+#include "platform/sdk/sdk_recorder.h"
+#include "platform/sdk/social_sdk.h"
+#include "tests/support/temp_dir.h"
+
+namespace haul::test {
+namespace {
+
+TEST(SdkRecorderTest, CallsAreRecordedInOrderAndTheFileStaysBounded) {
+    TempDir dir;
+    sdk::SdkRecorder::ResetAll();
+    sdk::SdkRecorder::SetDataDir(dir.Path());
+    sdk::AnalyticsSdk::Initialize();
+    sdk::SocialSdk::LogAppEvent("level_start", 3, {{"level", 3}});
+    ASSERT_EQ(sdk::SdkRecorder::Calls().size(), 2u);
+    EXPECT_EQ(sdk::SdkRecorder::Calls()[1].args["parameters"]["level"], 3);
+    EXPECT_TRUE(sdk::AnalyticsSdk::IsInitialized());
+
+    const std::string padding(4000, 'x');
+    for (int i = 0; i < 600; ++i) sdk::AnalyticsSdk::AddDesignEvent(padding);
+    EXPECT_LT(std::filesystem::file_size(dir / "sdk-calls.jsonl"), (1u << 20) + 64 * 4100);
+    EXPECT_TRUE(std::filesystem::exists(dir / "sdk-calls.1.jsonl"));
+    sdk::SdkRecorder::SetDataDir({});
+    sdk::SdkRecorder::ResetAll();
+    EXPECT_FALSE(sdk::AnalyticsSdk::IsInitialized());
+}
+
+}  // namespace
+}  // namespace haul::test
