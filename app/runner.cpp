@@ -106,6 +106,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                 if (options.headless && !options.frames && options.until == UntilCondition::None) break;
             }
             if (engine.QuitRequested()) break;
+            // In a window, Escape quits as closing the window does.
+            if (!options.headless && engine.input().KeyPressed(engine::Key::Escape)) break;
             if (engine.HasPendingLoad() && options.until == UntilCondition::SceneChange) {
                 engine.PerformPendingLoad();
                 break;
