@@ -26,7 +26,8 @@ run_ctest() {  # <build dir>
 }
 
 echo "== normal build"
-configure_and_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Release, as play.sh and bench/run build it: the optimizer brings its own warnings.
+configure_and_build build/test -DCMAKE_BUILD_TYPE=Release
 run_ctest build/test
 
 echo "== ASan + UBSan build"

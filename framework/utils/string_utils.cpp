@@ -68,10 +68,13 @@ std::string Currency(int64_t value) {
 
 // Drops the last `count` characters of the money text and appends the suffix.
 std::string CurrencyCut(int64_t value, size_t count, std::string_view suffix) {
-    std::string text = Currency(value);
-    text.resize(text.size() > count ? text.size() - count : 0);
-    text += suffix;
-    return text;
+    const std::string text = Currency(value);
+    const size_t keep = text.size() > count ? text.size() - count : 0;
+    std::string out;
+    out.reserve(keep + suffix.size());
+    out.append(text.data(), keep);
+    out.append(suffix.data(), suffix.size());
+    return out;
 }
 
 // "$" and the magnitude in units of 10^exponent with one decimal, rounded half away from zero, then the
