@@ -5,6 +5,11 @@ option(HAUL_WERROR "Treat warnings as errors" ON)
 
 function(haul_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # GCC 12 at -O3 reports overlapping copies inside std::string that cannot happen ("text" + to_string(n)
+        # is enough); a known false positive of that release.
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(HAUL_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
