@@ -20,11 +20,15 @@ void SignalBus::ReportListenerFailure(std::string_view signal) {
     engine::Log::CurrentException("listener of " + std::string(signal) + " failed");
 }
 
+void SignalBus::ReleaseRetired() {
+    if (!_retired.empty()) std::erase_if(_retired, [](const auto& list) { return list->delivering == 0; });
+}
+
 void SignalBus::Clear() {
-    if (_delivering > 0) {
-        for (auto& list : _dictionary)
-            if (list) _retired.push_back(std::move(list));
-    }
+    ReleaseRetired();
+    // A list that is being delivered must outlive its delivery.
+    for (auto& list : _dictionary)
+        if (list && list->delivering > 0) _retired.push_back(std::move(list));
     _dictionary.clear();
 }
 

@@ -80,9 +80,15 @@ public:
 
     template <SignalRecord T>
     SignalBus& Sub(engine::Delegate<void(T)> callBack) {
+        ReleaseRetired();
         List<T>& list = GetList<T>();
         // While the list is being delivered its storage must stay put; new listeners join when it ends.
-        (list.delivering > 0 ? list.joining : list.entries).push_back(callBack);
+        if (list.delivering > 0) {
+            list.joining.push_back(callBack);
+            list.changed = true;
+        } else {
+            list.entries.push_back(callBack);
+        }
         return *this;
     }
     template <SignalRecord T, class C>
@@ -128,12 +134,19 @@ private:
     struct ListBase {
         virtual ~ListBase() = default;
         int delivering = 0;
-        bool holes = false;
+        // Subscriptions or removals made during a delivery, applied when it ends.
+        bool changed = false;
     };
     template <class T>
     struct List : ListBase {
         std::vector<engine::Delegate<void(T)>> entries;
         std::vector<engine::Delegate<void(T)>> joining;
+        void Settle() {
+            std::erase_if(entries, [](const auto& d) { return d.IsEmpty(); });
+            entries.insert(entries.end(), joining.begin(), joining.end());
+            joining.clear();
+            changed = false;
+        }
     };
 
     template <class T>
@@ -146,13 +159,14 @@ private:
     }
 
     static void ReportListenerFailure(std::string_view signal);
+    // Frees the lists that Clear dropped while they were being delivered, once their deliveries are over.
+    void ReleaseRetired();
     static inline Tap* s_tap = nullptr;
 
     // Indexed by the signal type's id.
     std::vector<std::unique_ptr<ListBase>> _dictionary;
-    // Lists dropped by Clear during a delivery live until the outermost delivery ends.
+    // Lists dropped by Clear during a delivery live on until that delivery has ended.
     std::vector<std::unique_ptr<ListBase>> _retired;
-    int _delivering = 0;
 };
 
 template <SignalRecord T>
@@ -168,7 +182,7 @@ SignalBus& SignalBus::UnSub(engine::Delegate<void(T)> callBack) {
         if (entry == callBack) {
             if (list.delivering > 0) {
                 entry = {};
-                list.holes = true;
+                list.changed = true;
             } else {
                 list.entries.erase(list.entries.begin() + (&entry - list.entries.data()));
             }
@@ -183,26 +197,20 @@ SignalBus& SignalBus::Fire(T data) {
     if (s_tap) (*s_tap)(T::Name, detail::SignalFields(data));
     List<T>& list = GetList<T>();
     ++list.delivering;
-    ++_delivering;
     // Nothing moves the entries while they are walked: subscriptions wait in `joining`, removals leave holes.
-    for (const engine::Delegate<void(T)>& listener : list.entries) {
+    // A failing listener is reported and the walk goes on with the next one.
+    const engine::Delegate<void(T)>* const entries = list.entries.data();
+    const size_t count = list.entries.size();
+    size_t i = 0;
+    while (i < count) {
         try {
-            listener.TryInvoke(data);
+            for (; i < count; ++i) entries[i].TryInvoke(data);
         } catch (...) {
             ReportListenerFailure(T::Name);
+            ++i;
         }
     }
-    if (--list.delivering == 0) {
-        if (list.holes) {
-            std::erase_if(list.entries, [](const auto& d) { return d.IsEmpty(); });
-            list.holes = false;
-        }
-        if (!list.joining.empty()) {
-            list.entries.insert(list.entries.end(), list.joining.begin(), list.joining.end());
-            list.joining.clear();
-        }
-    }
-    if (--_delivering == 0 && !_retired.empty()) _retired.clear();
+    if (--list.delivering == 0 && list.changed) list.Settle();
     return *this;
 }
 

@@ -33,6 +33,7 @@ public:
         Delegate d;
         if (!receiver) return d;  // no receiver: an empty delegate
         d._receiver = static_cast<const EngineObject*>(receiver)->Handle();
+        d._target = static_cast<EngineObject*>(receiver);
         d._kind = Kind::Bound;
         d._thunk = [](const Delegate&, EngineObject* self, Args... args) -> R {
             return (static_cast<C*>(self)->*Method)(std::forward<Args>(args)...);
@@ -55,6 +56,7 @@ public:
         if (!receiver) return Delegate();  // no receiver: an empty delegate
         Delegate d = Store(std::move(callable));
         d._receiver = static_cast<const EngineObject*>(receiver)->Handle();
+        d._target = static_cast<EngineObject*>(receiver);
         d._kind = Kind::Bound;
         d._thunk = [](const Delegate& self, EngineObject* target, Args... args) -> R {
             const F& f = *reinterpret_cast<const F*>(self._storage);
@@ -102,15 +104,13 @@ public:
     // Calls the operation if the delegate has a receiver, resolving it once; false when it was skipped.
     template <class... A>
     bool TryInvoke(A&&... args) const {
-        EngineObject* target = nullptr;
         if (_kind == Kind::Bound) {
-            // A bound receiver's id was issued by the handle table, so the cheaper lookup applies.
-            target = HandleTable::ResolveIssued(_receiver);
-            if (!target) return false;
+            // The receiver is used only while the handle table says its id is still the one it was bound with.
+            if (!HandleTable::IsIssuedAlive(_receiver)) return false;
         } else if (_kind == Kind::Empty) {
             return false;
         }
-        _thunk(*this, target, std::forward<A>(args)...);
+        _thunk(*this, _target, std::forward<A>(args)...);
         return true;
     }
 
@@ -139,6 +139,7 @@ private:
     Thunk _thunk = nullptr;
     HandleId _receiver;
     Kind _kind = Kind::Empty;
+    EngineObject* _target = nullptr;  // the receiver, valid while _receiver is alive
     alignas(std::max_align_t) unsigned char _storage[kInlineSize] = {};
 };
 

@@ -37,6 +37,9 @@ public:
         return slot.generation == id.generation ? slot.object : nullptr;
     }
 
+    // Whether an id that Acquire once returned still names its object.
+    static bool IsIssuedAlive(HandleId id) { return s_slots.data()[id.index].generation == id.generation; }
+
     static size_t LiveCount();
 
 private:
