@@ -11,8 +11,8 @@ T ParseNumber(const std::string& flag, const std::string& text, T min) {
     T value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < min)
-        throw std::invalid_argument(flag + " expects a number of at least " + std::to_string(min) + ", got \"" +
-                                    text + "\"");
+        throw std::invalid_argument(flag + " expects a number of at least " + std::to_string(min) +
+                                    ", got \"" + text + "\"");
     return value;
 }
 
@@ -60,10 +60,15 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.frames = ParseNumber<uint64_t>(a, value(), 1);
         } else if (a == "--until") {
             const std::string& v = value();
-            if (v == "finish") o.until = UntilCondition::Finish;
-            else if (v == "scene-change") o.until = UntilCondition::SceneChange;
-            else if (v == "quit") o.until = UntilCondition::Quit;
-            else throw std::invalid_argument("--until expects finish, scene-change or quit, got \"" + v + "\"");
+            if (v == "finish")
+                o.until = UntilCondition::Finish;
+            else if (v == "scene-change")
+                o.until = UntilCondition::SceneChange;
+            else if (v == "quit")
+                o.until = UntilCondition::Quit;
+            else
+                throw std::invalid_argument("--until expects finish, scene-change or quit, got \"" + v +
+                                            "\"");
         } else if (a == "--levels") {
             o.levels = ParseNumber<int>(a, value(), 1);
         } else if (a == "--report") {
@@ -75,7 +80,8 @@ Options ParseArguments(const std::vector<std::string>& args) {
         } else if (a == "--window-size") {
             const std::string& v = value();
             size_t x = v.find('x');
-            if (x == std::string::npos) throw std::invalid_argument("--window-size expects WxH, got \"" + v + "\"");
+            if (x == std::string::npos)
+                throw std::invalid_argument("--window-size expects WxH, got \"" + v + "\"");
             o.windowWidth = ParseNumber<int>(a, v.substr(0, x), 16);
             o.windowHeight = ParseNumber<int>(a, v.substr(x + 1), 16);
         } else if (a == "--data-dir") {
@@ -88,11 +94,13 @@ Options ParseArguments(const std::vector<std::string>& args) {
             throw std::invalid_argument("unknown argument \"" + a + "\"");
         }
     }
-    if (o.scene && !o.sceneFile.empty()) throw std::invalid_argument("--scene and --scene-file exclude each other");
+    if (o.scene && !o.sceneFile.empty())
+        throw std::invalid_argument("--scene and --scene-file exclude each other");
     if (o.frames && o.until != UntilCondition::None)
         throw std::invalid_argument("--frames and --until exclude each other");
     if (o.levels > 1 && !o.autopilot) throw std::invalid_argument("--levels needs --autopilot");
-    if (!o.inputFile.empty() && o.autopilot) throw std::invalid_argument("--input and --autopilot exclude each other");
+    if (!o.inputFile.empty() && o.autopilot)
+        throw std::invalid_argument("--input and --autopilot exclude each other");
     return o;
 }
 

@@ -43,7 +43,8 @@ std::unique_ptr<Display> MakeDisplay(engine::Engine& engine, const Options& opti
     try {
         return std::make_unique<RenderDisplay>(engine, options);
     } catch (const std::runtime_error& e) {
-        problem = std::string(options.headless ? "cannot make an offscreen GL context: " : "cannot open a window: ") +
+        problem = std::string(options.headless ? "cannot make an offscreen GL context: "
+                                               : "cannot open a window: ") +
                   e.what();
         return nullptr;
     }

@@ -8,7 +8,9 @@ Report::Report() {
     _sink = engine::Log::AddSink([this](const engine::LogEntry& e) { _log.push_back(e); });
 }
 
-Report::~Report() { engine::Log::RemoveSink(_sink); }
+Report::~Report() {
+    engine::Log::RemoveSink(_sink);
+}
 
 void Report::Signal(uint64_t frame, const std::string& type, json fields) {
     _signals.push_back(json{{"frame", frame}, {"type", type}, {"fields", std::move(fields)}});
@@ -19,8 +21,8 @@ json Report::Build(engine::Engine& engine, uint64_t frames, std::chrono::steady_
     for (const auto& e : _log) {
         if (e.level == engine::LogLevel::Error) log["errors"] = log["errors"].get<int>() + 1;
         if (e.level == engine::LogLevel::Warning) log["warnings"] = log["warnings"].get<int>() + 1;
-        log["messages"].push_back(
-            json{{"level", std::string(engine::LogLevelName(e.level))}, {"text", e.text}, {"frame", e.frame}});
+        log["messages"].push_back(json{
+            {"level", std::string(engine::LogLevelName(e.level))}, {"text", e.text}, {"frame", e.frame}});
     }
     json report = {
         {"frames", frames},
@@ -32,7 +34,8 @@ json Report::Build(engine::Engine& engine, uint64_t frames, std::chrono::steady_
         {"prefs", json(engine.prefs().ToJson())},
         {"signals", _signals},
     };
-    for (auto it = _extra.begin(); it != _extra.end(); ++it) report[it.key()] = it.value();
+    for (auto it = _extra.begin(); it != _extra.end(); ++it)
+        report[it.key()] = it.value();
     return report;
 }
 

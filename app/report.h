@@ -23,7 +23,8 @@ public:
     void Extra(const std::string& key, nlohmann::ordered_json value) { _extra[key] = std::move(value); }
     nlohmann::ordered_json& ExtraRef(const std::string& key) { return _extra[key]; }
 
-    nlohmann::ordered_json Build(engine::Engine& engine, uint64_t frames, std::chrono::steady_clock::duration wall) const;
+    nlohmann::ordered_json Build(engine::Engine& engine, uint64_t frames,
+                                 std::chrono::steady_clock::duration wall) const;
 
 private:
     int _sink;

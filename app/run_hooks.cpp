@@ -47,7 +47,8 @@ void RunHooks::OnSignal(std::string_view type, const nlohmann::ordered_json& fie
         _finished = true;
         _lastResult = fields.value("IsWin", false) ? "win" : "lose";
         if (_pending.is_null())
-            _pending = {{"scene", _engine.ActiveSceneIndex()}, {"result", nullptr}, {"ally", 0}, {"enemy", 0}};
+            _pending = {
+                {"scene", _engine.ActiveSceneIndex()}, {"result", nullptr}, {"ally", 0}, {"enemy", 0}};
         _pending["result"] = _lastResult;
         _results.push_back(_pending);
         _pending = nullptr;

@@ -19,7 +19,8 @@ namespace {
 // Headless runs with no stop condition still end: ten simulated minutes.
 constexpr uint64_t kHeadlessFrameCap = 60ull * 60 * 10;
 
-bool WriteReport(const nlohmann::ordered_json& report, const std::string& target, std::ostream& out, std::ostream& err) {
+bool WriteReport(const nlohmann::ordered_json& report, const std::string& target, std::ostream& out,
+                 std::ostream& err) {
     if (target == "-") {
         out << report.dump(2) << "\n";
         return true;
@@ -60,7 +61,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         } else {
             int scene = options.scene.value_or(0);
             if (scene >= engine.SceneCount()) {
-                err << "haul: --scene " << scene << " is not in the build (" << engine.SceneCount() << " scenes)\n";
+                err << "haul: --scene " << scene << " is not in the build (" << engine.SceneCount()
+                    << " scenes)\n";
                 return 2;
             }
             engine.LoadScene(scene);
@@ -68,7 +70,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         engine.PerformPendingLoad();
 
         if (!options.inputFile.empty()) {
-            input = std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::FromFile(options.inputFile));
+            input =
+                std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::FromFile(options.inputFile));
         } else if (options.autopilot) {
             input = MakeAutopilot(engine, options.levels);
             autopilot = dynamic_cast<Autopilot*>(input.get());
@@ -87,8 +90,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         else if (display && !options.headless)
             engine.SetInputSource(display->Input());
 
-        const uint64_t maxFrames =
-            options.frames.value_or(options.headless ? kHeadlessFrameCap : std::numeric_limits<uint64_t>::max());
+        const uint64_t maxFrames = options.frames.value_or(
+            options.headless ? kHeadlessFrameCap : std::numeric_limits<uint64_t>::max());
         while (frames < maxFrames) {
             if (display && !options.headless && !display->PumpEvents()) break;
             if (display) display->BeforeFrame(frames + 1);
@@ -100,7 +103,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             if (display && !options.screenshotFile.empty() && frames == options.screenshotFrame) {
                 std::string problem;
                 if (!display->SaveScreenshot(options.screenshotFile, problem)) {
-                    err << "haul: cannot write the screenshot " << options.screenshotFile << ": " << problem << "\n";
+                    err << "haul: cannot write the screenshot " << options.screenshotFile << ": " << problem
+                        << "\n";
                     return 2;
                 }
                 if (options.headless && !options.frames && options.until == UntilCondition::None) break;
@@ -112,7 +116,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                 engine.PerformPendingLoad();
                 break;
             }
-            if (options.until == UntilCondition::Finish && hooks.ResultCount() >= static_cast<size_t>(options.levels))
+            if (options.until == UntilCondition::Finish &&
+                hooks.ResultCount() >= static_cast<size_t>(options.levels))
                 break;
             // The autopilot has pressed through its levels: stop once the next scene is on its way.
             if (autopilot && autopilot->LevelsPlayed() >= options.levels && engine.HasPendingLoad()) {
@@ -126,7 +131,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     }
     if (!options.reportFile.empty()) {
         auto wall = std::chrono::steady_clock::now() - wallStart;
-        if (!WriteReport(hooks.Complete(report.Build(engine, frames, wall)), options.reportFile, out, err)) return 2;
+        if (!WriteReport(hooks.Complete(report.Build(engine, frames, wall)), options.reportFile, out, err))
+            return 2;
     }
     return 0;
 }

@@ -19,8 +19,10 @@ void EngineFramesPerSecond(benchmark::State& state) {
     haul::engine::Engine engine(options);
     engine.LoadSceneFile(dir / "scenes" / "empty.json");
     engine.Frame();
-    for (auto _ : state) engine.Frame();
-    state.counters["value"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    for (auto _ : state)
+        engine.Frame();
+    state.counters["value"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     std::filesystem::remove_all(dir);
 }
 HAUL_FIGURE(EngineFramesPerSecond, "engine.frames_per_second", "frames/s");

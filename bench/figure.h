@@ -21,17 +21,17 @@ struct FigureInfo {
 
 // Registers the benchmark; returns it so that arguments can be chained.
 benchmark::internal::Benchmark* RegisterFigure(const char* figure, const char* unit,
-                                              void (*fn)(benchmark::State&));
+                                               void (*fn)(benchmark::State&));
 benchmark::internal::Benchmark* RegisterBaseline(const char* figure, const char* baselineName,
-                                                void (*fn)(benchmark::State&));
+                                                 void (*fn)(benchmark::State&));
 
 }  // namespace haul::bench
 
 #define HAUL_BENCH_CONCAT2(a, b) a##b
 #define HAUL_BENCH_CONCAT(a, b) HAUL_BENCH_CONCAT2(a, b)
-#define HAUL_FIGURE(fn, figure, unit)                                                            \
+#define HAUL_FIGURE(fn, figure, unit)                                                                \
     [[maybe_unused]] static benchmark::internal::Benchmark* HAUL_BENCH_CONCAT(haul_fig_, __LINE__) = \
         ::haul::bench::RegisterFigure(figure, unit, fn)
-#define HAUL_BASELINE(fn, figure, name)                                                          \
+#define HAUL_BASELINE(fn, figure, name)                                                               \
     [[maybe_unused]] static benchmark::internal::Benchmark* HAUL_BENCH_CONCAT(haul_base_, __LINE__) = \
         ::haul::bench::RegisterBaseline(figure, name, fn)

@@ -83,7 +83,8 @@ void StdFunctionLoop4(benchmark::State& state) {
     Tick tick;
     tick.Value = 1;
     for (auto _ : state) {
-        for (auto& f : listeners) f(tick);
+        for (auto& f : listeners)
+            f(tick);
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(first->sum);
@@ -104,7 +105,8 @@ constexpr int kComponents = 1000;
 
 std::vector<Wired*> MakeWired(BenchEngine& b) {
     std::vector<Wired*> wired;
-    for (int i = 0; i < kComponents; ++i) wired.push_back(b.scene().CreateObject("c")->AddComponent<Wired>());
+    for (int i = 0; i < kComponents; ++i)
+        wired.push_back(b.scene().CreateObject("c")->AddComponent<Wired>());
     return wired;
 }
 

@@ -76,7 +76,8 @@ void BattleFrame10000(benchmark::State& state) {
     ArenaEngine arena(kFollowers);
     auto* characters = arena.engine->ActiveScene()->FindComponent<game::CharactersSystem>();
     // Past the followers' entrance shakes, as in a level, where the battle comes seconds after the start.
-    for (int i = 0; i < 200; ++i) arena.engine->Frame();
+    for (int i = 0; i < 200; ++i)
+        arena.engine->Frame();
     characters->StartFinishWar();
     arena.engine->Frame();
     for (auto _ : state) {

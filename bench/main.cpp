@@ -43,10 +43,17 @@ public:
             } else {
                 double ns = run.GetAdjustedRealTime();  // in the run's time unit
                 switch (run.time_unit) {
-                    case benchmark::kSecond: ns *= 1e9; break;
-                    case benchmark::kMillisecond: ns *= 1e6; break;
-                    case benchmark::kMicrosecond: ns *= 1e3; break;
-                    default: break;
+                    case benchmark::kSecond:
+                        ns *= 1e9;
+                        break;
+                    case benchmark::kMillisecond:
+                        ns *= 1e6;
+                        break;
+                    case benchmark::kMicrosecond:
+                        ns *= 1e3;
+                        break;
+                    default:
+                        break;
                 }
                 const FigureInfo& info = found->second;
                 value = ToUnit(ns, info.baselineOf.empty() ? info.unit : Registry()[info.baselineOf].unit);
@@ -94,13 +101,13 @@ private:
 }  // namespace
 
 benchmark::internal::Benchmark* RegisterFigure(const char* figure, const char* unit,
-                                              void (*fn)(benchmark::State&)) {
+                                               void (*fn)(benchmark::State&)) {
     Registry()[figure] = FigureInfo{unit, "", ""};
     return benchmark::RegisterBenchmark(figure, fn);
 }
 
 benchmark::internal::Benchmark* RegisterBaseline(const char* figure, const char* baselineName,
-                                                void (*fn)(benchmark::State&)) {
+                                                 void (*fn)(benchmark::State&)) {
     std::string name = std::string(figure) + "@" + baselineName;
     Registry()[name] = FigureInfo{"", figure, baselineName};
     return benchmark::RegisterBenchmark(name.c_str(), fn);

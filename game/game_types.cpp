@@ -1,9 +1,6 @@
 #include "game/game_types.h"
 
 #include "framework/framework_types.h"
-#include "platform/paint/paint_types.h"
-#include "platform/rope/rope_types.h"
-#include "platform/ui/ui_types.h"
 #include "game/camera/camera_stations.h"
 #include "game/character/body_rope.h"
 #include "game/character/characters_system.h"
@@ -22,6 +19,9 @@
 #include "game/tutorial/cursor_handler.h"
 #include "game/tutorial/tutorial_points.h"
 #include "game/tutorial/tutorial_ui.h"
+#include "platform/paint/paint_types.h"
+#include "platform/rope/rope_types.h"
+#include "platform/ui/ui_types.h"
 
 namespace haul::game {
 

@@ -12,9 +12,13 @@ namespace haul::framework {
 InjectedMono::InjectedMono() = default;
 InjectedMono::~InjectedMono() = default;
 
-engine::Vec3 InjectedMono::Position() const { return transform().Position(); }
+engine::Vec3 InjectedMono::Position() const {
+    return transform().Position();
+}
 
-engine::Routine InjectedMono::OnSyncLastCallRoutine() { co_await engine::NextFrame{}; }
+engine::Routine InjectedMono::OnSyncLastCallRoutine() {
+    co_await engine::NextFrame{};
+}
 
 void InjectedMono::OnSyncStartInternal() {
     OnSyncAfterStart();
@@ -29,8 +33,9 @@ void InjectedMono::OnWake() {
         static uint64_t warnedScene = 0;
         if (warnedScene != scene().Serial()) {
             warnedScene = scene().Serial();
-            engine::Log::Warning("scene " + scene().Name() + " has injected components but no active MonoDI: " +
-                                 Describe() + " and the others stay unwired");
+            engine::Log::Warning("scene " + scene().Name() +
+                                 " has injected components but no active MonoDI: " + Describe() +
+                                 " and the others stay unwired");
         }
     }
     // Only now: a component that wakes after the start pass ran its start hooks above without these.

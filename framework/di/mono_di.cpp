@@ -19,9 +19,11 @@ void CollectBehaviours(engine::SceneObject& object, std::vector<InjectionEntry>&
         if (!dynamic_cast<engine::Behaviour*>(c.get())) continue;
         if (dynamic_cast<SingleMono*>(c.get())) singleMonoFound = true;
         engine::Component& component = *c;
-        out.push_back(InjectionEntry{std::type_index(typeid(component)), engine::Ref<engine::Component>(&component), nullptr});
+        out.push_back(InjectionEntry{std::type_index(typeid(component)),
+                                     engine::Ref<engine::Component>(&component), nullptr});
     }
-    for (engine::Transform* child : object.transform().Children()) CollectBehaviours(child->object(), out, singleMonoFound);
+    for (engine::Transform* child : object.transform().Children())
+        CollectBehaviours(child->object(), out, singleMonoFound);
 }
 
 }  // namespace
@@ -50,7 +52,8 @@ void MonoDI::Init() {
     if (singleMonoInSystemObject) engine::Log::Error(kSingleMonoInSystemObject);
     for (SingleMono* single : scene().FindComponents<SingleMono>()) {
         engine::Component& component = *single;
-        _toInject.push_back(InjectionEntry{std::type_index(typeid(component)), engine::Ref<engine::Component>(single), nullptr});
+        _toInject.push_back(InjectionEntry{std::type_index(typeid(component)),
+                                           engine::Ref<engine::Component>(single), nullptr});
     }
     _bus = std::make_unique<framework::SignalBus>();
     _toInject.push_back(InjectionEntry{std::type_index(typeid(framework::SignalBus)), {}, _bus.get()});

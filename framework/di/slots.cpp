@@ -5,8 +5,12 @@ namespace detail {
 namespace {
 thread_local std::vector<SlotBase*>* g_constructing = nullptr;
 }
-std::vector<SlotBase*>* ConstructingSlots() { return g_constructing; }
-void SetConstructingSlots(std::vector<SlotBase*>* slots) { g_constructing = slots; }
+std::vector<SlotBase*>* ConstructingSlots() {
+    return g_constructing;
+}
+void SetConstructingSlots(std::vector<SlotBase*>* slots) {
+    g_constructing = slots;
+}
 }  // namespace detail
 
 SlotBase::SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type)

@@ -99,7 +99,8 @@ public:
 private:
     static bool IsSetImpl(const SlotBase& self) { return static_cast<const Slot&>(self).Get() != nullptr; }
     static std::type_index TypeImpl() { return typeid(T); }
-    static void FillImpl(SlotBase& base, engine::SceneObject& owner, const std::vector<InjectionEntry>& injection) {
+    static void FillImpl(SlotBase& base, engine::SceneObject& owner,
+                         const std::vector<InjectionEntry>& injection) {
         Slot& self = static_cast<Slot&>(base);
         if constexpr (K == Kind::In) {
             for (const InjectionEntry& entry : injection) {
@@ -111,7 +112,8 @@ private:
                 return;
             }
         } else {
-            static_assert(std::is_base_of_v<engine::Component, T>, "Get, GetChild and Find take component types");
+            static_assert(std::is_base_of_v<engine::Component, T>,
+                          "Get, GetChild and Find take component types");
             if constexpr (K == Kind::Get)
                 self.Set(owner.GetComponent<T>());
             else if constexpr (K == Kind::GetChild)

@@ -14,7 +14,9 @@ void FinishView::OnSyncStart() {
     if (_view) _view->SetActive(false);
 }
 
-bool FinishView::IsShown() const { return _view && _view->ActiveInHierarchy(); }
+bool FinishView::IsShown() const {
+    return _view && _view->ActiveInHierarchy();
+}
 
 void FinishView::Show(bool showEarn, int amountEarn) {
     if (_view) _view->SetActive(true);
@@ -24,7 +26,9 @@ void FinishView::Show(bool showEarn, int amountEarn) {
         _levelText->Content = "Level " + std::to_string(_sceneProgression->TotalFinishedScenes());
 }
 
-void FinishView::OnCollect() { _onPress.Invoke(); }
+void FinishView::OnCollect() {
+    _onPress.Invoke();
+}
 
 void FinishLevelHandler::OnSyncStart() {
     if (SignalBus) SignalBus->Sub<FinishSignal>(this, &FinishLevelHandler::OnFinishLevel);

@@ -5,10 +5,18 @@
 
 namespace haul::framework {
 
-int SceneProgression::CurrentScene() const { return engine().prefs().GetInt(kCurrentSceneKey, 1); }
-int SceneProgression::TotalFinishedScenes() const { return engine().prefs().GetInt(kTotalFinishedScenesKey, 1); }
-void SceneProgression::SetCurrentScene(int value) { engine().prefs().SetInt(kCurrentSceneKey, value); }
-void SceneProgression::SetTotalFinishedScenes(int value) { engine().prefs().SetInt(kTotalFinishedScenesKey, value); }
+int SceneProgression::CurrentScene() const {
+    return engine().prefs().GetInt(kCurrentSceneKey, 1);
+}
+int SceneProgression::TotalFinishedScenes() const {
+    return engine().prefs().GetInt(kTotalFinishedScenesKey, 1);
+}
+void SceneProgression::SetCurrentScene(int value) {
+    engine().prefs().SetInt(kCurrentSceneKey, value);
+}
+void SceneProgression::SetTotalFinishedScenes(int value) {
+    engine().prefs().SetInt(kTotalFinishedScenesKey, value);
+}
 
 void SceneProgression::OnSyncAfterStart() {
     if (engine().ActiveSceneIndex() >= 1 && _analytics) _analytics->LevelStart(TotalFinishedScenes());

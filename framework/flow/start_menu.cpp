@@ -14,7 +14,9 @@ void StartMenu::OnFrame() {
     if (IsTap && input().PointerReleased()) OnClick();
 }
 
-void StartMenu::OnClick() { StartRoutine(SquashRoutine(engine::Action::Bind<&StartMenu::StartCallback>(this))); }
+void StartMenu::OnClick() {
+    StartRoutine(SquashRoutine(engine::Action::Bind<&StartMenu::StartCallback>(this)));
+}
 
 engine::Routine StartMenu::SquashRoutine(engine::Action callBack) {
     // The level starts in the frame of the tap, whether or not a squash object is set.

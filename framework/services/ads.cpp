@@ -13,7 +13,9 @@ void AdsSystem::Init() {
     _adsProvider->Init();
 }
 
-bool AdsSystem::IsAvailable() { return _adsProvider && _adsProvider->IsAvailable(); }
+bool AdsSystem::IsAvailable() {
+    return _adsProvider && _adsProvider->IsAvailable();
+}
 
 void AdsSystem::ShowAds(std::function<void(bool)> onFinish) {
     if (IsRoutineRunning(_current)) StopRoutine(_current);

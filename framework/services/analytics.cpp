@@ -24,7 +24,9 @@ GameAnalyticsProvider::GameAnalyticsProvider() {
     }
 }
 
-void GameAnalyticsProvider::CustomEvent(const std::string& id) { sdk::AnalyticsSdk::AddDesignEvent(id); }
+void GameAnalyticsProvider::CustomEvent(const std::string& id) {
+    sdk::AnalyticsSdk::AddDesignEvent(id);
+}
 void GameAnalyticsProvider::LevelStart(int index) {
     sdk::AnalyticsSdk::AddProgressionEvent(sdk::ProgressionStatus::Start, FormatLevel0000(index));
 }
@@ -53,10 +55,18 @@ void PelkoStudioProviderV2::LogLevelEvent(const char* eventName, int level) {
     sdk::SocialSdk::LogAppEvent(eventName, static_cast<float>(level), parameters);
 }
 
-void PelkoStudioProviderV2::LevelStart(int level) { LogLevelEvent("level_start", level); }
-void PelkoStudioProviderV2::LevelFinish(int level) { LogLevelEvent("level_finish", level); }
-void PelkoStudioProviderV2::FailLevel(int level) { LogLevelEvent("level_fail", level); }
-void PelkoStudioProviderV2::Restart(int level) { LogLevelEvent("level_restart", level); }
+void PelkoStudioProviderV2::LevelStart(int level) {
+    LogLevelEvent("level_start", level);
+}
+void PelkoStudioProviderV2::LevelFinish(int level) {
+    LogLevelEvent("level_finish", level);
+}
+void PelkoStudioProviderV2::FailLevel(int level) {
+    LogLevelEvent("level_fail", level);
+}
+void PelkoStudioProviderV2::Restart(int level) {
+    LogLevelEvent("level_restart", level);
+}
 
 void AnalyticsHandler::OnWake() {
     _wasSentFail = false;

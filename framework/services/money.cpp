@@ -8,7 +8,9 @@
 
 namespace haul::framework {
 
-void MoneySystem::OnWake() { _playerMoney = engine().prefs().GetInt(PlayerMoneyPrefsId, 0); }
+void MoneySystem::OnWake() {
+    _playerMoney = engine().prefs().GetInt(PlayerMoneyPrefsId, 0);
+}
 
 void MoneySystem::SetPlayerMoney(int64_t value) {
     if (value < 0) value = 0;

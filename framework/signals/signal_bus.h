@@ -57,7 +57,11 @@ nlohmann::ordered_json SignalFields(const T& signal) {
         signal.Fields([&](const char* name, const auto& value) {
             if constexpr (std::is_enum_v<std::decay_t<decltype(value)>>)
                 fields[name] = static_cast<int>(value);
-            else if constexpr (requires { value.x; value.y; value.z; })
+            else if constexpr (requires {
+                                   value.x;
+                                   value.y;
+                                   value.z;
+                               })
                 fields[name] = {value.x, value.y, value.z};
             else
                 fields[name] = value;
@@ -204,7 +208,8 @@ SignalBus& SignalBus::Fire(T data) {
     size_t i = 0;
     while (i < count) {
         try {
-            for (; i < count; ++i) entries[i].TryInvoke(data);
+            for (; i < count; ++i)
+                entries[i].TryInvoke(data);
         } catch (...) {
             ReportListenerFailure(T::Name);
             ++i;

@@ -3,7 +3,9 @@
 namespace haul::framework {
 
 namespace {
-float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+float Sign(float v) {
+    return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
+}
 }  // namespace
 
 engine::Vec2 InputExtensionMethods::GetDragDirection(const engine::Vec2& clickPoint) {
@@ -17,7 +19,8 @@ engine::Vec2 InputNormalized::GetMousePos() {
     engine::Engine* e = engine::Engine::Current();
     if (!e || e->screen().width <= 0 || e->screen().height <= 0) return engine::Vec2(0);
     engine::Vec2 p = e->input().PointerPosition();
-    return engine::Vec2(p.x / static_cast<float>(e->screen().width), p.y / static_cast<float>(e->screen().height));
+    return engine::Vec2(p.x / static_cast<float>(e->screen().width),
+                        p.y / static_cast<float>(e->screen().height));
 }
 
 }  // namespace haul::framework

@@ -14,11 +14,14 @@ template <class T>
 std::vector<T*> SortByDistance(const std::vector<T*>& objects, const engine::Vec3& mesureFrom) {
     std::vector<std::pair<float, T*>> keyed;
     keyed.reserve(objects.size());
-    for (T* o : objects) keyed.emplace_back(glm::distance(o->transform().Position(), mesureFrom), o);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (T* o : objects)
+        keyed.emplace_back(glm::distance(o->transform().Position(), mesureFrom), o);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<T*> out;
     out.reserve(keyed.size());
-    for (auto& [d, o] : keyed) out.push_back(o);
+    for (auto& [d, o] : keyed)
+        out.push_back(o);
     return out;
 }
 

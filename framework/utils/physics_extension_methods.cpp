@@ -29,8 +29,10 @@ void RigidbodyExtensionMethods::FreezeAll(engine::RigidBody& rigidbody) {
     rigidbody.Constraints = RigidbodyConstraints::FreezeAll;
 }
 
-void RigidbodyExtensionMethods::Rotate(engine::RigidBody& rigidbody, const Vec3& eulerAngles, Space relativeTo) {
-    Vec3 angles = relativeTo == Space::Self ? rigidbody.transform().TransformDirection(eulerAngles) : eulerAngles;
+void RigidbodyExtensionMethods::Rotate(engine::RigidBody& rigidbody, const Vec3& eulerAngles,
+                                       Space relativeTo) {
+    Vec3 angles =
+        relativeTo == Space::Self ? rigidbody.transform().TransformDirection(eulerAngles) : eulerAngles;
     rigidbody.MoveRotation(rigidbody.Rotation() * engine::EulerToQuat(angles));
 }
 
@@ -39,7 +41,8 @@ void RigidbodyExtensionMethods::Rotate(engine::RigidBody& rigidbody, float xAngl
     Rotate(rigidbody, Vec3(xAngle, yAngle, zAngle), relativeTo);
 }
 
-void RigidbodyExtensionMethods::Rotate(engine::RigidBody& rigidbody, const Vec3& axis, float angle, Space relativeTo) {
+void RigidbodyExtensionMethods::Rotate(engine::RigidBody& rigidbody, const Vec3& axis, float angle,
+                                       Space relativeTo) {
     Vec3 worldAxis = relativeTo == Space::Self ? rigidbody.transform().TransformDirection(axis) : axis;
     if (glm::length(worldAxis) < 1e-9f) return;
     rigidbody.MoveRotation(rigidbody.Rotation() * engine::AngleAxis(angle, worldAxis));
@@ -54,7 +57,8 @@ bool GroundedFrom(const engine::Collider& collider, const Vec3& localBottom, flo
     const Vec3 up = t.Up();
     engine::RaycastHit hit;
     const engine::Ray ray{bottom + up * 0.01f, -up};
-    if (!collider.engine().physics().Raycast(ray, r * 5.0f, hit, engine::Layers::kDefaultRaycastLayers)) return false;
+    if (!collider.engine().physics().Raycast(ray, r * 5.0f, hit, engine::Layers::kDefaultRaycastLayers))
+        return false;
     const float cosine = std::clamp(glm::dot(glm::normalize(hit.normal), up), -1.0f, 1.0f);
     const float angle = glm::degrees(std::acos(cosine));
     if (angle >= slopeLimit) return false;

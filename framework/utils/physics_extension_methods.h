@@ -18,9 +18,11 @@ void FreezeRotation(engine::RigidBody& rigidbody);
 void FreezeAll(engine::RigidBody& rigidbody);
 // The body is moved by physics to rotation x Euler(angles); in self space the angles are first turned from the
 // transform's local directions into world directions.
-void Rotate(engine::RigidBody& rigidbody, float xAngle, float yAngle, float zAngle, Space relativeTo = Space::Self);
+void Rotate(engine::RigidBody& rigidbody, float xAngle, float yAngle, float zAngle,
+            Space relativeTo = Space::Self);
 void Rotate(engine::RigidBody& rigidbody, const engine::Vec3& eulerAngles, Space relativeTo = Space::Self);
-void Rotate(engine::RigidBody& rigidbody, const engine::Vec3& axis, float angle, Space relativeTo = Space::Self);
+void Rotate(engine::RigidBody& rigidbody, const engine::Vec3& axis, float angle,
+            Space relativeTo = Space::Self);
 }  // namespace RigidbodyExtensionMethods
 
 namespace ColliderExtensionMethods {

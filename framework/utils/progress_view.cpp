@@ -28,8 +28,9 @@ CounterAnimationWithStep::CounterAnimationWithStep(int start, int end, int step,
 bool CounterAnimationWithStep::UpdateStep() {
     if (_current == _end) return false;
     const long long step = _time > 0 ? _time : 1;
-    const long long next = _end > _current ? std::min<long long>(_current + step, _end)
-                                           : std::max<long long>(static_cast<long long>(_current) - step, _end);
+    const long long next = _end > _current
+                               ? std::min<long long>(_current + step, _end)
+                               : std::max<long long>(static_cast<long long>(_current) - step, _end);
     _current = static_cast<int>(next);
     _builder.str("");
     _builder << _current;

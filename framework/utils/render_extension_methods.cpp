@@ -12,7 +12,8 @@ void RendererExtensionMethods::SetAlpha(engine::MeshRenderer& renderer, float al
     renderer.MaterialInstance().MainColor.w = alpha;
 }
 
-bool RendererExtensionMethods::IsVisibleFrom(const engine::MeshRenderer& renderer, const engine::Camera& camera) {
+bool RendererExtensionMethods::IsVisibleFrom(const engine::MeshRenderer& renderer,
+                                             const engine::Camera& camera) {
     // World box of the unit mesh.
     const engine::Mat4 model = renderer.transform().LocalToWorldMatrix();
     engine::Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
@@ -58,7 +59,9 @@ void ShaderExtensionMethods::ChangeRenderMode(engine::Material& material, BlendM
     material.SetInt("_SrcBlend", m.src);
     material.SetInt("_DstBlend", m.dst);
     material.SetInt("_ZWrite", m.zwrite);
-    auto keyword = [&](const char* name, bool on) { on ? material.EnableKeyword(name) : material.DisableKeyword(name); };
+    auto keyword = [&](const char* name, bool on) {
+        on ? material.EnableKeyword(name) : material.DisableKeyword(name);
+    };
     keyword("_ALPHATEST_ON", m.alphaTest);
     keyword("_ALPHABLEND_ON", m.alphaBlend);
     keyword("_ALPHAPREMULTIPLY_ON", m.alphaPremultiply);

@@ -70,21 +70,51 @@ void SetEuler(Transform& t, float v) {
 }
 }  // namespace
 
-void AddX(Transform& t, float v) { AddPosition<0>(t, v); }
-void AddY(Transform& t, float v) { AddPosition<1>(t, v); }
-void AddZ(Transform& t, float v) { AddPosition<2>(t, v); }
-void SetPositionX(Transform& t, float v) { SetPosition<0>(t, v); }
-void SetPositionY(Transform& t, float v) { SetPosition<1>(t, v); }
-void SetPositionZ(Transform& t, float v) { SetPosition<2>(t, v); }
-void SetScaleX(Transform& t, float v) { SetScale<0>(t, v); }
-void SetScaleY(Transform& t, float v) { SetScale<1>(t, v); }
-void SetScaleZ(Transform& t, float v) { SetScale<2>(t, v); }
-void SetLocalPositionX(Transform& t, float v) { SetLocalPosition<0>(t, v); }
-void SetLocalPositionY(Transform& t, float v) { SetLocalPosition<1>(t, v); }
-void SetLocalPositionZ(Transform& t, float v) { SetLocalPosition<2>(t, v); }
-void SetEulerAnglesX(Transform& t, float v) { SetEuler<0>(t, v); }
-void SetEulerAnglesY(Transform& t, float v) { SetEuler<1>(t, v); }
-void SetEulerAnglesZ(Transform& t, float v) { SetEuler<2>(t, v); }
+void AddX(Transform& t, float v) {
+    AddPosition<0>(t, v);
+}
+void AddY(Transform& t, float v) {
+    AddPosition<1>(t, v);
+}
+void AddZ(Transform& t, float v) {
+    AddPosition<2>(t, v);
+}
+void SetPositionX(Transform& t, float v) {
+    SetPosition<0>(t, v);
+}
+void SetPositionY(Transform& t, float v) {
+    SetPosition<1>(t, v);
+}
+void SetPositionZ(Transform& t, float v) {
+    SetPosition<2>(t, v);
+}
+void SetScaleX(Transform& t, float v) {
+    SetScale<0>(t, v);
+}
+void SetScaleY(Transform& t, float v) {
+    SetScale<1>(t, v);
+}
+void SetScaleZ(Transform& t, float v) {
+    SetScale<2>(t, v);
+}
+void SetLocalPositionX(Transform& t, float v) {
+    SetLocalPosition<0>(t, v);
+}
+void SetLocalPositionY(Transform& t, float v) {
+    SetLocalPosition<1>(t, v);
+}
+void SetLocalPositionZ(Transform& t, float v) {
+    SetLocalPosition<2>(t, v);
+}
+void SetEulerAnglesX(Transform& t, float v) {
+    SetEuler<0>(t, v);
+}
+void SetEulerAnglesY(Transform& t, float v) {
+    SetEuler<1>(t, v);
+}
+void SetEulerAnglesZ(Transform& t, float v) {
+    SetEuler<2>(t, v);
+}
 
 Transform& ResetPos(Transform& t) {
     t.SetPosition(Vec3(0));
@@ -98,8 +128,12 @@ Transform& ResetScale(Transform& t) {
     t.SetLocalScale(Vec3(1));
     return t;
 }
-Transform& ResetPosRot(Transform& t) { return ResetRot(ResetPos(t)); }
-Transform& Reset(Transform& t) { return ResetScale(ResetRot(ResetPos(t))); }
+Transform& ResetPosRot(Transform& t) {
+    return ResetRot(ResetPos(t));
+}
+Transform& Reset(Transform& t) {
+    return ResetScale(ResetRot(ResetPos(t)));
+}
 
 void LookAtSlow(Transform& transform, const Vec3& target, float speed) {
     Vec3 direction = target - transform.Position();

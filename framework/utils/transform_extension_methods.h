@@ -67,7 +67,13 @@ inline void LookAtSlow(Transform& transform, const Transform& target, float spee
 
 namespace haul::framework::VectorExtensionMethods {
 // The transform's up / right / forward direction, negated.
-inline engine::Vec3 down(const engine::Transform& t) { return -t.Up(); }
-inline engine::Vec3 left(const engine::Transform& t) { return -t.Right(); }
-inline engine::Vec3 backward(const engine::Transform& t) { return -t.Forward(); }
+inline engine::Vec3 down(const engine::Transform& t) {
+    return -t.Up();
+}
+inline engine::Vec3 left(const engine::Transform& t) {
+    return -t.Right();
+}
+inline engine::Vec3 backward(const engine::Transform& t) {
+    return -t.Forward();
+}
 }  // namespace haul::framework::VectorExtensionMethods

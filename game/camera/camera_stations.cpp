@@ -28,8 +28,12 @@ void CameraHandler::OnSyncStart() {
     SignalBus->Sub<framework::OnStartLevel>(this, &CameraHandler::OnStartLevel);
 }
 
-void CameraHandler::OnSetCameraPosition(game::OnSetCameraPosition signal) { MoveTo(signal.PositionID); }
-void CameraHandler::OnStartLevel() { MoveTo(CameraPositionId::Start); }
+void CameraHandler::OnSetCameraPosition(game::OnSetCameraPosition signal) {
+    MoveTo(signal.PositionID);
+}
+void CameraHandler::OnStartLevel() {
+    MoveTo(CameraPositionId::Start);
+}
 
 void CameraHandler::MoveTo(CameraPositionId id) {
     std::optional<PositionData> station = _cameraPositions ? _cameraPositions->GetPosition(id) : std::nullopt;
@@ -38,7 +42,8 @@ void CameraHandler::MoveTo(CameraPositionId id) {
         return;
     }
     const GeneralConfigs defaults;
-    const GeneralConfigs& tuning = _configs && _configs->GeneralConfigs ? *_configs->GeneralConfigs : defaults;
+    const GeneralConfigs& tuning =
+        _configs && _configs->GeneralConfigs ? *_configs->GeneralConfigs : defaults;
     const float seconds = id == CameraPositionId::Battle ? tuning.Cam2Time : tuning.Cam1Time;
     tween::Move(transform(), station->Position, seconds);
     tween::Rotate(transform(), station->Rotation, seconds);

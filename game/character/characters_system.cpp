@@ -40,7 +40,8 @@ const CharactersData* CharactersSystem::Data(StateType type) const {
 }
 
 void CharactersSystem::AddSecondCharacter(SecondCharacterHandler* characterHandler, StateType type) {
-    if (CharactersData* data = DataFor(type, "AddSecondCharacter")) data->SecondCharacters.emplace_back(characterHandler);
+    if (CharactersData* data = DataFor(type, "AddSecondCharacter"))
+        data->SecondCharacters.emplace_back(characterHandler);
 }
 
 void CharactersSystem::DeleteSecondCharacter(SecondCharacterHandler* characterHandler, StateType type) {
@@ -68,19 +69,23 @@ void CharactersSystem::AddFinishedCharacter(StateType type) {
     }
     if (SignalBus) SignalBus->Fire(OnDisableObjects{});
     const float cam2Time = _configs && _configs->GeneralConfigs ? _configs->GeneralConfigs->Cam2Time : 3.0f;
-    if (WaitSystem) WaitSystem->WaitRoutine(cam2Time, engine::Action::Bind<&CharactersSystem::StartFinishWar>(this));
+    if (WaitSystem)
+        WaitSystem->WaitRoutine(cam2Time, engine::Action::Bind<&CharactersSystem::StartFinishWar>(this));
     if (SignalBus) {
         SignalBus->Fire(OnSetCameraPosition(CameraPositionId::Battle));
         SignalBus->Fire(game::OnOpenGate{});
     }
 }
 
-void CharactersSystem::StartFinishWar() { StartRoutine(FinalBotsRun()); }
+void CharactersSystem::StartFinishWar() {
+    StartRoutine(FinalBotsRun());
+}
 
 engine::Routine CharactersSystem::FinalBotsRun() {
     _battleRunning = true;
     const GeneralConfigs defaults;
-    const GeneralConfigs& tuning = _configs && _configs->GeneralConfigs ? *_configs->GeneralConfigs : defaults;
+    const GeneralConfigs& tuning =
+        _configs && _configs->GeneralConfigs ? *_configs->GeneralConfigs : defaults;
     const engine::Vec3 targetPosition =
         _positions && _positions->BattlePoint ? _positions->BattlePoint->Position() : transform().Position();
     CharactersData empty;

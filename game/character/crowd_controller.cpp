@@ -19,14 +19,17 @@ float Spacing(const framework::In<Configs>& configs) {
 
 void CrowdController::Init(int startCharacters, StateType type) {
     if (startCharacters < 0)
-        throw std::out_of_range("StartCharacters must not be negative, got " + std::to_string(startCharacters));
+        throw std::out_of_range("StartCharacters must not be negative, got " +
+                                std::to_string(startCharacters));
     _type = type;
     _spawnPositions.push_back(transform().Position());
-    for (int i = 0; i < startCharacters; ++i) InstantiateCharacter(type, true);
+    for (int i = 0; i < startCharacters; ++i)
+        InstantiateCharacter(type, true);
 }
 
 void CrowdController::DeleteCharacter() {
-    while (!_secondCharacters.empty() && !_secondCharacters.back()) _secondCharacters.pop_back();
+    while (!_secondCharacters.empty() && !_secondCharacters.back())
+        _secondCharacters.pop_back();
     if (_secondCharacters.empty()) return;
     engine::Ref<SecondCharacterHandler> newest = _secondCharacters.back();
     _secondCharacters.pop_back();
@@ -38,7 +41,8 @@ void CrowdController::DeleteCharacter() {
 
 void CrowdController::InstantiateCharacter(StateType type, bool isFirst) {
     if (!_configs) {
-        engine::Log::Error("CrowdController on " + object().Path() + " has no Configs to make followers with");
+        engine::Log::Error("CrowdController on " + object().Path() +
+                           " has no Configs to make followers with");
         return;
     }
     SecondCharacterHandler* tail = _secondCharacters.empty() ? nullptr : _secondCharacters.back().Get();
@@ -67,7 +71,8 @@ void CrowdController::InstantiateCharacter(StateType type, bool isFirst) {
             engine::Log::Error("CrowdController on " + object().Path() + " has no follower prefab");
             return;
         }
-        engine::SceneObject* made = scene().Instantiate(*_secondCharacterPrefab, place, followTarget.Rotation());
+        engine::SceneObject* made =
+            scene().Instantiate(*_secondCharacterPrefab, place, followTarget.Rotation());
         follower = made->GetComponent<SecondCharacterHandler>();
         if (!follower) {
             engine::Log::Error("the follower prefab " + _secondCharacterPrefab->Name() +

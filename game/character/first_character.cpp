@@ -4,13 +4,13 @@
 
 #include "framework/utils/transform_extension_methods.h"
 #include "framework/utils/vector_extension_methods.h"
-#include "platform/engine/engine.h"
 #include "game/character/body_rope.h"
 #include "game/character/characters_system.h"
 #include "game/character/crowd_controller.h"
 #include "game/character/multiplier.h"
 #include "game/config/general_configs.h"
 #include "platform/engine/collider.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/tween/tween.h"
 
@@ -36,15 +36,20 @@ void EnemyFirstCharacter::OnSyncStart() {
 
 void FirstCharacter::OnSyncAfterStart() {
     if (!_crowdController || !Configs) {
-        engine::Log::Error("leader " + object().Path() + " needs a child CrowdController and the scene's Configs");
+        engine::Log::Error("leader " + object().Path() +
+                           " needs a child CrowdController and the scene's Configs");
         return;
     }
     _crowdController->Init(Configs->StartCharacters, Type);
 }
 
-CrowdController* FirstCharacter::Crowd() const { return _crowdController.Get(); }
+CrowdController* FirstCharacter::Crowd() const {
+    return _crowdController.Get();
+}
 
-int FirstCharacter::CrowdSize() const { return (_crowdController ? _crowdController->CrowdSize() : 0) + 1; }
+int FirstCharacter::CrowdSize() const {
+    return (_crowdController ? _crowdController->CrowdSize() : 0) + 1;
+}
 
 void FirstCharacter::AttachRope() {
     if (_bodyRope) _bodyRope->EnableRope();
@@ -112,16 +117,19 @@ void FirstCharacter::ApplyGate(Multiplier& gate) {
     if (!crowd) return;
     switch (gate.Type) {
         case MultiplierType::Subtract:
-            for (int i = 0; i < gate.Value; ++i) crowd->DeleteCharacter();
+            for (int i = 0; i < gate.Value; ++i)
+                crowd->DeleteCharacter();
             break;
         case MultiplierType::Add:
-            for (int i = 0; i < gate.Value; ++i) crowd->AddCharacter();
+            for (int i = 0; i < gate.Value; ++i)
+                crowd->AddCharacter();
             break;
         case MultiplierType::Multiply: {
             // Followers still waiting to appear do not count; the leader does.
             const int size = CrowdSize();
             const long long n = static_cast<long long>(size) * gate.Value - size;
-            for (long long i = 0; i < n; ++i) crowd->AddCharacter();
+            for (long long i = 0; i < n; ++i)
+                crowd->AddCharacter();
             break;
         }
         default:

@@ -27,6 +27,8 @@ void DisableOnBattle::OnSyncStart() {
     if (SignalBus) SignalBus->Sub<game::OnDisableObjects>(this, &DisableOnBattle::OnDisableObjects);
 }
 
-void DisableOnBattle::OnDisableObjects() { object().SetActive(false); }
+void DisableOnBattle::OnDisableObjects() {
+    object().SetActive(false);
+}
 
 }  // namespace haul::game

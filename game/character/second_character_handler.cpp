@@ -32,11 +32,14 @@ void SecondCharacterHandler::StopRun() {
 }
 
 float SecondCharacterHandler::Spacing(const Configs* configs) {
-    const float offset = configs && configs->GeneralConfigs ? configs->GeneralConfigs->SecondCharactersOffset : 1.0f;
+    const float offset =
+        configs && configs->GeneralConfigs ? configs->GeneralConfigs->SecondCharactersOffset : 1.0f;
     return offset > 0 ? offset : 1e-6f;  // the spacing must be positive; never divide by zero
 }
 
-void SecondCharacterHandler::Run(float speed) { RunStep(speed, time().deltaTime, Spacing(_configs.Get())); }
+void SecondCharacterHandler::Run(float speed) {
+    RunStep(speed, time().deltaTime, Spacing(_configs.Get()));
+}
 
 void SecondCharacterHandler::RunStep(float speed, float deltaTime, float spacing) {
     engine::Transform* target = _followTarget.Get();

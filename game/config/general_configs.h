@@ -59,7 +59,8 @@ public:
 
     template <class B>
     static void Reflect(B& type) {
-        type.Field("GeneralConfigs", &Configs::GeneralConfigs).Field("StartCharacters", &Configs::StartCharacters);
+        type.Field("GeneralConfigs", &Configs::GeneralConfigs)
+            .Field("StartCharacters", &Configs::StartCharacters);
     }
 };
 

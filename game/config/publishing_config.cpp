@@ -23,7 +23,9 @@ void FPSDisplay::OnFirstFrame() {
     SetEnabled(config && config->ShowFPS);
 }
 
-void FPSDisplay::OnFrame() { deltaTime += (time().unscaledDeltaTime - deltaTime) * 0.1f; }
+void FPSDisplay::OnFrame() {
+    deltaTime += (time().unscaledDeltaTime - deltaTime) * 0.1f;
+}
 
 namespace {
 // Rounds half away from zero, as the label's number formats do.

@@ -11,14 +11,17 @@ void SetUpSplatBrush(paint::Brush& brush) {
         engine::Engine* e = engine::Engine::Current();
         brush.SplatTexture = e ? e->resources().Load<engine::Texture>(PaintHelper::kSplatsResource) : nullptr;
         if (!brush.SplatTexture)
-            engine::Log::Warning(std::string("no \"") + PaintHelper::kSplatsResource + "\" texture: splats paint round");
+            engine::Log::Warning(std::string("no \"") + PaintHelper::kSplatsResource +
+                                 "\" texture: splats paint round");
         brush.Columns = 4;
         brush.Rows = 4;
     }
     brush.SplatScale = 4;
 }
 
-void PaintHelper::OnSyncStart() { SetUpSplatBrush(Brush); }
+void PaintHelper::OnSyncStart() {
+    SetUpSplatBrush(Brush);
+}
 
 void PaintHelper::Paint(bool IsEnemy) {
     Brush.PaintChannel = IsEnemy ? 0 : 1;
@@ -30,7 +33,9 @@ void PaintHelper::Paint(bool IsEnemy) {
     if (_particleSystem) _particleSystem->Play();
 }
 
-void CharacterEffect::OnWake() { SetUpSplatBrush(Brush); }
+void CharacterEffect::OnWake() {
+    SetUpSplatBrush(Brush);
+}
 
 void CharacterEffect::PlayEffects(StateType type) {
     Brush.PaintChannel = type == StateType::Ally ? 0 : 1;

@@ -21,8 +21,9 @@ public:
 
     template <class B>
     static void Reflect(B& type) {
-        type.Field("Brush", &PaintHelper::Brush).Method("PaintAlly", &PaintHelper::PaintAlly).Method(
-            "PaintEnemy", &PaintHelper::PaintEnemy);
+        type.Field("Brush", &PaintHelper::Brush)
+            .Method("PaintAlly", &PaintHelper::PaintAlly)
+            .Method("PaintEnemy", &PaintHelper::PaintEnemy);
     }
 
 private:

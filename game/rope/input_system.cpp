@@ -15,10 +15,16 @@ void InputSystem::OnSyncStart() {
     SignalBus->Sub<framework::FinishSignal>(this, &InputSystem::OnFinishLevel);
 }
 
-void InputSystem::OnStartLevel() { _routine = StartRoutine(CheckInput()); }
-void InputSystem::OnFinishLevel() { StopRoutine(_routine); }
+void InputSystem::OnStartLevel() {
+    _routine = StartRoutine(CheckInput());
+}
+void InputSystem::OnFinishLevel() {
+    StopRoutine(_routine);
+}
 
-AllyRopeHead* InputSystem::ActiveHead() const { return _activeAllyRope.Get(); }
+AllyRopeHead* InputSystem::ActiveHead() const {
+    return _activeAllyRope.Get();
+}
 
 bool InputSystem::HitRopeHead() {
     _ropeHeadHit = engine::RaycastHit{};
@@ -33,8 +39,9 @@ engine::Routine InputSystem::CheckInput() {
     for (;;) {
         engine::Input& in = input();
         if (in.PointerPressed() && HitRopeHead()) {
-            _activeAllyRope = _ropeHeadHit.collider ? _ropeHeadHit.collider->object().GetComponent<AllyRopeHead>()
-                                                    : nullptr;
+            _activeAllyRope = _ropeHeadHit.collider
+                                  ? _ropeHeadHit.collider->object().GetComponent<AllyRopeHead>()
+                                  : nullptr;
             if (AllyRopeHead* head = _activeAllyRope.Get(); head && head->EnabledMove()) {
                 head->StartMove();
                 _isClicked = true;

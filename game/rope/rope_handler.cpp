@@ -21,7 +21,9 @@ const GeneralConfigs& Tuning(const framework::In<Configs>& configs) {
 }
 }  // namespace
 
-float RopeHandler::RestLength() const { return Rope ? Rope->RestLength() : 0.0f; }
+float RopeHandler::RestLength() const {
+    return Rope ? Rope->RestLength() : 0.0f;
+}
 
 float RopeHandler::RopeStrain() const {
     if (!Rope) return 1.0f;
@@ -29,8 +31,12 @@ float RopeHandler::RopeStrain() const {
     return rest > 0 ? Rope->MeasuredLength() / rest : 1.0f;
 }
 
-FirstCharacter* RopeHandler::AttachedCharacter() const { return _attachedCaharcter.Get(); }
-game::RopeHead* RopeHandler::Head() const { return RopeHead.Get(); }
+FirstCharacter* RopeHandler::AttachedCharacter() const {
+    return _attachedCaharcter.Get();
+}
+game::RopeHead* RopeHandler::Head() const {
+    return RopeHead.Get();
+}
 
 void RopeHandler::ChangeLength(float length) {
     if (Cursor)
@@ -116,10 +122,10 @@ void RopeHandler::AttachCharacter(FirstCharacter* firstCharacter) {
     State = RopeState::Attached;
     _attachedCaharcter = firstCharacter;
     if (!RopeHead || !firstCharacter) return;
-    const engine::Vec3 target =
-        framework::VectorExtensionMethods::SetY(firstCharacter->transform().Position(), transform().Position().y);
-    tween::Move(RopeHead->transform(), target, 0.7f).OnComplete(
-        engine::Action::Bind<&RopeHandler::OnHookTweenComplete>(this));
+    const engine::Vec3 target = framework::VectorExtensionMethods::SetY(
+        firstCharacter->transform().Position(), transform().Position().y);
+    tween::Move(RopeHead->transform(), target, 0.7f)
+        .OnComplete(engine::Action::Bind<&RopeHandler::OnHookTweenComplete>(this));
 }
 
 void RopeHandler::OnHookTweenComplete() {

@@ -72,7 +72,8 @@ void AllyRopeHead::Move() {
     if (_targetPos.z > _maxZPos() - 2.0f) _targetPos.z = _maxZPos() - 2.0f;
     const float speed = Configs && Configs->GeneralConfigs ? Configs->GeneralConfigs->RopeHeadSpeed : 50.0f;
     // Scaled by the fixed step, applied once per rendered frame.
-    const engine::Vec3 p = engine::MoveTowards(Rigidbody->Position(), _targetPos, speed * time().fixedDeltaTime);
+    const engine::Vec3 p =
+        engine::MoveTowards(Rigidbody->Position(), _targetPos, speed * time().fixedDeltaTime);
     _targetPos = p;
     Rigidbody->MovePosition(p);
 }
@@ -107,13 +108,15 @@ void EnemyRopeHead::OnStartLevel() {
 }
 
 void EnemyRopeHead::StartPath() {
-    std::vector<engine::Vec3> points = _enemyWayPoints ? _enemyWayPoints->GetWayPoints() : std::vector<engine::Vec3>{};
+    std::vector<engine::Vec3> points =
+        _enemyWayPoints ? _enemyWayPoints->GetWayPoints() : std::vector<engine::Vec3>{};
     if (points.empty()) {
         // Without a path the enemy head stays where it is and its rope never hooks.
         engine::Log::Warning("enemy rope head " + object().Path() + " has no waypoints to follow");
         return;
     }
-    const float seconds = Configs && Configs->GeneralConfigs ? Configs->GeneralConfigs->BotRopeMoveTime : 5.0f;
+    const float seconds =
+        Configs && Configs->GeneralConfigs ? Configs->GeneralConfigs->BotRopeMoveTime : 5.0f;
     _pathTween = tween::Path(transform(), points, seconds, tween::PathType::CatmullRom, 10);
 }
 

@@ -13,7 +13,8 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& file) {
     unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
     if (!data) {
         const char* reason = stbi_failure_reason();
-        throw ContentError(file, "", std::string("unreadable image: ") + (reason ? reason : "unknown reason"));
+        throw ContentError(file, "",
+                           std::string("unreadable image: ") + (reason ? reason : "unknown reason"));
     }
     auto texture = std::make_shared<Texture>(w, h);
     std::memcpy(texture->Pixels(), data, size_t(w) * h * 4);

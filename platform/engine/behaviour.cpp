@@ -17,7 +17,9 @@ void Guarded(Behaviour& b, const char* phase, F&& call) {
 }
 }  // namespace
 
-bool Behaviour::IsActiveAndEnabled() const { return _enabled && object().ActiveInHierarchy(); }
+bool Behaviour::IsActiveAndEnabled() const {
+    return _enabled && object().ActiveInHierarchy();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -59,12 +61,24 @@ void Behaviour::CallDisable() {
     if (_callbacks & callback::Disable) Guarded(*this, "OnDisable", [&] { OnDisable(); });
 }
 
-RoutineHandle Behaviour::StartRoutine(Routine routine) { return engine().routines().Start(*this, std::move(routine)); }
-void Behaviour::StopRoutine(RoutineHandle handle) { engine().routines().Stop(handle); }
-bool Behaviour::IsRoutineRunning(RoutineHandle handle) const { return engine().routines().IsRunning(handle); }
-void Behaviour::StopAllRoutines() { engine().routines().StopAllOwnedBy(Handle()); }
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    return engine().routines().Start(*this, std::move(routine));
+}
+void Behaviour::StopRoutine(RoutineHandle handle) {
+    engine().routines().Stop(handle);
+}
+bool Behaviour::IsRoutineRunning(RoutineHandle handle) const {
+    return engine().routines().IsRunning(handle);
+}
+void Behaviour::StopAllRoutines() {
+    engine().routines().StopAllOwnedBy(Handle());
+}
 
-Time& Behaviour::time() const { return engine().time(); }
-Input& Behaviour::input() const { return engine().input(); }
+Time& Behaviour::time() const {
+    return engine().time();
+}
+Input& Behaviour::input() const {
+    return engine().input();
+}
 
 }  // namespace haul::engine

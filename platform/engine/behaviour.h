@@ -100,11 +100,11 @@ private:
 template <class T>
 constexpr uint32_t CallbacksOf() {
     uint32_t mask = 0;
-#define HAUL_CALLBACK_BIT(name, bit)                                                        \
-    if constexpr (requires { &T::name; }) {                                                 \
+#define HAUL_CALLBACK_BIT(name, bit)                                                                \
+    if constexpr (requires { &T::name; }) {                                                         \
         if constexpr (!std::is_same_v<decltype(&T::name), decltype(&Behaviour::name)>) mask |= bit; \
-    } else {                                                                                \
-        mask |= bit;                                                                        \
+    } else {                                                                                        \
+        mask |= bit;                                                                                \
     }
     HAUL_CALLBACK_BIT(OnWake, callback::Wake)
     HAUL_CALLBACK_BIT(OnEnable, callback::Enable)

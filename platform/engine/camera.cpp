@@ -16,7 +16,9 @@ std::vector<Camera*>& EnabledCameras() {
 }
 }  // namespace
 
-void Camera::OnEnable() { EnabledCameras().push_back(this); }
+void Camera::OnEnable() {
+    EnabledCameras().push_back(this);
+}
 
 void Camera::OnDisable() {
     auto& list = EnabledCameras();
@@ -32,8 +34,12 @@ Camera* Camera::Main() {
     return nullptr;
 }
 
-int Camera::PixelWidth() const { return engine().screen().width; }
-int Camera::PixelHeight() const { return engine().screen().height; }
+int Camera::PixelWidth() const {
+    return engine().screen().width;
+}
+int Camera::PixelHeight() const {
+    return engine().screen().height;
+}
 
 float Camera::Aspect() const {
     int h = PixelHeight();

@@ -7,10 +7,18 @@
 
 namespace haul::engine {
 
-Transform& Component::transform() const { return _object->transform(); }
-Scene& Component::scene() const { return _object->scene(); }
-Engine& Component::engine() const { return _object->scene().engine(); }
-const std::string& Component::Name() const { return _object->Name(); }
+Transform& Component::transform() const {
+    return _object->transform();
+}
+Scene& Component::scene() const {
+    return _object->scene();
+}
+Engine& Component::engine() const {
+    return _object->scene().engine();
+}
+const std::string& Component::Name() const {
+    return _object->Name();
+}
 
 std::string Component::TypeName() const {
     std::string name = Demangle(typeid(*this).name());
@@ -18,6 +26,8 @@ std::string Component::TypeName() const {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-std::string Component::Describe() const { return _object->Path() + " (" + TypeName() + ")"; }
+std::string Component::Describe() const {
+    return _object->Path() + " (" + TypeName() + ")";
+}
 
 }  // namespace haul::engine

@@ -29,7 +29,8 @@ public:
     // Member function given as a template argument.
     template <auto Method, class C>
     static Delegate Bind(C* receiver) {
-        static_assert(std::is_base_of_v<EngineObject, C>, "the receiver of a bound delegate is an engine object");
+        static_assert(std::is_base_of_v<EngineObject, C>,
+                      "the receiver of a bound delegate is an engine object");
         Delegate d;
         if (!receiver) return d;  // no receiver: an empty delegate
         d._receiver = static_cast<const EngineObject*>(receiver)->Handle();
@@ -43,16 +44,16 @@ public:
 
     // Member function given at run time.
     template <class C, class M>
-        requires std::is_member_function_pointer_v<M C::*>
+    requires std::is_member_function_pointer_v<M C::*>
     static Delegate Bind(C* receiver, M C::*method) {
         return Bind(receiver, [method](C* self, Args... args) -> R { return (self->*method)(args...); });
     }
 
     // Callable bound to a receiver; the callable gets the receiver as its first argument when it accepts one.
     template <class C, class F>
-        requires(!std::is_member_function_pointer_v<F>)
-    static Delegate Bind(C* receiver, F callable) {
-        static_assert(std::is_base_of_v<EngineObject, C>, "the receiver of a bound delegate is an engine object");
+    requires(!std::is_member_function_pointer_v<F>) static Delegate Bind(C* receiver, F callable) {
+        static_assert(std::is_base_of_v<EngineObject, C>,
+                      "the receiver of a bound delegate is an engine object");
         if (!receiver) return Delegate();  // no receiver: an empty delegate
         Delegate d = Store(std::move(callable));
         d._receiver = static_cast<const EngineObject*>(receiver)->Handle();

@@ -14,7 +14,8 @@ Engine* g_current = nullptr;
 
 std::filesystem::path DefaultDataDir() {
     if (const char* dir = std::getenv("HAUL_DATA_DIR"); dir && *dir) return dir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "haul";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "haul";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "haul";
     return std::filesystem::current_path() / ".haul";
@@ -29,8 +30,7 @@ std::filesystem::path DefaultContentDir() {
 #endif
 }
 
-Engine::Engine(EngineOptions options)
-    : _options(std::move(options)), _previous(g_current), _routines(_time) {
+Engine::Engine(EngineOptions options) : _options(std::move(options)), _previous(g_current), _routines(_time) {
     g_current = this;
     Log::SetFrameSource(&_time.frameCount);
     _dataDir = _options.dataDir.empty() ? DefaultDataDir() : _options.dataDir;
@@ -53,7 +53,9 @@ Engine::~Engine() {
     g_current = _previous;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 void Engine::LoadBuildSettings() {
     std::filesystem::path file = _options.contentDir / "build.json";
@@ -76,25 +78,31 @@ void Engine::LoadBuildSettings() {
             } catch (...) {
             }
             if (number < 8 || number >= Layers::kCount || !it.value().is_string())
-                throw ContentError(file.string(), "", "layer \"" + it.key() + "\" must be a number 8..31 with a name");
+                throw ContentError(file.string(), "",
+                                   "layer \"" + it.key() + "\" must be a number 8..31 with a name");
             _layers.SetName(number, it.value().get<std::string>());
         }
     }
     _buildScenes = std::move(scenes);
 }
 
-int Engine::ActiveSceneIndex() const { return _scene ? _scene->BuildIndex() : -1; }
+int Engine::ActiveSceneIndex() const {
+    return _scene ? _scene->BuildIndex() : -1;
+}
 
 void Engine::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= SceneCount()) {
-        Log::Error("scene " + std::to_string(buildIndex) + " is not in the build (" + std::to_string(SceneCount()) +
-                   " scenes)");
+        Log::Error("scene " + std::to_string(buildIndex) + " is not in the build (" +
+                   std::to_string(SceneCount()) + " scenes)");
         return;
     }
-    _pendingLoad = PendingLoad{buildIndex, _options.contentDir / _buildScenes[static_cast<size_t>(buildIndex)]};
+    _pendingLoad =
+        PendingLoad{buildIndex, _options.contentDir / _buildScenes[static_cast<size_t>(buildIndex)]};
 }
 
-void Engine::LoadSceneFile(const std::filesystem::path& file) { _pendingLoad = PendingLoad{-1, file}; }
+void Engine::LoadSceneFile(const std::filesystem::path& file) {
+    _pendingLoad = PendingLoad{-1, file};
+}
 
 void Engine::PerformPendingLoad() {
     if (!_pendingLoad) return;
@@ -105,7 +113,8 @@ void Engine::PerformPendingLoad() {
     _physics->Clear();
     _input.Reset();
     std::string name = load.file.stem().string();
-    if (doc.is_object() && doc.contains("name") && doc["name"].is_string()) name = doc["name"].get<std::string>();
+    if (doc.is_object() && doc.contains("name") && doc["name"].is_string())
+        name = doc["name"].get<std::string>();
     _scene = std::make_unique<Scene>(*this, name, load.buildIndex, load.file.string());
     try {
         SceneLoader::Build(*_scene, doc, load.file.string());
@@ -117,7 +126,9 @@ void Engine::PerformPendingLoad() {
     RunHooks(EngineStage::SceneLoaded);
 }
 
-void Engine::Frame() { Frame(_options.headlessFrameTime); }
+void Engine::Frame() {
+    Frame(_options.headlessFrameTime);
+}
 
 void Engine::Frame(double unscaledDeltaTime) {
     PerformPendingLoad();
@@ -148,10 +159,14 @@ void Engine::Frame(double unscaledDeltaTime) {
     }
     _routines.ResumeDue();
     RunHooks(EngineStage::Tweens);
-    if (scene) scene->ForEachBehaviour(callback::AfterUpdates, "OnAfterUpdates", [](Behaviour& b) { b.OnAfterUpdates(); });
+    if (scene)
+        scene->ForEachBehaviour(callback::AfterUpdates, "OnAfterUpdates",
+                                [](Behaviour& b) { b.OnAfterUpdates(); });
     RunHooks(EngineStage::Render);
     _gui.Clear();
-    if (scene) scene->ForEachBehaviour(callback::ImmediateGui, "OnImmediateGui", [](Behaviour& b) { b.OnImmediateGui(); });
+    if (scene)
+        scene->ForEachBehaviour(callback::ImmediateGui, "OnImmediateGui",
+                                [](Behaviour& b) { b.OnImmediateGui(); });
     RunHooks(EngineStage::Gui);
     if (scene) scene->ProcessDestroys();
     if (_prefs->IsDirty()) _prefs->Save();
@@ -170,7 +185,8 @@ void Engine::RunFixedSteps() {
         ++steps;
         _time.inFixedStep = true;
         _time.deltaTime = static_cast<float>(step);
-        scene->ForEachBehaviour(callback::PhysicsStep, "OnPhysicsStep", [](Behaviour& b) { b.OnPhysicsStep(); });
+        scene->ForEachBehaviour(callback::PhysicsStep, "OnPhysicsStep",
+                                [](Behaviour& b) { b.OnPhysicsStep(); });
         _physics->Step(static_cast<float>(step));
         _physics->DispatchContacts();
         _time.fixedTime += step;

@@ -44,11 +44,11 @@ std::filesystem::path DefaultContentDir();
 
 // Hooks that other platform libraries hang into the frame.
 enum class EngineStage {
-    Tweens,      // after routines
-    Render,      // after OnAfterUpdates
-    Gui,         // after OnImmediateGui: draw the GUI list and present
-    EndOfFrame,  // after deferred destroys
-    SceneLoaded, // a new scene was built (before it wakes)
+    Tweens,       // after routines
+    Render,       // after OnAfterUpdates
+    Gui,          // after OnImmediateGui: draw the GUI list and present
+    EndOfFrame,   // after deferred destroys
+    SceneLoaded,  // a new scene was built (before it wakes)
 };
 
 struct Screen {

@@ -25,6 +25,8 @@ void HandleTable::Release(HandleId id) {
     --s_live;
 }
 
-size_t HandleTable::LiveCount() { return s_live; }
+size_t HandleTable::LiveCount() {
+    return s_live;
+}
 
 }  // namespace haul::engine

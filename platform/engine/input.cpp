@@ -6,10 +6,12 @@ namespace haul::engine {
 namespace {
 
 constexpr std::string_view kKeyNames[] = {
-    "Unknown", "Space", "Escape", "Return", "Tab", "Backspace", "Left", "Right", "Up", "Down", "LeftShift",
-    "LeftControl", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-    "T", "U", "V", "W", "X", "Y", "Z", "Num0", "Num1", "Num2", "Num3", "Num4", "Num5", "Num6", "Num7", "Num8",
-    "Num9", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "Unknown",   "Space",       "Escape", "Return", "Tab",  "Backspace", "Left", "Right", "Up",   "Down",
+    "LeftShift", "LeftControl", "A",      "B",      "C",    "D",         "E",    "F",     "G",    "H",
+    "I",         "J",           "K",      "L",      "M",    "N",         "O",    "P",     "Q",    "R",
+    "S",         "T",           "U",      "V",      "W",    "X",         "Y",    "Z",     "Num0", "Num1",
+    "Num2",      "Num3",        "Num4",   "Num5",   "Num6", "Num7",      "Num8", "Num9",  "F1",   "F2",
+    "F3",        "F4",          "F5",     "F6",     "F7",   "F8",        "F9",   "F10",   "F11",  "F12",
 };
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 
@@ -29,7 +31,8 @@ std::string_view KeyName(Key key) {
 void Input::BeginFrame(std::span<const InputEvent> events) {
     _pointerPressed = false;
     _pointerReleased = false;
-    for (KeyState& k : _keys) k.pressed = k.released = false;
+    for (KeyState& k : _keys)
+        k.pressed = k.released = false;
     for (const InputEvent& e : events) {
         switch (e.kind) {
             case InputEvent::Kind::PointerDown:
@@ -61,6 +64,8 @@ void Input::BeginFrame(std::span<const InputEvent> events) {
     }
 }
 
-void Input::Reset() { *this = Input(); }
+void Input::Reset() {
+    *this = Input();
+}
 
 }  // namespace haul::engine

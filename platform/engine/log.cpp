@@ -29,16 +29,25 @@ LogState& State() {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
@@ -48,7 +57,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
     // A sink may add or remove sinks; deliver over a copy of the list.
     auto sinks = s.sinks;
-    for (auto& [id, sink] : sinks) sink(entry);
+    for (auto& [id, sink] : sinks)
+        sink(entry);
 }
 
 void Log::CurrentException(std::string_view context) {
@@ -70,14 +80,20 @@ void Log::RemoveSink(int id) {
     std::erase_if(sinks, [id](const auto& entry) { return entry.first == id; });
 }
 
-void Log::SetStderrLevel(LogLevel minimum) { State().stderrMinimum = minimum; }
-void Log::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
-void Log::SetFrameSource(const uint64_t* frameCounter) { State().frame = frameCounter; }
+void Log::SetStderrLevel(LogLevel minimum) {
+    State().stderrMinimum = minimum;
+}
+void Log::SetStderrEnabled(bool enabled) {
+    State().stderrEnabled = enabled;
+}
+void Log::SetFrameSource(const uint64_t* frameCounter) {
+    State().frame = frameCounter;
+}
 
 std::string Demangle(const char* mangledName) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangledName, nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangledName, nullptr, nullptr, &status), std::free);
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangledName);
 }
 
@@ -106,7 +122,9 @@ LogCapture::LogCapture() {
     _sink = Log::AddSink([this](const LogEntry& entry) { _entries.push_back(entry); });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(_sink); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(_sink);
+}
 
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {
     std::vector<std::string> out;
@@ -117,7 +135,8 @@ std::vector<std::string> LogCapture::Texts(LogLevel level) const {
 
 size_t LogCapture::Count(LogLevel level) const {
     size_t n = 0;
-    for (const auto& e : _entries) n += e.level == level;
+    for (const auto& e : _entries)
+        n += e.level == level;
     return n;
 }
 

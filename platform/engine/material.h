@@ -27,7 +27,8 @@ public:
 
     // Paint over the main colour: each channel c of the mask tints towards PaintColors[c] by its value.
     std::shared_ptr<Texture> PaintMask;
-    Color PaintColors[4] = {{0.922f, 0.341f, 0.341f, 1}, {0.184f, 0.502f, 0.929f, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    Color PaintColors[4] = {
+        {0.922f, 0.341f, 0.341f, 1}, {0.184f, 0.502f, 0.929f, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}};
 
     float GetFloat(const std::string& name, float fallback = 0) const {
         auto it = Floats.find(name);

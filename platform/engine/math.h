@@ -24,7 +24,9 @@ inline constexpr Vec3 forward{0, 0, 1};
 inline constexpr Vec3 back{0, 0, -1};
 }  // namespace vec3
 
-inline Quat IdentityQuat() { return Quat(1, 0, 0, 0); }
+inline Quat IdentityQuat() {
+    return Quat(1, 0, 0, 0);
+}
 
 // Rotation from Euler angles in degrees: Z first, then X, then Y (rotation = Ry * Rx * Rz).
 Quat EulerToQuat(const Vec3& degrees);

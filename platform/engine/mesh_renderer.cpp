@@ -27,18 +27,26 @@ void ForgetTube(TubeRenderer* tube) {
 }  // namespace
 
 Material& MeshRenderer::MaterialInstance() {
-    if (!_instance) _instance = SharedMaterial ? std::make_shared<Material>(*SharedMaterial) : std::make_shared<Material>();
+    if (!_instance)
+        _instance =
+            SharedMaterial ? std::make_shared<Material>(*SharedMaterial) : std::make_shared<Material>();
     return *_instance;
 }
 
 Vec3 MeshRenderer::MeshExtents(MeshKind kind) {
     switch (kind) {
-        case MeshKind::Box: return Vec3(0.5f);
-        case MeshKind::Sphere: return Vec3(0.5f);
-        case MeshKind::Capsule: return Vec3(0.5f, 1.0f, 0.5f);
-        case MeshKind::Cylinder: return Vec3(0.5f, 1.0f, 0.5f);
-        case MeshKind::Plane: return Vec3(5.0f, 0.0f, 5.0f);
-        case MeshKind::Quad: return Vec3(0.5f, 0.5f, 0.0f);
+        case MeshKind::Box:
+            return Vec3(0.5f);
+        case MeshKind::Sphere:
+            return Vec3(0.5f);
+        case MeshKind::Capsule:
+            return Vec3(0.5f, 1.0f, 0.5f);
+        case MeshKind::Cylinder:
+            return Vec3(0.5f, 1.0f, 0.5f);
+        case MeshKind::Plane:
+            return Vec3(5.0f, 0.0f, 5.0f);
+        case MeshKind::Quad:
+            return Vec3(0.5f, 0.5f, 0.0f);
     }
     return Vec3(0.5f);
 }
@@ -49,7 +57,8 @@ Bounds MeshRenderer::WorldBounds() const {
     const Vec3 center(m[3]);
     // Extent of the transformed box along each world axis.
     Vec3 half(0);
-    for (int axis = 0; axis < 3; ++axis) half += glm::abs(Vec3(m[axis])) * e[axis];
+    for (int axis = 0; axis < 3; ++axis)
+        half += glm::abs(Vec3(m[axis])) * e[axis];
     return Bounds{center - half, center + half};
 }
 
@@ -70,16 +79,21 @@ void MeshRenderer::OnDisable() {
     _listIndex = kNotListed;
 }
 
-MeshRenderer::~MeshRenderer() { OnDisable(); }
+MeshRenderer::~MeshRenderer() {
+    OnDisable();
+}
 
-const std::vector<MeshRenderer*>& MeshRenderer::EnabledRenderers() { return Renderers(); }
+const std::vector<MeshRenderer*>& MeshRenderer::EnabledRenderers() {
+    return Renderers();
+}
 
 std::vector<Vec3> TubeRenderer::WorldPoints() const {
     if (!LocalPoints) return Points;
     std::vector<Vec3> out;
     out.reserve(Points.size());
     const Mat4 m = transform().LocalToWorldMatrix();
-    for (const Vec3& p : Points) out.push_back(Vec3(m * Vec4(p, 1.0f)));
+    for (const Vec3& p : Points)
+        out.push_back(Vec3(m * Vec4(p, 1.0f)));
     return out;
 }
 
@@ -88,10 +102,16 @@ void TubeRenderer::OnEnable() {
     Tubes().push_back(this);
 }
 
-void TubeRenderer::OnDisable() { ForgetTube(this); }
+void TubeRenderer::OnDisable() {
+    ForgetTube(this);
+}
 
-TubeRenderer::~TubeRenderer() { ForgetTube(this); }
+TubeRenderer::~TubeRenderer() {
+    ForgetTube(this);
+}
 
-const std::vector<TubeRenderer*>& TubeRenderer::EnabledTubes() { return Tubes(); }
+const std::vector<TubeRenderer*>& TubeRenderer::EnabledTubes() {
+    return Tubes();
+}
 
 }  // namespace haul::engine

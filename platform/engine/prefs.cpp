@@ -10,7 +10,9 @@ namespace haul::engine {
 
 using nlohmann::json;
 
-Prefs::Prefs(std::filesystem::path file) : _file(std::move(file)) { Load(); }
+Prefs::Prefs(std::filesystem::path file) : _file(std::move(file)) {
+    Load();
+}
 
 void Prefs::Load() {
     if (_file.empty()) return;
@@ -25,16 +27,22 @@ void Prefs::Load() {
             json doc = json::parse(*text);
             if (!doc.is_object()) throw std::runtime_error("the top level is not an object");
             std::map<std::string, Value> values;
-            for (auto& [section, kind] : {std::pair<const char*, int>{"ints", 0}, {"floats", 1}, {"strings", 2}}) {
+            for (auto& [section, kind] :
+                 {std::pair<const char*, int>{"ints", 0}, {"floats", 1}, {"strings", 2}}) {
                 if (!doc.contains(section)) continue;
                 const json& map = doc[section];
-                if (!map.is_object()) throw std::runtime_error(std::string("\"") + section + "\" is not an object");
+                if (!map.is_object())
+                    throw std::runtime_error(std::string("\"") + section + "\" is not an object");
                 for (auto it = map.begin(); it != map.end(); ++it) {
                     const json& v = it.value();
-                    if (kind == 0 && v.is_number_integer()) values[it.key()] = v.get<int>();
-                    else if (kind == 1 && v.is_number()) values[it.key()] = v.get<float>();
-                    else if (kind == 2 && v.is_string()) values[it.key()] = v.get<std::string>();
-                    else throw std::runtime_error("the value of \"" + it.key() + "\" has the wrong type");
+                    if (kind == 0 && v.is_number_integer())
+                        values[it.key()] = v.get<int>();
+                    else if (kind == 1 && v.is_number())
+                        values[it.key()] = v.get<float>();
+                    else if (kind == 2 && v.is_string())
+                        values[it.key()] = v.get<std::string>();
+                    else
+                        throw std::runtime_error("the value of \"" + it.key() + "\" has the wrong type");
                 }
             }
             _values = std::move(values);
@@ -45,7 +53,8 @@ void Prefs::Load() {
     }
     _corrupt = true;
     Log::Error("player prefs file " + _file.string() + " is corrupt (" + problem +
-               "); reading it as empty, the file is kept as " + CorruptCopyPath().string() + " at the next save");
+               "); reading it as empty, the file is kept as " + CorruptCopyPath().string() +
+               " at the next save");
 }
 
 std::filesystem::path Prefs::CorruptCopyPath() const {
@@ -82,9 +91,15 @@ void Prefs::Set(const std::string& key, Value value) {
     _dirty = true;
 }
 
-void Prefs::SetInt(const std::string& key, int value) { Set(key, value); }
-void Prefs::SetFloat(const std::string& key, float value) { Set(key, value); }
-void Prefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void Prefs::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
+void Prefs::SetFloat(const std::string& key, float value) {
+    Set(key, value);
+}
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
 
 void Prefs::DeleteKey(const std::string& key) {
     if (_values.erase(key)) _dirty = true;
@@ -112,9 +127,12 @@ bool Prefs::Save() {
     }
     json doc = {{"ints", json::object()}, {"floats", json::object()}, {"strings", json::object()}};
     for (const auto& [key, value] : _values) {
-        if (auto* i = std::get_if<int>(&value)) doc["ints"][key] = *i;
-        else if (auto* f = std::get_if<float>(&value)) doc["floats"][key] = *f;
-        else doc["strings"][key] = std::get<std::string>(value);
+        if (auto* i = std::get_if<int>(&value))
+            doc["ints"][key] = *i;
+        else if (auto* f = std::get_if<float>(&value))
+            doc["floats"][key] = *f;
+        else
+            doc["strings"][key] = std::get<std::string>(value);
     }
     std::error_code ec;
     std::filesystem::create_directories(_file.parent_path(), ec);

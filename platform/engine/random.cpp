@@ -17,10 +17,13 @@ float Random::Range(float minInclusive, float maxInclusive) {
     // 24 random bits over a closed interval so that both ends can come out.
     constexpr uint32_t kSteps = (1u << 24);
     uint32_t k = static_cast<uint32_t>(_engine() % (kSteps + 1));
-    return minInclusive + (maxInclusive - minInclusive) * (static_cast<float>(k) / static_cast<float>(kSteps));
+    return minInclusive +
+           (maxInclusive - minInclusive) * (static_cast<float>(k) / static_cast<float>(kSteps));
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
+float Random::Value() {
+    return Range(0.0f, 1.0f);
+}
 
 Vec3 Random::OnUnitSphere() {
     std::normal_distribution<float> n(0.0f, 1.0f);
@@ -31,7 +34,9 @@ Vec3 Random::OnUnitSphere() {
     }
 }
 
-Vec3 Random::InsideUnitSphere() { return OnUnitSphere() * std::cbrt(Value()); }
+Vec3 Random::InsideUnitSphere() {
+    return OnUnitSphere() * std::cbrt(Value());
+}
 
 Vec2 Random::InsideUnitCircle() {
     std::uniform_real_distribution<float> angle(0.0f, 6.28318530718f);

@@ -16,8 +16,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : _id(target ? static_cast<const EngineObject*>(target)->Handle() : HandleId{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const {
         EngineObject* object = HandleTable::Resolve(_id);

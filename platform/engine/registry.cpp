@@ -7,12 +7,18 @@ namespace haul::engine {
 
 std::string JsonKind(const nlohmann::json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return value.get<bool>() ? "true" : "false";
-        case nlohmann::json::value_t::string: return "the text \"" + value.get<std::string>() + "\"";
-        case nlohmann::json::value_t::array: return "an array";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "the number " + value.dump();
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return value.get<bool>() ? "true" : "false";
+        case nlohmann::json::value_t::string:
+            return "the text \"" + value.get<std::string>() + "\"";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "the number " + value.dump();
     }
 }
 
@@ -56,7 +62,8 @@ SceneObject* LoadContext::ResolveObject(const std::string& reference) const {
         current = object;
         rest = path;
     } else {
-        Fail("reference \"" + reference + "\" must start with \"@\" (from the file's roots) or \".\" (relative)");
+        Fail("reference \"" + reference +
+             "\" must start with \"@\" (from the file's roots) or \".\" (relative)");
     }
     while (current && !rest.empty()) {
         size_t slash = rest.find('/');
@@ -80,7 +87,9 @@ Component* LoadContext::ResolveComponent(const std::string& reference, Component
     size_t hash = reference.find('#');
     if (hash == std::string::npos) {
         Component* c = pick(*target);
-        if (!c) Fail("dangling reference \"" + reference + "\": the object has no component of the expected type");
+        if (!c)
+            Fail("dangling reference \"" + reference +
+                 "\": the object has no component of the expected type");
         return c;
     }
     std::string typeName = reference.substr(hash + 1);
@@ -91,7 +100,8 @@ Component* LoadContext::ResolveComponent(const std::string& reference, Component
             nameMatches = t && t->isInstance(*c);
         }
         if (!nameMatches) continue;
-        if (!accepts(*c)) Fail("reference \"" + reference + "\" names a component of another type than the field's");
+        if (!accepts(*c))
+            Fail("reference \"" + reference + "\" names a component of another type than the field's");
         return c.get();
     }
     Fail("dangling reference \"" + reference + "\": the object has no " + typeName);
@@ -123,7 +133,8 @@ EventList FieldTraits<EventList>::Parse(const nlohmann::json& v, const LoadConte
         const std::string target = entry["target"].get<std::string>();
         const std::string method = entry["method"].get<std::string>();
         size_t hash = target.find('#');
-        if (hash == std::string::npos) ctx.Fail("callback target \"" + target + "\" must name its component (#Type)");
+        if (hash == std::string::npos)
+            ctx.Fail("callback target \"" + target + "\" must name its component (#Type)");
         const ComponentType* type = ctx.registry ? ctx.registry->Find(target.substr(hash + 1)) : nullptr;
         if (!type) ctx.Fail("callback target \"" + target + "\" names an unknown component type");
         Component* c = ctx.ResolveComponent(
@@ -166,7 +177,8 @@ const ComponentType* ComponentRegistry::Find(std::type_index type) const {
 
 std::vector<std::string> ComponentRegistry::Names() const {
     std::vector<std::string> out;
-    for (const auto& [name, type] : _byName) out.push_back(name);
+    for (const auto& [name, type] : _byName)
+        out.push_back(name);
     return out;
 }
 

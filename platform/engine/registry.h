@@ -53,7 +53,7 @@ struct LoadContext {
     Resources* resources = nullptr;
     const ComponentRegistry* registry = nullptr;
     const Layers* layers = nullptr;
-    SceneObject* object = nullptr;                    // owner of the component being read (none for assets)
+    SceneObject* object = nullptr;                     // owner of the component being read (none for assets)
     const std::vector<SceneObject*>* roots = nullptr;  // roots of the file being read
 
     [[noreturn]] void Fail(const std::string& message) const;
@@ -103,7 +103,8 @@ struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<
         if constexpr (std::is_unsigned_v<V>) {
             if (v.is_number_unsigned()) {
                 auto u = v.get<unsigned long long>();
-                if (u > static_cast<unsigned long long>(std::numeric_limits<V>::max())) ctx.Fail("number out of range");
+                if (u > static_cast<unsigned long long>(std::numeric_limits<V>::max()))
+                    ctx.Fail("number out of range");
                 return static_cast<V>(u);
             }
             ctx.Fail("expected a non-negative number");
@@ -146,7 +147,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
                     ++i;
                 }
                 std::string known;
-                for (std::string_view n : EnumNames<E>::names) known += (known.empty() ? "" : ", ") + std::string(n);
+                for (std::string_view n : EnumNames<E>::names)
+                    known += (known.empty() ? "" : ", ") + std::string(n);
                 ctx.Fail("unknown value \"" + name + "\" (expected one of " + known + ")");
             }
         }
@@ -163,14 +165,16 @@ struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
         if constexpr (N == 4) {
             if (v.is_string()) {
                 Color c;
-                if (!ParseHexColor(v.get<std::string>().c_str(), c)) ctx.Fail("expected a colour \"#RRGGBB[AA]\"");
+                if (!ParseHexColor(v.get<std::string>().c_str(), c))
+                    ctx.Fail("expected a colour \"#RRGGBB[AA]\"");
                 return c;
             }
         }
         if (!v.is_array() || (v.size() != size_t(N) && !(N == 4 && v.size() == 3)))
             ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + JsonKind(v));
         if (N == 4 && v.size() == 3) out[N - 1] = 1.0f;
-        for (size_t i = 0; i < v.size(); ++i) out[int(i)] = ParseFloatElement(v[i], ctx, i);
+        for (size_t i = 0; i < v.size(); ++i)
+            out[int(i)] = ParseFloatElement(v[i], ctx, i);
         return out;
     }
 };
@@ -211,7 +215,8 @@ struct FieldTraits<std::vector<V>> {
         if (!v.is_array()) ctx.Fail("expected an array, got " + JsonKind(v));
         std::vector<V> out;
         out.reserve(v.size());
-        for (const auto& element : v) out.push_back(FieldTraits<V>::Parse(element, ctx));
+        for (const auto& element : v)
+            out.push_back(FieldTraits<V>::Parse(element, ctx));
         return out;
     }
 };
@@ -221,7 +226,8 @@ struct FieldTraits<std::map<std::string, V>> {
     static std::map<std::string, V> Parse(const nlohmann::json& v, const LoadContext& ctx) {
         if (!v.is_object()) ctx.Fail("expected an object of named values, got " + JsonKind(v));
         std::map<std::string, V> out;
-        for (auto it = v.begin(); it != v.end(); ++it) out[it.key()] = FieldTraits<V>::Parse(it.value(), ctx);
+        for (auto it = v.begin(); it != v.end(); ++it)
+            out[it.key()] = FieldTraits<V>::Parse(it.value(), ctx);
         return out;
     }
 };
@@ -249,12 +255,12 @@ using MethodTable = std::map<std::string, MethodInfo, std::less<>>;
 template <class T, class Base>
 class TypeBuilder {
 public:
-    TypeBuilder(std::vector<FieldInfo<Base>>& fields, MethodTable* methods) : _fields(fields), _methods(methods) {}
+    TypeBuilder(std::vector<FieldInfo<Base>>& fields, MethodTable* methods)
+        : _fields(fields), _methods(methods) {}
 
     // A field of T or of one of its bases.
     template <class V, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(std::string name, V C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, V C::*member) {
         using Member = V C::*;
         static_assert(sizeof(Member) <= 16);
         FieldInfo<Base> info;
@@ -273,8 +279,7 @@ public:
 
     // A method without arguments that callback lists in content can name.
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, void (C::*method)()) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name, void (C::*method)()) {
         static_assert(std::is_base_of_v<Component, T>, "only components have methods for callback lists");
         using Member = void (C::*)();
         static_assert(sizeof(Member) <= 16);
@@ -315,7 +320,9 @@ public:
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* Find(std::type_index type) const;
     // The registered type of a component's concrete class (none for unregistered classes).
-    const ComponentType* TypeOf(const Component& component) const { return Find(std::type_index(typeid(component))); }
+    const ComponentType* TypeOf(const Component& component) const {
+        return Find(std::type_index(typeid(component)));
+    }
     std::vector<std::string> Names() const;
 
 private:
@@ -373,7 +380,7 @@ TypeBuilder<T, Asset> AssetRegistry::Register(std::string name) {
 
 template <class T>
 Ref<T> FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::Parse(const nlohmann::json& v,
-                                                                                      const LoadContext& ctx) {
+                                                                                     const LoadContext& ctx) {
     if (v.is_null()) return nullptr;
     if (!v.is_string()) ctx.Fail("expected a reference \"@Path\", got " + JsonKind(v));
     Component* c = ctx.ResolveComponent(
@@ -386,9 +393,9 @@ Ref<T> FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::P
 
 // Names the values 0..N-1 of an enum for content files: HAUL_ENUM_NAMES(StateType, "Enemy", "Ally");
 // Use at global scope.
-#define HAUL_ENUM_NAMES(E, ...)                                         \
-    template <>                                                         \
-    struct haul::engine::EnumNames<E> {                                 \
-        static constexpr bool defined = true;                           \
-        static constexpr std::string_view names[] = {__VA_ARGS__};      \
+#define HAUL_ENUM_NAMES(E, ...)                                    \
+    template <>                                                    \
+    struct haul::engine::EnumNames<E> {                            \
+        static constexpr bool defined = true;                      \
+        static constexpr std::string_view names[] = {__VA_ARGS__}; \
     }

@@ -18,8 +18,8 @@ class Layers;
 
 class Resources {
 public:
-    Resources(std::filesystem::path contentDir, const AssetRegistry& assets, const ComponentRegistry& components,
-              const Layers& layers);
+    Resources(std::filesystem::path contentDir, const AssetRegistry& assets,
+              const ComponentRegistry& components, const Layers& layers);
 
     const std::filesystem::path& ContentDir() const { return _contentDir; }
 

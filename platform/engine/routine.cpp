@@ -7,7 +7,9 @@
 
 namespace haul::engine {
 
-void Routine::promise_type::unhandled_exception() { Log::CurrentException("routine"); }
+void Routine::promise_type::unhandled_exception() {
+    Log::CurrentException("routine");
+}
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
@@ -31,7 +33,9 @@ void WaitSecondsUnscaled::await_suspend(Routine::Handle h) const noexcept {
     p.resumeTime = t.unscaledTime + static_cast<double>(seconds);
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     if (!routine) return {};
@@ -66,9 +70,12 @@ bool RoutineScheduler::IsDue(const Routine::promise_type& p) const {
     if (_time.frameCount < p.resumeFrame) return false;
     constexpr double kEpsilon = 1e-6;
     switch (p.wait) {
-        case RoutineWait::Seconds: return _time.time + kEpsilon >= p.resumeTime;
-        case RoutineWait::SecondsUnscaled: return _time.unscaledTime + kEpsilon >= p.resumeTime;
-        default: return true;
+        case RoutineWait::Seconds:
+            return _time.time + kEpsilon >= p.resumeTime;
+        case RoutineWait::SecondsUnscaled:
+            return _time.unscaledTime + kEpsilon >= p.resumeTime;
+        default:
+            return true;
     }
 }
 

@@ -33,7 +33,9 @@ public:
         double resumeTime = 0;
         RoutineScheduler* scheduler = nullptr;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         // Suspended until the scheduler adopts it and runs its first step inside StartRoutine, so the routine
         // already has its owner during that step (it may deactivate its own object there).
         std::suspend_always initial_suspend() noexcept { return {}; }

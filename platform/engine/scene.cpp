@@ -14,7 +14,10 @@ uint64_t g_nextSceneSerial = 1;
 }
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex, std::string path)
-    : _engine(engine), _name(std::move(name)), _buildIndex(buildIndex), _path(std::move(path)),
+    : _engine(engine),
+      _name(std::move(name)),
+      _buildIndex(buildIndex),
+      _path(std::move(path)),
       _serial(g_nextSceneSerial++) {}
 
 Scene::~Scene() {
@@ -82,12 +85,15 @@ void Scene::AddRoot(Transform* t, size_t index) {
         _roots.insert(_roots.begin() + static_cast<std::ptrdiff_t>(index), t);
 }
 
-void Scene::RemoveRoot(Transform* t) { _roots.erase(std::remove(_roots.begin(), _roots.end(), t), _roots.end()); }
+void Scene::RemoveRoot(Transform* t) {
+    _roots.erase(std::remove(_roots.begin(), _roots.end(), t), _roots.end());
+}
 
 std::vector<SceneObject*> Scene::Roots() const {
     std::vector<SceneObject*> out;
     out.reserve(_roots.size());
-    for (Transform* t : _roots) out.push_back(&t->object());
+    for (Transform* t : _roots)
+        out.push_back(&t->object());
     return out;
 }
 
@@ -106,24 +112,32 @@ void Scene::ForEachActiveObject(const std::function<void(SceneObject&)>& visit) 
     std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
         if (!o.ActiveInHierarchy()) return;
         visit(o);
-        for (Transform* child : o.transform().Children()) walk(child->object());
+        for (Transform* child : o.transform().Children())
+            walk(child->object());
     };
-    for (Transform* root : _roots) walk(root->object());
+    for (Transform* root : _roots)
+        walk(root->object());
 }
 
 int Scene::PhaseOf(uint32_t callbackBit) {
     switch (callbackBit) {
-        case callback::Frame: return kFramePhase;
-        case callback::AfterUpdates: return kAfterUpdatesPhase;
-        case callback::PhysicsStep: return kPhysicsStepPhase;
-        case callback::ImmediateGui: return kImmediateGuiPhase;
-        default: return -1;
+        case callback::Frame:
+            return kFramePhase;
+        case callback::AfterUpdates:
+            return kAfterUpdatesPhase;
+        case callback::PhysicsStep:
+            return kPhysicsStepPhase;
+        case callback::ImmediateGui:
+            return kImmediateGuiPhase;
+        default:
+            return -1;
     }
 }
 
 void Scene::RegisterBehaviour(Behaviour* behaviour) {
     _behaviours.push_back(behaviour);
-    for (uint32_t bit : {callback::Frame, callback::AfterUpdates, callback::PhysicsStep, callback::ImmediateGui})
+    for (uint32_t bit :
+         {callback::Frame, callback::AfterUpdates, callback::PhysicsStep, callback::ImmediateGui})
         if (behaviour->_callbacks & bit) _dispatch[PhaseOf(bit)].push_back(behaviour);
     ++_behaviourCount;
 }
@@ -145,8 +159,9 @@ void Scene::RunFirstFrames() {
     if (_firstFrameQueue.empty()) return;
     std::vector<Behaviour*> queue;
     queue.swap(_firstFrameQueue);
-    std::stable_sort(queue.begin(), queue.end(),
-                     [](const Behaviour* a, const Behaviour* b) { return a->_executionOrder < b->_executionOrder; });
+    std::stable_sort(queue.begin(), queue.end(), [](const Behaviour* a, const Behaviour* b) {
+        return a->_executionOrder < b->_executionOrder;
+    });
     std::vector<Ref<Behaviour>> refs(queue.begin(), queue.end());
     for (size_t i = 0; i < queue.size(); ++i) {
         Behaviour* b = refs[i].Get();
@@ -205,7 +220,8 @@ void Scene::Destroy(Component* component) {
 
 void Scene::CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out) {
     out.push_back(object);
-    for (Transform* child : object->transform().Children()) CollectSubtree(&child->object(), out);
+    for (Transform* child : object->transform().Children())
+        CollectSubtree(&child->object(), out);
 }
 
 void Scene::ProcessDestroys() {
@@ -245,8 +261,10 @@ void Scene::DestroyObjectNow(SceneObject* object) {
     for (SceneObject* o : subtree)
         for (const auto& c : o->_components)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
-    for (Behaviour* b : behaviours) b->CallDisable();
-    for (Behaviour* b : behaviours) MarkDestroyed(*b);
+    for (Behaviour* b : behaviours)
+        b->CallDisable();
+    for (Behaviour* b : behaviours)
+        MarkDestroyed(*b);
     for (Behaviour* b : behaviours) {
         _engine.routines().StopAllOwnedBy(b->Handle());
         Unregister(b);
@@ -285,7 +303,8 @@ void Scene::Unregister(Behaviour* b) {
 
 void Scene::CompactBehaviours() {
     _behaviours.erase(std::remove(_behaviours.begin(), _behaviours.end(), nullptr), _behaviours.end());
-    for (auto& list : _dispatch) list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    for (auto& list : _dispatch)
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
     _behavioursDirty = false;
 }
 

@@ -121,7 +121,8 @@ template <class T>
 std::vector<T*> Scene::FindComponents() const {
     std::vector<T*> out;
     for (Transform* root : _roots)
-        for (T* t : root->object().GetComponentsInChildren<T>(false)) out.push_back(t);
+        for (T* t : root->object().GetComponentsInChildren<T>(false))
+            out.push_back(t);
     return out;
 }
 

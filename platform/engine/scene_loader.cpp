@@ -29,11 +29,13 @@ struct BuiltComponent {
 
 class Builder {
 public:
-    Builder(Scene& scene, std::string file) : _scene(scene), _engine(scene.engine()), _file(std::move(file)) {}
+    Builder(Scene& scene, std::string file)
+        : _scene(scene), _engine(scene.engine()), _file(std::move(file)) {}
 
     void BuildTree(const json& description, Transform* parent, const std::string& parentPath, int depth = 0) {
         const json& expanded = Expand(description, parentPath, 0);
-        std::string name = expanded.contains("name") ? expanded["name"].get<std::string>() : std::string("Object");
+        std::string name =
+            expanded.contains("name") ? expanded["name"].get<std::string>() : std::string("Object");
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         LoadContext ctx = Context(path);
         if (depth > 64) ctx.Fail("object tree nested too deeply");
@@ -65,7 +67,8 @@ public:
                 ctx.field = "children";
                 ctx.Fail("expected an array of objects");
             }
-            for (const json& child : children) BuildTree(child, &object->transform(), path, depth + 1);
+            for (const json& child : children)
+                BuildTree(child, &object->transform(), path, depth + 1);
         }
     }
 
@@ -152,7 +155,8 @@ private:
             const std::string& key = it.key();
             if (key == "prefab") continue;
             if (key == "transform" && base.contains("transform") && it.value().is_object()) {
-                for (auto t = it.value().begin(); t != it.value().end(); ++t) base["transform"][t.key()] = t.value();
+                for (auto t = it.value().begin(); t != it.value().end(); ++t)
+                    base["transform"][t.key()] = t.value();
             } else if (key == "components" && it.value().is_array()) {
                 json& components = base["components"];
                 if (!components.is_array()) components = json::array();
@@ -163,7 +167,8 @@ private:
                         if (merged[i] || !override.is_object() || !components[i].is_object() ||
                             components[i].value("type", "") != override.value("type", "~"))
                             continue;
-                        for (auto f = override.begin(); f != override.end(); ++f) components[i][f.key()] = f.value();
+                        for (auto f = override.begin(); f != override.end(); ++f)
+                            components[i][f.key()] = f.value();
                         merged[i] = done = true;
                     }
                     if (!done) components.push_back(override);
@@ -175,7 +180,8 @@ private:
                     json* same = nullptr;
                     if (child.is_object() && child.contains("name") && !child.contains("prefab"))
                         for (json& existing : children)
-                            if (existing.is_object() && existing.value("name", "") == child["name"]) same = &existing;
+                            if (existing.is_object() && existing.value("name", "") == child["name"])
+                                same = &existing;
                     if (same)
                         MergeInto(*same, child);
                     else
@@ -236,7 +242,8 @@ void SceneLoader::Build(Scene& scene, const json& document, const std::string& f
     scene.SetBuilding(true);
     try {
         Builder builder(scene, file);
-        for (const json& root : document["objects"]) builder.BuildTree(root, nullptr, "");
+        for (const json& root : document["objects"])
+            builder.BuildTree(root, nullptr, "");
         builder.AddComponents();
         builder.ApplyFields();
     } catch (...) {

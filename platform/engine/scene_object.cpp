@@ -14,12 +14,14 @@ SceneObject::SceneObject(Scene& scene, std::string name) : _scene(&scene), _name
 
 SceneObject::~SceneObject() {
     // Components go first, in reverse order, so the Transform outlives everything that may look at it.
-    while (!_components.empty()) _components.pop_back();
+    while (!_components.empty())
+        _components.pop_back();
 }
 
 std::string SceneObject::Path() const {
     std::string path = _name;
-    for (const Transform* t = _transform->Parent(); t; t = t->Parent()) path = t->object().Name() + "/" + path;
+    for (const Transform* t = _transform->Parent(); t; t = t->Parent())
+        path = t->object().Name() + "/" + path;
     return path;
 }
 

@@ -126,9 +126,11 @@ template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !_activeInHierarchy) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (T* t : GetComponents<T>())
+        out.push_back(t);
     for (Transform* child : _transform->Children())
-        for (T* t : child->object().GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (T* t : child->object().GetComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
     return out;
 }
 

@@ -28,10 +28,14 @@ ScriptedInput ScriptedInput::FromJson(const nlohmann::json& document, const std:
         if (e.contains("pointer")) {
             if (!e["pointer"].is_string()) fail("\"pointer\" is \"down\", \"move\" or \"up\"");
             std::string kind = e["pointer"].get<std::string>();
-            if (kind == "down") event.kind = InputEvent::Kind::PointerDown;
-            else if (kind == "move") event.kind = InputEvent::Kind::PointerMove;
-            else if (kind == "up") event.kind = InputEvent::Kind::PointerUp;
-            else fail("\"pointer\" is \"down\", \"move\" or \"up\", not \"" + kind + "\"");
+            if (kind == "down")
+                event.kind = InputEvent::Kind::PointerDown;
+            else if (kind == "move")
+                event.kind = InputEvent::Kind::PointerMove;
+            else if (kind == "up")
+                event.kind = InputEvent::Kind::PointerUp;
+            else
+                fail("\"pointer\" is \"down\", \"move\" or \"up\", not \"" + kind + "\"");
             if (!e.contains("x") || !e.contains("y") || !e["x"].is_number() || !e["y"].is_number())
                 fail("a pointer event needs numbers \"x\" and \"y\"");
             event.position = Vec2(e["x"].get<float>(), e["y"].get<float>());
@@ -40,9 +44,12 @@ ScriptedInput ScriptedInput::FromJson(const nlohmann::json& document, const std:
             event.key = KeyFromName(e["key"].get<std::string>());
             if (event.key == Key::Unknown) fail("unknown key \"" + e["key"].get<std::string>() + "\"");
             std::string action = e.value("action", "");
-            if (action == "down") event.kind = InputEvent::Kind::KeyDown;
-            else if (action == "up") event.kind = InputEvent::Kind::KeyUp;
-            else fail("a key event needs \"action\": \"down\" or \"up\"");
+            if (action == "down")
+                event.kind = InputEvent::Kind::KeyDown;
+            else if (action == "up")
+                event.kind = InputEvent::Kind::KeyUp;
+            else
+                fail("a key event needs \"action\": \"down\" or \"up\"");
         } else {
             fail("an event has \"pointer\" or \"key\"");
         }

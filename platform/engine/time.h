@@ -16,7 +16,7 @@ struct Time {
     double time = 0;                       // game time at the start of this frame
     double unscaledTime = 0;
     double fixedTime = 0;
-    uint64_t frameCount = 0;  // 1 during the first frame
+    uint64_t frameCount = 0;   // 1 during the first frame
     int targetFrameRate = -1;  // -1: as fast as the display allows
     ShadowQuality shadowQuality = ShadowQuality::All;
     bool inFixedStep = false;

@@ -11,28 +11,38 @@ Mat4 Transform::LocalToWorldMatrix() const {
     return _parent ? _parent->LocalToWorldMatrix() * local : local;
 }
 
-Vec3 Transform::ChildPosition() const { return Vec3(_parent->LocalToWorldMatrix() * Vec4(_localPosition, 1.0f)); }
+Vec3 Transform::ChildPosition() const {
+    return Vec3(_parent->LocalToWorldMatrix() * Vec4(_localPosition, 1.0f));
+}
 
 void Transform::SetChildPosition(const Vec3& world) {
     _localPosition = Vec3(glm::inverse(_parent->LocalToWorldMatrix()) * Vec4(world, 1.0f));
 }
 
-Quat Transform::ChildRotation() const { return glm::normalize(_parent->Rotation() * _localRotation); }
+Quat Transform::ChildRotation() const {
+    return glm::normalize(_parent->Rotation() * _localRotation);
+}
 
 void Transform::SetRotation(const Quat& world) {
     Quat w = glm::normalize(world);
     _localRotation = _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * w) : w;
 }
 
-Vec3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+Vec3 Transform::LossyScale() const {
+    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+}
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 1.0f)); }
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return Vec3(LocalToWorldMatrix() * Vec4(local, 1.0f));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return Vec3(glm::inverse(LocalToWorldMatrix()) * Vec4(world, 1.0f));
 }
 
-Vec3 Transform::TransformVector(const Vec3& local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 0.0f)); }
+Vec3 Transform::TransformVector(const Vec3& local) const {
+    return Vec3(LocalToWorldMatrix() * Vec4(local, 0.0f));
+}
 
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& up) {
     Vec3 dir = worldTarget - Position();
@@ -82,7 +92,8 @@ size_t Transform::SiblingIndex() const {
     if (_parent) {
         list = &_parent->_children;
     } else {
-        for (SceneObject* o : scene().Roots()) roots.push_back(&o->transform());
+        for (SceneObject* o : scene().Roots())
+            roots.push_back(&o->transform());
         list = &roots;
     }
     auto it = std::find(list->begin(), list->end(), this);
@@ -121,7 +132,8 @@ Transform* Transform::Find(std::string_view path) const {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->_parent) t = t->_parent;
+    while (t->_parent)
+        t = t->_parent;
     return *t;
 }
 

@@ -12,7 +12,9 @@ void AnalyticsSdk::Initialize() {
     SdkRecorder::Record("analytics", "Initialize", nlohmann::ordered_json::object());
 }
 
-bool AnalyticsSdk::IsInitialized() { return g_initialized; }
+bool AnalyticsSdk::IsInitialized() {
+    return g_initialized;
+}
 
 void AnalyticsSdk::AddProgressionEvent(ProgressionStatus status, const std::string& progression01) {
     SdkRecorder::Record("analytics", "ProgressionEvent",
@@ -23,6 +25,8 @@ void AnalyticsSdk::AddDesignEvent(const std::string& eventId) {
     SdkRecorder::Record("analytics", "DesignEvent", {{"eventId", eventId}});
 }
 
-void AnalyticsSdk::Reset() { g_initialized = false; }
+void AnalyticsSdk::Reset() {
+    g_initialized = false;
+}
 
 }  // namespace haul::sdk

@@ -39,9 +39,15 @@ void SdkRecorder::Record(const std::string& provider, const std::string& call, n
     s.calls.push_back(SdkCall{provider, call, std::move(args)});
 }
 
-const std::vector<SdkCall>& SdkRecorder::Calls() { return State().calls; }
-void SdkRecorder::ClearCalls() { State().calls.clear(); }
-void SdkRecorder::SetDataDir(const std::filesystem::path& dir) { State().dir = dir; }
+const std::vector<SdkCall>& SdkRecorder::Calls() {
+    return State().calls;
+}
+void SdkRecorder::ClearCalls() {
+    State().calls.clear();
+}
+void SdkRecorder::SetDataDir(const std::filesystem::path& dir) {
+    State().dir = dir;
+}
 
 void SdkRecorder::ResetAll() {
     ClearCalls();

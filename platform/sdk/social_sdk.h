@@ -13,7 +13,8 @@ public:
     static void Init();
     static void ActivateApp();
     // `parameters`: a JSON object of name -> value.
-    static void LogAppEvent(const std::string& name, float valueToSum, const nlohmann::ordered_json& parameters);
+    static void LogAppEvent(const std::string& name, float valueToSum,
+                            const nlohmann::ordered_json& parameters);
     static void Reset();
 };
 

@@ -16,7 +16,8 @@ protected:
     AutopilotTest() { engine::Log::SetStderrEnabled(false); }
     ~AutopilotTest() override { engine::Log::SetStderrEnabled(true); }
     nlohmann::json Run(std::vector<std::string> args) {
-        args.insert(args.end(), {"--headless", "--autopilot", "--report", "-", "--data-dir", (dir / "data").string()});
+        args.insert(args.end(),
+                    {"--headless", "--autopilot", "--report", "-", "--data-dir", (dir / "data").string()});
         std::ostringstream out, err;
         EXPECT_EQ(app::Run(app::ParseArguments(args), out, err), 0) << err.str();
         return nlohmann::json::parse(out.str());
@@ -35,7 +36,8 @@ TEST_F(AutopilotTest, PlaysEveryLevelFromTheBootSceneAndIsPaidForEachWin) {
     }
     // The boot scene, the five levels, then a random level after the last one.
     ASSERT_EQ(r["scenes"].size(), 7u);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(r["scenes"][i], i);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(r["scenes"][i], i);
     EXPECT_GE(r["scenes"][6].get<int>(), 1);
     EXPECT_EQ(r["money"], 5 * 22);
     EXPECT_EQ(r["prefs"]["TotalFinishedScenes"], 6);

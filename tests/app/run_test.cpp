@@ -37,12 +37,13 @@ TEST_F(RunTest, AnEmptyRunReportsItsFrames) {
     EXPECT_EQ(r["frames"], 10);
     EXPECT_EQ(r["scenes"][0], 0);
     EXPECT_NEAR(r["time"]["simulated"].get<double>(), 10.0 / 60.0, 1e-6);
-    for (const char* key : {"log", "prefs", "signals", "analytics", "money"}) EXPECT_TRUE(r.contains(key)) << key;
+    for (const char* key : {"log", "prefs", "signals", "analytics", "money"})
+        EXPECT_TRUE(r.contains(key)) << key;
 }
 
 TEST_F(RunTest, ATapStartsTheLevelOnceAtTheTapsFrame) {
-    ASSERT_EQ(Run({"--headless", "--scene", "1", "--input", HAUL_TEST_FIXTURES_DIR "/tap_frame5.json", "--frames",
-                   "30", "--report", "-"}),
+    ASSERT_EQ(Run({"--headless", "--scene", "1", "--input", HAUL_TEST_FIXTURES_DIR "/tap_frame5.json",
+                   "--frames", "30", "--report", "-"}),
               0)
         << err.str();
     const nlohmann::json report = Report();
@@ -60,7 +61,8 @@ TEST_F(RunTest, TheBootSceneLoadsTheSavedLevelAndStopsAtTheSceneChange) {
 }
 
 TEST_F(RunTest, BadInputIsExitCodeTwoWithAMessageNamingTheFile) {
-    test::WriteFile(dir / "bad-input.json", R"({"events": [{"frame": 1, "pointer": "sideways", "x": 0, "y": 0}]})");
+    test::WriteFile(dir / "bad-input.json",
+                    R"({"events": [{"frame": 1, "pointer": "sideways", "x": 0, "y": 0}]})");
     EXPECT_EQ(Run({"--headless", "--scene", "1", "--input", (dir / "bad-input.json").string()}), 2);
     EXPECT_NE(err.str().find("bad-input.json"), std::string::npos) << err.str();
 
@@ -75,8 +77,14 @@ TEST_F(RunTest, BadInputIsExitCodeTwoWithAMessageNamingTheFile) {
 
 TEST(CliTest, BadArgumentsAreRejectedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"}, {"--frames", "zero"}, {"--frames", "0"}, {"--until", "forever"}, {"--window-size", "big"},
-        {"--scene", "1", "--scene-file", "x.json"}, {"--levels", "3"}, {"--frames", "5", "--until", "quit"},
+        {"--frames"},
+        {"--frames", "zero"},
+        {"--frames", "0"},
+        {"--until", "forever"},
+        {"--window-size", "big"},
+        {"--scene", "1", "--scene-file", "x.json"},
+        {"--levels", "3"},
+        {"--frames", "5", "--until", "quit"},
         {"--teleport"},
     };
     for (const auto& args : bad) {

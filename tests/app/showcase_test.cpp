@@ -68,16 +68,20 @@ protected:
 
 TEST_F(ShowcaseTest, AnOffscreenScreenshotShowsTheSidesAndThePanel) {
     const auto shot = dir / "offscreen.png";
-    ASSERT_EQ(Run({"--headless", "--screenshot", shot.string(), "--at-frame", "10", "--window-size", "720x1280"}), 0)
+    ASSERT_EQ(
+        Run({"--headless", "--screenshot", shot.string(), "--at-frame", "10", "--window-size", "720x1280"}),
+        0)
         << err.str();
     ExpectShowcaseLook(LoadPng(shot));
 }
 
 TEST_F(ShowcaseTest, AWindowScreenshotShowsTheSidesAndThePanel) {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display to open a window on (./test.sh runs this under Xvfb)";
+    if (!display || !*display)
+        GTEST_SKIP() << "no X display to open a window on (./test.sh runs this under Xvfb)";
     const auto shot = dir / "window.png";
-    ASSERT_EQ(Run({"--screenshot", shot.string(), "--at-frame", "10", "--frames", "12", "--window-size", "720x1280"}),
+    ASSERT_EQ(Run({"--screenshot", shot.string(), "--at-frame", "10", "--frames", "12", "--window-size",
+                   "720x1280"}),
               0)
         << err.str();
     ExpectShowcaseLook(LoadPng(shot));
@@ -89,11 +93,13 @@ TEST_F(ShowcaseTest, AScriptedPressOnTheButtonGoesThroughTheEventSystem) {
                                                  {"frame": 6, "pointer": "up", "x": 360, "y": 125},
                                                  {"frame": 8, "pointer": "down", "x": 360, "y": 700},
                                                  {"frame": 9, "pointer": "up", "x": 360, "y": 700}]})");
-    ASSERT_EQ(Run({"--headless", "--input", (dir / "press.json").string(), "--frames", "12", "--report", "-"}), 0)
+    ASSERT_EQ(
+        Run({"--headless", "--input", (dir / "press.json").string(), "--frames", "12", "--report", "-"}), 0)
         << err.str();
     nlohmann::json report = nlohmann::json::parse(out.str());
     int presses = 0;
-    for (const auto& m : report["log"]["messages"]) presses += m["text"] == "showcase: Start pressed";
+    for (const auto& m : report["log"]["messages"])
+        presses += m["text"] == "showcase: Start pressed";
     EXPECT_EQ(presses, 1) << "the press over the button counts, the one over the field does not";
 }
 

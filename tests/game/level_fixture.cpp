@@ -13,7 +13,9 @@ LevelTest::LevelTest() {
     });
 }
 
-LevelTest::~LevelTest() { framework::SignalBus::SetTap({}); }
+LevelTest::~LevelTest() {
+    framework::SignalBus::SetTap({});
+}
 
 std::vector<nlohmann::ordered_json> LevelTest::SignalFields(const std::string& type) const {
     std::vector<nlohmann::ordered_json> out;
@@ -25,11 +27,12 @@ std::vector<nlohmann::ordered_json> LevelTest::SignalFields(const std::string& t
 void LevelTest::LoadLevel(int startCharacters, const std::string& extraObjects, const std::string& tuning) {
     _signals.clear();
     _fired.clear();
-    WriteContent("assets/GeneralConfigs.json", R"({"type": "GeneralConfigs")" +
-                                                   (tuning.empty() ? std::string() : ", " + tuning) + "}");
+    WriteContent("assets/GeneralConfigs.json",
+                 R"({"type": "GeneralConfigs")" + (tuning.empty() ? std::string() : ", " + tuning) + "}");
     auto leader = [](const char* name, const char* type, float z, float yaw) {
         return std::string(R"({"name": ")") + name + R"(", "layer": "Default",
-            "transform": {"position": [0, 0, )" + std::to_string(z) + R"(], "rotation": [0, )" + std::to_string(yaw) +
+            "transform": {"position": [0, 0, )" +
+               std::to_string(z) + R"(], "rotation": [0, )" + std::to_string(yaw) +
                R"(, 0]}, "components": [{"type": ")" + type + R"("}, {"type": "Animator"},
                 {"type": "RigidBody", "IsKinematic": true, "UseGravity": false},
                 {"type": "CapsuleCollider", "Radius": 0.5, "Height": 2}],
@@ -48,17 +51,21 @@ void LevelTest::LoadLevel(int startCharacters, const std::string& extraObjects, 
          "children": [{"name": "EnemyFirst", "transform": {"position": [-3, 0, 30]}},
                       {"name": "AllyFirst", "transform": {"position": [3, 0, 30]}},
                       {"name": "BattlePoint", "transform": {"position": [0, 0, 40]}}]},
-        )" + leader("Ally", "AllyFirstCharacter", 0, 0) + ",\n" +
-                        leader("Enemy", "EnemyFirstCharacter", 60, 180) +
+        )" + leader("Ally", "AllyFirstCharacter", 0, 0) +
+                        ",\n" + leader("Enemy", "EnemyFirstCharacter", 60, 180) +
                         (extraObjects.empty() ? std::string() : ",\n" + extraObjects) + "]}";
     LoadSceneJson(scene, "level");
 }
 
 game::FirstCharacter& LevelTest::Leader(game::StateType side) {
-    return *ActiveScene().FindObject(side == game::StateType::Ally ? "Ally" : "Enemy")->GetComponent<game::FirstCharacter>();
+    return *ActiveScene()
+                .FindObject(side == game::StateType::Ally ? "Ally" : "Enemy")
+                ->GetComponent<game::FirstCharacter>();
 }
 
-game::CrowdController& LevelTest::Crowd(game::StateType side) { return *Leader(side).Crowd(); }
+game::CrowdController& LevelTest::Crowd(game::StateType side) {
+    return *Leader(side).Crowd();
+}
 
 game::CharactersSystem& LevelTest::Characters() {
     return *ActiveScene().FindObject("System")->GetComponent<game::CharactersSystem>();

@@ -41,10 +41,13 @@ engine::Scene& EngineTest::LoadSceneJson(const std::string& json, const std::str
     return *_engine->ActiveScene();
 }
 
-engine::Scene& EngineTest::EmptyScene() { return LoadSceneJson(R"({"objects": []})", "empty"); }
+engine::Scene& EngineTest::EmptyScene() {
+    return LoadSceneJson(R"({"objects": []})", "empty");
+}
 
 void EngineTest::RunFrames(int n) {
-    for (int i = 0; i < n; ++i) _engine->Frame();
+    for (int i = 0; i < n; ++i)
+        _engine->Frame();
 }
 
 }  // namespace haul::test

@@ -6,8 +6,8 @@
 #include <iostream>
 #include <vector>
 
-#include "framework/di/injected_mono.h"
 #include "app/run_hooks.h"
+#include "framework/di/injected_mono.h"
 #include "platform/engine/content_error.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -47,8 +47,9 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
                 const engine::ComponentType* type = engine.components().Find(slot->Type());
                 if (!type) continue;  // the bus and other plain services
                 if (std::find(present.begin(), present.end(), slot->Type()) == present.end())
-                    problems.push_back(file.string() + ": object \"" + o.Path() + "\": " + injected->TypeName() +
-                                       " expects a " + type->name + " service, and the scene has none");
+                    problems.push_back(file.string() + ": object \"" + o.Path() +
+                                       "\": " + injected->TypeName() + " expects a " + type->name +
+                                       " service, and the scene has none");
             }
         }
     });
@@ -78,11 +79,14 @@ int main(int argc, char** argv) {
         guarded([&] { engine.resources().Load(file.stem().string()); });
     for (const fs::path& file : JsonFilesBelow(content / "prefabs"))
         guarded([&] { engine.resources().Load(file.stem().string()); });
-    for (const fs::path& file : JsonFilesBelow(content / "scenes")) guarded([&] { CheckScene(engine, file, problems); });
+    for (const fs::path& file : JsonFilesBelow(content / "scenes"))
+        guarded([&] { CheckScene(engine, file, problems); });
     for (const std::string& scene : engine.BuildScenes())
-        if (!fs::exists(content / scene)) problems.push_back(content.string() + "/build.json: missing scene " + scene);
+        if (!fs::exists(content / scene))
+            problems.push_back(content.string() + "/build.json: missing scene " + scene);
 
-    for (const std::string& p : problems) std::cerr << p << "\n";
+    for (const std::string& p : problems)
+        std::cerr << p << "\n";
     if (!problems.empty()) {
         std::cerr << problems.size() << " problem(s) in " << content.string() << "\n";
         return 2;

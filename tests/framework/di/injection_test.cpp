@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "framework/di/mono_di.h"
 #include "framework/di/injected_mono.h"
+#include "framework/di/mono_di.h"
 #include "framework/runtime/wait_system.h"
 #include "framework/signals/signal_bus.h"
 #include "platform/engine/camera.h"
@@ -76,7 +76,9 @@ protected:
         c.Register<Part>("Part");
         c.Register<Client>("Client");
     }
-    Client* ClientAt(const std::string& path) { return ActiveScene().FindObject(path)->GetComponent<Client>(); }
+    Client* ClientAt(const std::string& path) {
+        return ActiveScene().FindObject(path)->GetComponent<Client>();
+    }
 };
 
 TEST_F(InjectionTest, InMatchesTheExactTypeAndTheFirstEntryWins) {
@@ -172,7 +174,8 @@ TEST_F(InjectionTest, ASingleMonoBelowTheContainerIsReportedOnceAndStillInjected
     EXPECT_TRUE(_log.Contains(engine::LogLevel::Error, "SingleMono"));
     EXPECT_EQ(ClientAt("P2")->global->Tag, "inside");
     size_t globals = 0;
-    for (const auto& e : framework::MonoDI::Instance()->InjectionList()) globals += e.type == typeid(Global);
+    for (const auto& e : framework::MonoDI::Instance()->InjectionList())
+        globals += e.type == typeid(Global);
     EXPECT_EQ(globals, 2u) << "listed from the hierarchy and again scene-wide";
 }
 

@@ -33,7 +33,8 @@ protected:
                 {"type": "AnalyticsHandler"}, {"type": "MoneySystem"}]},
             {"name": "UI", "components": [{"type": "Canvas"}, {"type": "RectTransform"},
                 {"type": "FinishLevelHandler", "_success": "@UI/Success", "_fail": "@UI/Fail"}], "children": [
-                )" + panel("Success") + "," + panel("Fail") + R"(,
+                )" + panel("Success") +
+                      "," + panel("Fail") + R"(,
                 {"name": "Level", "components": [{"type": "RectTransform"}, {"type": "Text"}, {"type": "LevelText"}]},
                 {"name": "Bare", "components": [{"type": "RectTransform"}, {"type": "Text"},
                     {"type": "LevelText", "_usePrefix": false}]},
@@ -82,7 +83,8 @@ TEST_F(FinishTest, ALossReportsTheStoredSceneAndShowsTheFailPanel) {
     EXPECT_EQ(Money(), 100);
     bool failReported = false;
     for (const auto& call : sdk::SdkRecorder::Calls())
-        failReported |= call.call == "ProgressionEvent" && call.args["status"] == 3 && call.args["progression01"] == "0003";
+        failReported |= call.call == "ProgressionEvent" && call.args["status"] == 3 &&
+                        call.args["progression01"] == "0003";
     EXPECT_TRUE(failReported) << "with CurrentScene (3), not the finished count (7)";
 }
 

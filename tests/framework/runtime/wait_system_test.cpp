@@ -45,7 +45,8 @@ TEST_F(WaitSystemTest, TheRequesterBeingDeactivatedDoesNotMatterButItsDestructio
     waits->WaitRoutine(0.1f, engine::Action::Bind<&Requester::Done>(requester));
     ActiveScene().Destroy(&requester->object());
     RunFrames(10);
-    EXPECT_EQ(_log.Count(engine::LogLevel::Error), 0u) << "a callback without its receiver is skipped silently";
+    EXPECT_EQ(_log.Count(engine::LogLevel::Error), 0u)
+        << "a callback without its receiver is skipped silently";
 }
 
 TEST_F(WaitSystemTest, AFailingCallbackIsLoggedAndOtherWaitsGoOn) {

@@ -18,7 +18,10 @@ public:
 
 class CountingAds : public framework::AdsSystem {
 protected:
-    void Init() override { SetProvider(std::make_unique<CountingProvider>()); framework::AdsSystem::Provider()->Init(); }
+    void Init() override {
+        SetProvider(std::make_unique<CountingProvider>());
+        framework::AdsSystem::Provider()->Init();
+    }
 };
 
 class AdsTest : public FrameworkTest {

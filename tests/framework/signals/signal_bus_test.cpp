@@ -78,7 +78,9 @@ TEST_F(SignalBusTest, AFailingListenerIsLoggedAndTheNextOneStillRuns) {
 TEST_F(SignalBusTest, DestroyedReceiversAndEmptyCallbacksAreSkipped) {
     Listener* a = Make("a");
     Listener* b = Make("b");
-    bus.Sub<Ping>(a, &Listener::OnPing).Sub<Ping>(engine::Delegate<void(Ping)>{}).Sub<Ping>(b, &Listener::OnPing);
+    bus.Sub<Ping>(a, &Listener::OnPing)
+        .Sub<Ping>(engine::Delegate<void(Ping)>{})
+        .Sub<Ping>(b, &Listener::OnPing);
     ActiveScene().Destroy(&a->object());
     RunFrames(1);
     bus.Fire(Ping{2});
@@ -88,7 +90,9 @@ TEST_F(SignalBusTest, DestroyedReceiversAndEmptyCallbacksAreSkipped) {
 TEST_F(SignalBusTest, NestedFiresOfOtherTypesCompleteBeforeTheOuterDeliveryGoesOn) {
     Listener* a = Make("a");
     Listener* b = Make("b");
-    bus.Sub<Ping>(a, &Listener::OnPingFiresPong).Sub<Ping>(b, &Listener::OnPing).Sub<Pong>(b, &Listener::OnPong);
+    bus.Sub<Ping>(a, &Listener::OnPingFiresPong)
+        .Sub<Ping>(b, &Listener::OnPing)
+        .Sub<Pong>(b, &Listener::OnPong);
     bus.Fire(Ping{3});
     EXPECT_EQ(journal, (std::vector<std::string>{"a:ping-then-pong", "b:pong", "a:pong-done", "b:3"}));
 }

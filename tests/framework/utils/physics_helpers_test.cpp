@@ -59,7 +59,8 @@ TEST_F(PhysicsHelpersTest, GroundedOnFlatGroundNotOnASteepSlopeNorInTheAir) {
     Ground(60);
     auto* sphere = ActiveScene().CreateObject("ball")->AddComponent<engine::SphereCollider>();
     sphere->transform().SetPosition({0, 0.5f, 0});
-    EXPECT_FALSE(framework::ColliderExtensionMethods::IsGrounded(*sphere, 45)) << "60 degrees is past the limit";
+    EXPECT_FALSE(framework::ColliderExtensionMethods::IsGrounded(*sphere, 45))
+        << "60 degrees is past the limit";
 }
 
 }  // namespace

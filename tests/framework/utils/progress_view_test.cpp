@@ -23,9 +23,15 @@ protected:
                  "_nextLevelText": "@Canvas/Panel/Next", "_bar": "@Canvas/Panel/Bar"},
                 {"type": "UiProgressView", "_panel": "@Canvas/Panel", "_viewBar": "@Progress"}]}]})");
     }
-    ui::RectTransform& Bar() { return *ActiveScene().FindObject("Canvas/Panel/Bar")->GetComponent<ui::RectTransform>(); }
-    std::string TextOf(const char* path) { return ActiveScene().FindObject(path)->GetComponent<ui::Text>()->Content; }
-    framework::UiProgressView& View() { return *ActiveScene().FindObject("Progress")->GetComponent<framework::UiProgressView>(); }
+    ui::RectTransform& Bar() {
+        return *ActiveScene().FindObject("Canvas/Panel/Bar")->GetComponent<ui::RectTransform>();
+    }
+    std::string TextOf(const char* path) {
+        return ActiveScene().FindObject(path)->GetComponent<ui::Text>()->Content;
+    }
+    framework::UiProgressView& View() {
+        return *ActiveScene().FindObject("Progress")->GetComponent<framework::UiProgressView>();
+    }
 };
 
 TEST_F(ProgressViewTest, TheBarFillsItsMeasuredWidthWithoutClampingAndTheLabelsFollow) {
@@ -59,7 +65,8 @@ TEST_F(ProgressViewTest, TheCounterStepsTowardsItsEndAndStopsThere) {
     ui::Text* text = ActiveScene().FindObject("Canvas/Panel/Current")->GetComponent<ui::Text>();
     framework::CounterAnimationWithStep up(0, 22, 5, text);
     std::vector<std::string> shown;
-    while (up.UpdateStep()) shown.push_back(text->Content);
+    while (up.UpdateStep())
+        shown.push_back(text->Content);
     shown.push_back(text->Content);
     EXPECT_EQ(shown, (std::vector<std::string>{"5", "10", "15", "20", "22"}));
     EXPECT_FALSE(up.UpdateStep());

@@ -18,13 +18,16 @@ protected:
     }
     void SetFollowers(StateType side, int count) {
         auto& crowd = Crowd(side);
-        while (crowd.CrowdSize() > count) crowd.DeleteCharacter();
-        for (int i = crowd.CrowdSize(); i < count; ++i) crowd.InstantiateCharacter(side, true);
+        while (crowd.CrowdSize() > count)
+            crowd.DeleteCharacter();
+        for (int i = crowd.CrowdSize(); i < count; ++i)
+            crowd.InstantiateCharacter(side, true);
     }
     int Dancers(StateType side) {
         int n = 0;
         for (const auto& f : Crowd(side).Followers())
-            if (f && f->object().ActiveSelf() && f->object().GetComponent<engine::Animator>()->TriggerCount("Dance"))
+            if (f && f->object().ActiveSelf() &&
+                f->object().GetComponent<engine::Animator>()->TriggerCount("Dance"))
                 ++n;
         return n;
     }
@@ -34,14 +37,17 @@ protected:
 };
 
 TEST_F(BattleTest, TheFinishSequenceFiresItsSignalsInOrderAndStartsTheBattleAfterTheCameraTime) {
-    LoadLevel(1, R"({"name": "Gate", "components": [{"type": "GateHandler", "_lGate": "@Gate/L", "_rGate": "@Gate/R",
+    LoadLevel(
+        1,
+        R"({"name": "Gate", "components": [{"type": "GateHandler", "_lGate": "@Gate/L", "_rGate": "@Gate/R",
         "_distance": 3, "_time": 1}], "children": [{"name": "L", "transform": {"position": [-1, 0, 35]}},
         {"name": "R", "transform": {"position": [1, 0, 35]}}]},
         {"name": "Scenery", "components": [{"type": "DisableOnBattle"}]})");
     Leader(StateType::Ally).DetachRope();
     EXPECT_TRUE(SignalTypes().empty()) << "one finished side is not enough";
     Leader(StateType::Enemy).DetachRope();
-    EXPECT_EQ(SignalTypes(), (std::vector<std::string>{"OnDisableObjects", "OnSetCameraPosition", "OnOpenGate"}));
+    EXPECT_EQ(SignalTypes(),
+              (std::vector<std::string>{"OnDisableObjects", "OnSetCameraPosition", "OnOpenGate"}));
     EXPECT_EQ(SignalFields("OnSetCameraPosition")[0]["PositionID"], 2);
     EXPECT_FALSE(ActiveScene().FindObject("Scenery")->ActiveSelf());
     RunFrames(179);
@@ -51,7 +57,8 @@ TEST_F(BattleTest, TheFinishSequenceFiresItsSignalsInOrderAndStartsTheBattleAfte
     EXPECT_NEAR(ActiveScene().FindObject("Gate/L")->transform().Position().x, -4.0f, 1e-3f);
     EXPECT_NEAR(ActiveScene().FindObject("Gate/R")->transform().Position().x, 4.0f, 1e-3f);
     // The leaders walked to their stations in 0.8 x 3 s.
-    EXPECT_NEAR(glm::distance(Leader(StateType::Ally).transform().Position(), engine::Vec3(3, 0, 30)), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(Leader(StateType::Ally).transform().Position(), engine::Vec3(3, 0, 30)), 0.0f,
+                1e-3f);
 }
 
 TEST_F(BattleTest, FollowersFallInPairsAndTheSideWithFollowersLeftWins) {
@@ -120,7 +127,9 @@ TEST_F(BattleTest, FollowersStillWaitingToAppearTakeNoPart) {
 }
 
 TEST_F(BattleTest, ASecondOpenGateMovesTheWingsOnce) {
-    LoadLevel(0, R"({"name": "Gate", "components": [{"type": "GateHandler", "_lGate": "@Gate/L", "_rGate": "@Gate/R",
+    LoadLevel(
+        0,
+        R"({"name": "Gate", "components": [{"type": "GateHandler", "_lGate": "@Gate/L", "_rGate": "@Gate/R",
         "_distance": 2, "_time": 0.5}], "children": [{"name": "L"}, {"name": "R"}]})");
     auto* gate = ActiveScene().FindObject("Gate")->GetComponent<game::GateHandler>();
     gate->OnOpenGate({});

@@ -39,7 +39,8 @@ TEST_F(CrowdTest, TheStartingFileStandsBehindTheLeaderAndIsRegistered) {
     EXPECT_EQ(Registered(StateType::Enemy), 3u);
     // Along the leader's backward direction (-z for the ally), one spacing apart, furthest first in the trail.
     const auto& followers = crowd.Followers();
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(followers[i]->transform().Position().z, -(i + 1.0f), 1e-4f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(followers[i]->transform().Position().z, -(i + 1.0f), 1e-4f);
     EXPECT_EQ(crowd.SpawnPositions().size(), 4u);
     EXPECT_NEAR(crowd.SpawnPositions().front().z, -3.0f, 1e-4f);
     EXPECT_NEAR(crowd.SpawnPositions().back().z, 0.0f, 1e-4f);

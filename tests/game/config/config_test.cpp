@@ -20,21 +20,29 @@ TEST_F(ConfigTest, ANewRecordHoldsTheDefaultsAndAFileOverridesOnlyWhatItNames) {
         float expected;
     };
     const Field defaults[] = {
-        {"ResetRopeSpeed", fresh.ResetRopeSpeed, 10},   {"RopeHeadSpeed", fresh.RopeHeadSpeed, 50},
-        {"ElongationSpeed", fresh.ElongationSpeed, 10}, {"PullRopeSpeed", fresh.PullRopeSpeed, 10},
-        {"ElongationSrain", fresh.ElongationSrain, 1.11f}, {"ShorteningSpeed", fresh.ShorteningSpeed, 40},
-        {"ShorteningSrain", fresh.ShorteningSrain, 1.05f}, {"BotRopeMoveTime", fresh.BotRopeMoveTime, 5},
+        {"ResetRopeSpeed", fresh.ResetRopeSpeed, 10},
+        {"RopeHeadSpeed", fresh.RopeHeadSpeed, 50},
+        {"ElongationSpeed", fresh.ElongationSpeed, 10},
+        {"PullRopeSpeed", fresh.PullRopeSpeed, 10},
+        {"ElongationSrain", fresh.ElongationSrain, 1.11f},
+        {"ShorteningSpeed", fresh.ShorteningSpeed, 40},
+        {"ShorteningSrain", fresh.ShorteningSrain, 1.05f},
+        {"BotRopeMoveTime", fresh.BotRopeMoveTime, 5},
         {"SecondCharactersOffset", fresh.SecondCharactersOffset, 1},
-        {"InstantiateScaleTime", fresh.InstantiateScaleTime, 3}, {"BotRunSeedFinal", fresh.BotRunSeedFinal, 4},
-        {"KillDistance", fresh.KillDistance, 0.7f},     {"NewPositionCount", float(fresh.NewPositionCount), 7},
-        {"Cam1Time", fresh.Cam1Time, 1},                {"Cam2Time", fresh.Cam2Time, 3},
+        {"InstantiateScaleTime", fresh.InstantiateScaleTime, 3},
+        {"BotRunSeedFinal", fresh.BotRunSeedFinal, 4},
+        {"KillDistance", fresh.KillDistance, 0.7f},
+        {"NewPositionCount", float(fresh.NewPositionCount), 7},
+        {"Cam1Time", fresh.Cam1Time, 1},
+        {"Cam2Time", fresh.Cam2Time, 3},
     };
     for (const Field& f : defaults) {
         SCOPED_TRACE(f.name);
         EXPECT_FLOAT_EQ(f.value, f.expected);
     }
 
-    WriteContent("assets/GeneralConfigs.json", R"({"type": "GeneralConfigs", "PullRopeSpeed": 12.5, "Cam2Time": 2})");
+    WriteContent("assets/GeneralConfigs.json",
+                 R"({"type": "GeneralConfigs", "PullRopeSpeed": 12.5, "Cam2Time": 2})");
     auto loaded = Eng().resources().Load<GeneralConfigs>("GeneralConfigs");
     ASSERT_NE(loaded, nullptr);
     EXPECT_FLOAT_EQ(loaded->PullRopeSpeed, 12.5f);
@@ -68,13 +76,14 @@ class FpsDisplayTest : public GameTest {
 protected:
     void Run(bool showFps, int screenHeight, int frames) {
         WriteContent("assets/VantorPublishingConfig.json",
-                     std::string(R"({"type": "VantorPublishingConfig", "ShowFPS": )") + (showFps ? "true" : "false") +
-                         "}");
+                     std::string(R"({"type": "VantorPublishingConfig", "ShowFPS": )") +
+                         (showFps ? "true" : "false") + "}");
         Eng().screen().height = screenHeight;
         Eng().screen().width = 1080;
         labels.clear();
         hook = Eng().AddHook(engine::EngineStage::Gui, [this] {
-            for (const auto& l : Eng().gui().Labels()) labels.push_back(l);
+            for (const auto& l : Eng().gui().Labels())
+                labels.push_back(l);
         });
         LoadSceneJson(R"({"objects": [{"name": "Fps", "components": [{"type": "FPSDisplay"}]}]})");
         RunFrames(frames - 1);

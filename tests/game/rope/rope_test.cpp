@@ -56,7 +56,10 @@ protected:
                     ->GetComponent<game::RopeHandler>();
     }
     game::RopeHead& Head(StateType side) { return *Handler(side).Head(); }
-    void StartLevel() { ActiveScene().FindObject("System")->GetComponent<framework::MonoDI>()->Bus()->Fire(framework::OnStartLevel{}); }
+    void StartLevel() {
+        ActiveScene().FindObject("System")->GetComponent<framework::MonoDI>()->Bus()->Fire(
+            framework::OnStartLevel{});
+    }
     // Drags the ally head straight onto the ally leader by hand (what the drag input does through Move()).
     void HookAlly() {
         Head(StateType::Ally).StartMove();
@@ -66,7 +69,8 @@ protected:
     // Runs frames until `done` holds, at most ten simulated seconds.
     template <class F>
     void RunUntil(F done) {
-        for (int i = 0; i < 600 && !done(); ++i) RunFrames(1);
+        for (int i = 0; i < 600 && !done(); ++i)
+            RunFrames(1);
         ASSERT_TRUE(done()) << "not reached within 10 s";
     }
 
@@ -156,22 +160,27 @@ TEST_F(RopeTest, TheDragInputStartsOnlyOnAPressOverAMovableHead) {
     Load();
     auto* camera = engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
-    const engine::Vec3 headOnScreen = camera->WorldToScreenPoint(Head(StateType::Ally).transform().Position());
+    const engine::Vec3 headOnScreen =
+        camera->WorldToScreenPoint(Head(StateType::Ally).transform().Position());
     const engine::Vec2 head(headOnScreen.x, headOnScreen.y);
     const uint64_t f = Eng().time().frameCount;
-    input.Add(f + 1, {engine::InputEvent::Kind::PointerDown, head, engine::Key::Unknown});  // before the start
+    input.Add(f + 1,
+              {engine::InputEvent::Kind::PointerDown, head, engine::Key::Unknown});  // before the start
     input.Add(f + 2, {engine::InputEvent::Kind::PointerUp, head, engine::Key::Unknown});
     RunFrames(3);
     auto* inputSystem = ActiveScene().FindObject("Input")->GetComponent<game::InputSystem>();
     EXPECT_EQ(Handler(StateType::Ally).State, RopeState::Wait) << "nothing reacts before the level starts";
     StartLevel();
     const uint64_t g = Eng().time().frameCount;
-    input.Add(g + 1, {engine::InputEvent::Kind::PointerDown, head + engine::Vec2(0, 30), engine::Key::Unknown});
+    input.Add(g + 1,
+              {engine::InputEvent::Kind::PointerDown, head + engine::Vec2(0, 30), engine::Key::Unknown});
     RunFrames(1);
     EXPECT_TRUE(inputSystem->IsDragging()) << "the cast's radius of 1 reaches a press just beside the head";
     EXPECT_EQ(Handler(StateType::Ally).State, RopeState::Move);
-    input.Add(g + 2, {engine::InputEvent::Kind::PointerMove, head + engine::Vec2(0, -200), engine::Key::Unknown});
-    input.Add(g + 20, {engine::InputEvent::Kind::PointerUp, head + engine::Vec2(0, -200), engine::Key::Unknown});
+    input.Add(g + 2,
+              {engine::InputEvent::Kind::PointerMove, head + engine::Vec2(0, -200), engine::Key::Unknown});
+    input.Add(g + 20,
+              {engine::InputEvent::Kind::PointerUp, head + engine::Vec2(0, -200), engine::Key::Unknown});
     RunFrames(19);
     const float z = Head(StateType::Ally).transform().Position().z;
     EXPECT_LT(z, 19.0f) << "the hold moved the head towards the pointer";

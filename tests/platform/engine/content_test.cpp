@@ -110,7 +110,8 @@ TEST_F(ContentTest, FieldsReferencesAndPrefabsAreRead) {
         EXPECT_EQ(pa->Label, "post") << "other prefab values stay";
         EXPECT_EQ(pa->Anchor.Get(), &post->transform().Find("Top")->object().transform());
         EXPECT_EQ(post->transform().Position(), engine::Vec3(0, 0, 9));
-        EXPECT_EQ(post->transform().ChildCount(), 2u) << "a child of the same name merges, a new one is added";
+        EXPECT_EQ(post->transform().ChildCount(), 2u)
+            << "a child of the same name merges, a new one is added";
         EXPECT_EQ(post->transform().Find("Top")->LocalPosition(), engine::Vec3(0, 5, 0));
         EXPECT_FALSE(post->transform().Find("Flag")->object().GetComponent<Recorder>()->Enabled());
     }
@@ -125,30 +126,48 @@ TEST_F(ContentTest, BrokenContentNamesTheFileTheObjectAndTheProblem) {
     const Case cases[] = {
         {"unreadable JSON", R"({"objects": [ {"name": )", {"broken.json", "unreadable JSON"}},
         {"not a scene", R"([1, 2])", {"broken.json", "objects"}},
-        {"unknown component type", R"({"objects": [{"name": "A", "children": [{"name": "B",
-            "components": [{"type": "Rocket"}]}]}]})", {"broken.json", "A/B", "unknown component type \"Rocket\""}},
-        {"field of the wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Authored",
-            "Count": "three"}]}]})", {"A", "field \"Count\"", "whole number"}},
-        {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Authored", "Cuont": 3}]}]})",
+        {"unknown component type",
+         R"({"objects": [{"name": "A", "children": [{"name": "B",
+            "components": [{"type": "Rocket"}]}]}]})",
+         {"broken.json", "A/B", "unknown component type \"Rocket\""}},
+        {"field of the wrong type",
+         R"({"objects": [{"name": "A", "components": [{"type": "Authored",
+            "Count": "three"}]}]})",
+         {"A", "field \"Count\"", "whole number"}},
+        {"unknown field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Authored", "Cuont": 3}]}]})",
          {"A", "Cuont", "no such field"}},
-        {"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Authored",
-            "Target": "@A/Missing"}]}]})", {"A", "Target", "dangling reference \"@A/Missing\""}},
-        {"reference to a component the object lacks", R"({"objects": [{"name": "A", "components": [
-            {"type": "Authored", "Peer": "@A"}]}]})", {"A", "Peer", "no component"}},
-        {"unknown enum value", R"({"objects": [{"name": "A", "components": [{"type": "Authored",
-            "Team": "Neutral"}]}]})", {"Team", "Neutral", "Enemy, Ally"}},
-        {"unknown layer", R"({"objects": [{"name": "A", "layer": "Lava"}]})", {"A", "unknown layer \"Lava\""}},
-        {"enabled flag of the wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Recorder",
-            "enabled": "no"}]}]})", {"A", "enabled", "true or false"}},
+        {"dangling reference",
+         R"({"objects": [{"name": "A", "components": [{"type": "Authored",
+            "Target": "@A/Missing"}]}]})",
+         {"A", "Target", "dangling reference \"@A/Missing\""}},
+        {"reference to a component the object lacks",
+         R"({"objects": [{"name": "A", "components": [
+            {"type": "Authored", "Peer": "@A"}]}]})",
+         {"A", "Peer", "no component"}},
+        {"unknown enum value",
+         R"({"objects": [{"name": "A", "components": [{"type": "Authored",
+            "Team": "Neutral"}]}]})",
+         {"Team", "Neutral", "Enemy, Ally"}},
+        {"unknown layer",
+         R"({"objects": [{"name": "A", "layer": "Lava"}]})",
+         {"A", "unknown layer \"Lava\""}},
+        {"enabled flag of the wrong type",
+         R"({"objects": [{"name": "A", "components": [{"type": "Recorder",
+            "enabled": "no"}]}]})",
+         {"A", "enabled", "true or false"}},
         {"missing prefab", R"({"objects": [{"prefab": "Nope"}]})", {"missing prefab \"Nope\""}},
-        {"callback to a missing method", R"({"objects": [{"name": "A", "components": [{"type": "Authored",
-            "OnPress": [{"target": "@A#Authored", "method": "Fly"}]}]}]})", {"OnPress", "no method \"Fly\""}},
+        {"callback to a missing method",
+         R"({"objects": [{"name": "A", "components": [{"type": "Authored",
+            "OnPress": [{"target": "@A#Authored", "method": "Fly"}]}]}]})",
+         {"OnPress", "no method \"Fly\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string message = LoadError(c.json);
         ASSERT_FALSE(message.empty()) << "expected a content error";
-        for (const std::string& f : c.fragments) EXPECT_NE(message.find(f), std::string::npos) << message;
+        for (const std::string& f : c.fragments)
+            EXPECT_NE(message.find(f), std::string::npos) << message;
     }
 }
 
@@ -189,7 +208,8 @@ TEST_F(ContentTest, PrefabInstancesWakeInsideTheCall) {
     auto prefab = Eng().resources().Load<engine::Prefab>("Follower");
     ASSERT_NE(prefab, nullptr);
     engine::SceneObject* o = scene.Instantiate(*prefab, {1, 2, 3}, engine::IdentityQuat());
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Follower.wake", "Follower.enable", "Hat.wake", "Hat.enable"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Follower.wake", "Follower.enable", "Hat.wake", "Hat.enable"}));
     EXPECT_EQ(o->transform().Position(), engine::Vec3(1, 2, 3));
     scene.Instantiate(*prefab);
     EXPECT_EQ(scene.FindComponents<Recorder>().size(), 4u);

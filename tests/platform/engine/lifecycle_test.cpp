@@ -35,8 +35,8 @@ TEST_F(LifecycleTest, SceneLoadWakesEverythingBeforeAnyFirstFrameAndFramePhasesR
                                                    "B.after", "A.gui", "B.gui"}));
     Journal().clear();
     RunFrames(1);  // 2/60 s have passed: the first fixed step of 0.02 s runs
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.physics", "B.physics", "A.frame", "B.frame", "A.routine1",
-                                                   "A.after", "B.after", "A.gui", "B.gui"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.physics", "B.physics", "A.frame", "B.frame",
+                                                   "A.routine1", "A.after", "B.after", "A.gui", "B.gui"}));
 }
 
 TEST_F(LifecycleTest, NestedObjectsWakeDepthFirstAtSceneLoadUnlessInactive) {
@@ -48,11 +48,12 @@ TEST_F(LifecycleTest, NestedObjectsWakeDepthFirstAtSceneLoadUnlessInactive) {
                 {"name": "UnderOff", "components": [{"type": "Recorder"}]}]},
             {"name": "D", "components": [{"type": "Recorder"}]}]}]})");
     const std::vector<std::string> wakes(Journal().begin(), Journal().begin() + 8);
-    EXPECT_EQ(wakes, (std::vector<std::string>{"A.wake", "A.enable", "B.wake", "B.enable", "C.wake", "C.enable",
-                                               "D.wake", "D.enable"}));
+    EXPECT_EQ(wakes, (std::vector<std::string>{"A.wake", "A.enable", "B.wake", "B.enable", "C.wake",
+                                               "C.enable", "D.wake", "D.enable"}));
     Journal().clear();
     ActiveScene().FindObject("A/Off")->SetActive(true);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Off.wake", "Off.enable", "UnderOff.wake", "UnderOff.enable"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Off.wake", "Off.enable", "UnderOff.wake", "UnderOff.enable"}));
 }
 
 TEST_F(LifecycleTest, ActivationWakesInsideTheCallAndFirstFrameRunsBeforeTheNextFrame) {
@@ -126,8 +127,8 @@ TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
 }
 
 TEST_F(LifecycleTest, SceneLoadExpiresEveryRefIntoTheOldScene) {
-    engine::Scene& first = LoadSceneJson(R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}]}]})",
-                                         "first");
+    engine::Scene& first =
+        LoadSceneJson(R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}]}]})", "first");
     Ref<SceneObject> a(first.FindObject("A"));
     Ref<Recorder> r(a->GetComponent<Recorder>());
     WriteContent("scenes/second.json", R"({"objects": [{"name": "B"}]})");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/prefs.h"
 #include "platform/engine/log.h"
+#include "platform/engine/prefs.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {
@@ -43,7 +43,8 @@ TEST_F(PrefsTest, AWriteThatFailsAtAnyStepLeavesTheOldFileIntact) {
         ASSERT_TRUE(p.Save());
     }
     const std::string before = ReadFile(File());
-    for (AtomicWriteStep failing : {AtomicWriteStep::WriteTemp, AtomicWriteStep::SyncTemp, AtomicWriteStep::Rename}) {
+    for (AtomicWriteStep failing :
+         {AtomicWriteStep::WriteTemp, AtomicWriteStep::SyncTemp, AtomicWriteStep::Rename}) {
         SCOPED_TRACE(static_cast<int>(failing));
         Prefs p(File());
         p.SetWriteHook([failing](AtomicWriteStep s) { return s != failing; });

@@ -19,7 +19,8 @@ TEST(SdkRecorderTest, CallsAreRecordedInOrderAndTheFileStaysBounded) {
     EXPECT_TRUE(sdk::AnalyticsSdk::IsInitialized());
 
     const std::string padding(4000, 'x');
-    for (int i = 0; i < 600; ++i) sdk::AnalyticsSdk::AddDesignEvent(padding);
+    for (int i = 0; i < 600; ++i)
+        sdk::AnalyticsSdk::AddDesignEvent(padding);
     EXPECT_LT(std::filesystem::file_size(dir / "sdk-calls.jsonl"), (1u << 20) + 64 * 4100);
     EXPECT_TRUE(std::filesystem::exists(dir / "sdk-calls.1.jsonl"));
     sdk::SdkRecorder::SetDataDir({});
