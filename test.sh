@@ -25,6 +25,9 @@ run_ctest() {  # <build dir>
     fi
 }
 
+echo "== formatting"
+scripts/check-format.sh
+
 echo "== normal build"
 # Release, as play.sh and bench/run build it: the optimizer brings its own warnings.
 configure_and_build build/test -DCMAKE_BUILD_TYPE=Release

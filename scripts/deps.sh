@@ -5,6 +5,7 @@ HAUL_PACKAGES=(
     libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    clang-format
 )
 
 haul_missing_packages() {
