@@ -160,10 +160,13 @@ private:
             } else if (key == "components" && it.value().is_array()) {
                 json& components = base["components"];
                 if (!components.is_array()) components = json::array();
-                std::vector<bool> merged(components.size(), false);
+                // Only the prefab's own components take merges: what an override appends stays as written, so
+                // an instance may add several components of one type.
+                const size_t prefabCount = components.size();
+                std::vector<bool> merged(prefabCount, false);
                 for (const json& override : it.value()) {
                     bool done = false;
-                    for (size_t i = 0; i < components.size() && !done; ++i) {
+                    for (size_t i = 0; i < prefabCount && !done; ++i) {
                         if (merged[i] || !override.is_object() || !components[i].is_object() ||
                             components[i].value("type", "") != override.value("type", "~"))
                             continue;

@@ -117,6 +117,34 @@ TEST_F(ContentTest, FieldsReferencesAndPrefabsAreRead) {
     }
 }
 
+TEST_F(ContentTest, PrefabInstanceOverridesMergeOnceAndAppendTheRest) {
+    WriteContent("prefabs/Lamp.json",
+                 R"({"name": "Lamp", "components": [{"type": "Authored", "Count": 1}]})");
+    struct Case {
+        const char* name;
+        int overrides;  // {"type": "Authored"} entries on the instance
+        size_t expected;
+    };
+    const Case cases[] = {
+        {"one override merges into the prefab's component", 1, 1},
+        {"a second one is added", 2, 2},
+        {"three: one merged, two added", 3, 3},
+        {"many appended overrides", 200, 200},
+    };
+    for (const Case& c : cases) {
+        std::string components;
+        for (int i = 0; i < c.overrides; ++i)
+            components +=
+                std::string(i ? "," : "") + R"({"type": "Authored", "Count": )" + std::to_string(i + 2) + "}";
+        LoadSceneJson(R"({"objects": [{"prefab": "Lamp", "name": "L", "components": [)" + components +
+                      "]}]}");
+        auto found = ActiveScene().FindObject("L")->GetComponents<Authored>();
+        ASSERT_EQ(found.size(), c.expected) << c.name;
+        for (size_t i = 0; i < found.size(); ++i)
+            EXPECT_EQ(found[i]->Count, static_cast<int>(i) + 2) << c.name << ", component " << i;
+    }
+}
+
 TEST_F(ContentTest, BrokenContentNamesTheFileTheObjectAndTheProblem) {
     struct Case {
         const char* name;
