@@ -60,6 +60,8 @@ constexpr int kWantedKind = 7;
 
 template <int N>
 class Kind : public Behaviour {
+    HAUL_COMPONENT(Kind, Behaviour);
+
 public:
     int payload = N;
 };
@@ -115,6 +117,8 @@ HAUL_BASELINE(HandLoopOverComponents, "engine.find_components_10000", "hand_loop
 constexpr int kWalkBehaviours = 100000;
 
 class Ticker : public Behaviour {
+    HAUL_COMPONENT(Ticker, Behaviour);
+
 public:
     void OnFrame() override { ++ticks; }
     uint64_t ticks = 0;

@@ -24,6 +24,8 @@ struct Tick : framework::ISignal {
 };
 
 class Counter : public engine::Behaviour {
+    HAUL_COMPONENT(Counter, engine::Behaviour);
+
 public:
     int64_t sum = 0;
     void OnTick(Tick t) { sum += t.Value; }
@@ -93,6 +95,8 @@ HAUL_BASELINE(StdFunctionLoop4, "signal.fire4", "std_function_loop4");
 
 // A component with the slots a typical game component has.
 class Wired : public framework::InjectedMono {
+    HAUL_COMPONENT(Wired, framework::InjectedMono);
+
 public:
     framework::In<framework::WaitSystem> waits;
     framework::Get<engine::Transform> own;

@@ -1,7 +1,5 @@
 #include "framework/di/mono_di.h"
 
-#include <typeinfo>
-
 #include "framework/di/injected_mono.h"
 #include "framework/signals/signal_bus.h"
 #include "platform/engine/engine.h"
@@ -16,11 +14,9 @@ namespace {
 void CollectBehaviours(engine::SceneObject& object, std::vector<InjectionEntry>& out, bool& singleMonoFound) {
     if (!object.ActiveInHierarchy()) return;
     for (const auto& c : object.Components()) {
-        if (!dynamic_cast<engine::Behaviour*>(c.get())) continue;
-        if (dynamic_cast<SingleMono*>(c.get())) singleMonoFound = true;
-        engine::Component& component = *c;
-        out.push_back(InjectionEntry{std::type_index(typeid(component)),
-                                     engine::Ref<engine::Component>(&component), nullptr});
+        if (!c->Is<engine::Behaviour>()) continue;
+        if (c->Is<SingleMono>()) singleMonoFound = true;
+        out.push_back(InjectionEntry{c->Class().Id(), engine::Ref<engine::Component>(c.get()), nullptr});
     }
     for (engine::Transform* child : object.transform().Children())
         CollectBehaviours(child->object(), out, singleMonoFound);
@@ -51,12 +47,11 @@ void MonoDI::Init() {
     CollectBehaviours(object(), _toInject, singleMonoInSystemObject);
     if (singleMonoInSystemObject) engine::Log::Error(kSingleMonoInSystemObject);
     for (SingleMono* single : scene().FindComponents<SingleMono>()) {
-        engine::Component& component = *single;
-        _toInject.push_back(InjectionEntry{std::type_index(typeid(component)),
-                                           engine::Ref<engine::Component>(single), nullptr});
+        _toInject.push_back(
+            InjectionEntry{single->Class().Id(), engine::Ref<engine::Component>(single), nullptr});
     }
     _bus = std::make_unique<framework::SignalBus>();
-    _toInject.push_back(InjectionEntry{std::type_index(typeid(framework::SignalBus)), {}, _bus.get()});
+    _toInject.push_back(InjectionEntry{engine::TypeIdOf<framework::SignalBus>(), {}, _bus.get()});
 }
 
 void MonoDI::FixDependencies(InjectedMono& injectedMono) {

@@ -22,6 +22,8 @@ class InjectedMono;
 class SignalBus;
 
 class MonoDI : public engine::Behaviour {
+    HAUL_COMPONENT(MonoDI, engine::Behaviour);
+
 public:
     static constexpr const char* kSingleMonoInSystemObject =
         "a SingleMono sits in the system object below the MonoDI container; SingleMono is for components outside "

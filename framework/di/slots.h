@@ -13,7 +13,6 @@
 // matches; `Get`, `GetChild` and `Find` match derived types too and always overwrite, also with empty.
 
 #include <type_traits>
-#include <typeindex>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -26,7 +25,7 @@ class InjectedMono;
 
 // One entry of the container's injection list: a scene component or a plain service object (the bus).
 struct InjectionEntry {
-    std::type_index type = typeid(void);  // the exact run-time type
+    engine::TypeId type;  // the exact run-time class
     engine::Ref<engine::Component> component;
     void* service = nullptr;
 
@@ -44,14 +43,14 @@ public:
         _fill(*this, owner, injection);
     }
     bool IsSet() const { return _isSet(*this); }
-    std::type_index Type() const { return _type(); }
+    engine::TypeId Type() const { return _type(); }
 
 protected:
     // The slot's type-dependent operations, bound where the slot is constructed: a slot member may be declared
     // for a class that is not complete yet, and nothing here needs it complete until then.
     using FillFn = void (*)(SlotBase&, engine::SceneObject&, const std::vector<InjectionEntry>&);
     using IsSetFn = bool (*)(const SlotBase&);
-    using TypeFn = std::type_index (*)();
+    using TypeFn = engine::TypeId (*)();
     SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type);
 
     // Components are held weakly (empty once destroyed); plain services by pointer, as long as their scene.
@@ -98,13 +97,13 @@ public:
 
 private:
     static bool IsSetImpl(const SlotBase& self) { return static_cast<const Slot&>(self).Get() != nullptr; }
-    static std::type_index TypeImpl() { return typeid(T); }
+    static engine::TypeId TypeImpl() { return engine::TypeIdOf<T>(); }
     static void FillImpl(SlotBase& base, engine::SceneObject& owner,
                          const std::vector<InjectionEntry>& injection) {
         Slot& self = static_cast<Slot&>(base);
         if constexpr (K == Kind::In) {
             for (const InjectionEntry& entry : injection) {
-                if (entry.IsEmpty() || entry.type != std::type_index(typeid(T))) continue;
+                if (entry.IsEmpty() || entry.type != engine::TypeIdOf<T>()) continue;
                 if constexpr (std::is_base_of_v<engine::Component, T>)
                     self.Set(static_cast<T*>(entry.component.Get()));
                 else

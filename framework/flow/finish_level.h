@@ -17,6 +17,8 @@ class WaitSystem;
 
 // A result panel.
 class FinishView : public InjectedMono {
+    HAUL_COMPONENT(FinishView, InjectedMono);
+
 public:
     void OnSyncStart() override;
     // Shows the panel; its earnings line when `showEarn`, the earned amount and the level caption.
@@ -44,6 +46,8 @@ private:
 };
 
 class FinishLevelHandler : public InjectedMono {
+    HAUL_COMPONENT(FinishLevelHandler, InjectedMono);
+
 public:
     static constexpr const char* kIgnoreSecondCall = "Ignore second time call";
 
@@ -80,6 +84,8 @@ private:
 
 // The level number caption: "LEVEL {0}" (or the bare number) with the finished-levels count.
 class LevelText : public InjectedMono {
+    HAUL_COMPONENT(LevelText, InjectedMono);
+
 public:
     void OnSyncStart() override;
 
@@ -95,6 +101,8 @@ private:
 
 // The money balance as read at the scene's start, in plain digits.
 class MoneyText : public InjectedMono {
+    HAUL_COMPONENT(MoneyText, InjectedMono);
+
 public:
     void OnSyncStart() override;
 

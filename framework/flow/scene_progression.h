@@ -10,6 +10,8 @@ namespace haul::framework {
 class AnalyticsHandler;
 
 class SceneProgression : public InjectedMono {
+    HAUL_COMPONENT(SceneProgression, InjectedMono);
+
 public:
     static constexpr const char* kCurrentSceneKey = "CurrentScene";
     static constexpr const char* kTotalFinishedScenesKey = "TotalFinishedScenes";

@@ -21,6 +21,8 @@
 namespace haul::framework {
 
 class SettingsHandler : public InjectedMono {
+    HAUL_COMPONENT(SettingsHandler, InjectedMono);
+
 public:
     static constexpr std::string_view HapticId = "Haptic";
     // Reads and writes the preference of the engine running on this thread; without one, haptics read as

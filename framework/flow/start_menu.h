@@ -13,6 +13,8 @@ struct OnStartLevel : ISignal {
 };
 
 class StartMenu : public InjectedMono {
+    HAUL_COMPONENT(StartMenu, InjectedMono);
+
 public:
     bool IsTap = true;
 

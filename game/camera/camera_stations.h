@@ -37,6 +37,8 @@ public:
 
 // The game's camera mover, on the camera object.
 class CameraHandler : public framework::InjectedMono {
+    HAUL_COMPONENT(CameraHandler, framework::InjectedMono);
+
 public:
     void OnSyncStart() override;
     // Authoring: records the camera's current pose as the station `_positionId`.

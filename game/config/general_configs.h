@@ -53,6 +53,8 @@ public:
 
 // The scene's tuning holder: the shared record and the level's starting crowd size.
 class Configs : public framework::InjectedMono {
+    HAUL_COMPONENT(Configs, framework::InjectedMono);
+
 public:
     std::shared_ptr<game::GeneralConfigs> GeneralConfigs;
     int StartCharacters = 0;

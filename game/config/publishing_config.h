@@ -33,6 +33,8 @@ public:
 
 // The on-screen frame-time label, drawn through the engine's immediate-mode GUI when ShowFPS is set.
 class FPSDisplay : public engine::Behaviour {
+    HAUL_COMPONENT(FPSDisplay, engine::Behaviour);
+
 public:
     float deltaTime = 0;
 

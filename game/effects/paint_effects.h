@@ -11,6 +11,8 @@
 namespace haul::game {
 
 class PaintHelper : public framework::InjectedMono {
+    HAUL_COMPONENT(PaintHelper, framework::InjectedMono);
+
 public:
     static constexpr const char* kSplatsResource = "splats";
     paint::Brush Brush;
@@ -33,6 +35,8 @@ private:
 };
 
 class CharacterEffect : public engine::Behaviour {
+    HAUL_COMPONENT(CharacterEffect, engine::Behaviour);
+
 public:
     paint::Brush Brush;
 

@@ -137,9 +137,9 @@ void RopeHandler::OnHookTweenComplete() {
 void RopeSystem::AddAttachedRope(RopeHandler* ropeHandler) {
     if (!ropeHandler) return;
     if (ropeHandler->Type == StateType::Ally) {
-        _allyRope = dynamic_cast<AllyRopeHandler*>(ropeHandler);
+        _allyRope = ropeHandler->As<AllyRopeHandler>();
     } else {
-        _enemyRope = dynamic_cast<EnemyRopeHandler*>(ropeHandler);
+        _enemyRope = ropeHandler->As<EnemyRopeHandler>();
     }
     if (_allyRope && _enemyRope && WaitSystem)
         WaitSystem->WaitRoutine(kPullDelay, engine::Action::Bind<&RopeSystem::StartPulls>(this));

@@ -19,6 +19,8 @@
 namespace haul::game {
 
 class TutorialUi : public framework::InjectedMono {
+    HAUL_COMPONENT(TutorialUi, framework::InjectedMono);
+
 public:
     static constexpr std::string_view TutorialId = "Tutorial";
 

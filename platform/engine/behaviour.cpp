@@ -51,6 +51,7 @@ void Behaviour::Deactivate() {
 void Behaviour::CallEnable() {
     if (_enableCalled) return;
     _enableCalled = true;
+    scene().RefreshDispatch(*this);
     if (_callbacks & callback::Enable) Guarded(*this, "OnEnable", [&] { OnEnable(); });
     if (!_hadFirstFrame && !_firstFramePending) scene().QueueFirstFrame(this);
 }
@@ -58,6 +59,7 @@ void Behaviour::CallEnable() {
 void Behaviour::CallDisable() {
     if (!_enableCalled) return;
     _enableCalled = false;
+    scene().RefreshDispatch(*this);
     if (_callbacks & callback::Disable) Guarded(*this, "OnDisable", [&] { OnDisable(); });
 }
 

@@ -8,6 +8,8 @@
 namespace haul::engine {
 
 class Camera : public Behaviour {
+    HAUL_COMPONENT(Camera, Behaviour);
+
 public:
     static constexpr const char* kMainTag = "MainCamera";
 

@@ -20,6 +20,8 @@ class PhysicsWorld;
 class RigidBody;
 
 class Collider : public Behaviour {
+    HAUL_COMPONENT(Collider, Behaviour);
+
 public:
     ~Collider() override;
 
@@ -67,6 +69,8 @@ private:
 };
 
 class SphereCollider : public Collider {
+    HAUL_COMPONENT(SphereCollider, Collider);
+
 public:
     float Radius = 0.5f;
 
@@ -79,6 +83,8 @@ public:
 };
 
 class BoxCollider : public Collider {
+    HAUL_COMPONENT(BoxCollider, Collider);
+
 public:
     Vec3 Size{1};
 
@@ -91,6 +97,8 @@ public:
 };
 
 class CapsuleCollider : public Collider {
+    HAUL_COMPONENT(CapsuleCollider, Collider);
+
 public:
     float Radius = 0.5f;
     float Height = 2;   // end to end, caps included; never shorter than the diameter

@@ -10,6 +10,8 @@
 namespace haul::engine {
 
 class Light : public Behaviour {
+    HAUL_COMPONENT(Light, Behaviour);
+
 public:
     Color LightColor{1.0f, 0.96f, 0.9f, 1.0f};
     float Intensity = 1.0f;

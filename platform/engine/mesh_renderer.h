@@ -28,6 +28,8 @@ enum class MeshKind { Box, Sphere, Capsule, Cylinder, Plane, Quad };
 // facing -Z. Texture coordinates: (0, 0) is an image's bottom-left corner; the Plane's u runs along +X and
 // its v along +Z, the Quad's u along +X and v along +Y.
 class MeshRenderer : public Behaviour {
+    HAUL_COMPONENT(MeshRenderer, Behaviour);
+
 public:
     MeshKind Mesh = MeshKind::Box;
     std::shared_ptr<Material> SharedMaterial;
@@ -77,6 +79,8 @@ private:
 
 // A tube along a polyline in world space (the rope); its owner sets the points every frame.
 class TubeRenderer : public Behaviour {
+    HAUL_COMPONENT(TubeRenderer, Behaviour);
+
 public:
     std::vector<Vec3> Points;
     float Radius = 0.15f;

@@ -25,6 +25,8 @@ struct Particle {
 };
 
 class ParticleSystem : public Behaviour {
+    HAUL_COMPONENT(ParticleSystem, Behaviour);
+
 public:
     int BurstCount = 30;             // particles emitted by each Play()
     float Lifetime = 1.0f;           // seconds, each particle

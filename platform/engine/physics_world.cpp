@@ -393,7 +393,7 @@ void PhysicsWorld::Deliver(const PendingContact& contact, bool firstSide) {
         // Taken before calling anyone: callbacks may add or remove components.
         behaviours.clear();
         for (const auto& c : object->Components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && (b->Callbacks() & callback::TriggerEnter))
+            if (auto* b = c->As<Behaviour>(); b && (b->Callbacks() & callback::TriggerEnter))
                 behaviours.emplace_back(b);
         for (const Ref<Behaviour>& ref : behaviours) {
             // Each call may have switched either collider off or deactivated either object.

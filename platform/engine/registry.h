@@ -26,7 +26,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <vector>
 
 #include "platform/engine/asset.h"
@@ -301,7 +300,7 @@ private:
 
 struct ComponentType {
     std::string name;
-    std::type_index type = typeid(void);
+    const ClassInfo* type = nullptr;
     Component* (*add)(SceneObject& object) = nullptr;
     bool (*isInstance)(Component& component) = nullptr;  // the object is this type or derives from it
     std::vector<FieldInfo<Component>> fields;
@@ -318,16 +317,14 @@ public:
     TypeBuilder<T, Component> Register(std::string name);
 
     const ComponentType* Find(std::string_view name) const;
-    const ComponentType* Find(std::type_index type) const;
+    const ComponentType* Find(TypeId type) const;
     // The registered type of a component's concrete class (none for unregistered classes).
-    const ComponentType* TypeOf(const Component& component) const {
-        return Find(std::type_index(typeid(component)));
-    }
+    const ComponentType* TypeOf(const Component& component) const { return Find(component.Class().Id()); }
     std::vector<std::string> Names() const;
 
 private:
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> _byName;
-    std::map<std::type_index, ComponentType*> _byType;
+    std::map<const void*, ComponentType*> _byType;
 };
 
 struct AssetType {
@@ -355,11 +352,11 @@ template <class T>
 TypeBuilder<T, Component> ComponentRegistry::Register(std::string name) {
     auto type = std::make_unique<ComponentType>();
     type->name = name;
-    type->type = std::type_index(typeid(T));
+    type->type = &LookupClass<T>();
     type->add = [](SceneObject& object) -> Component* { return object.AddComponent<T>(); };
-    type->isInstance = [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; };
+    type->isInstance = [](Component& c) { return c.Is<T>(); };
     ComponentType* raw = type.get();
-    _byType[raw->type] = raw;
+    _byType[raw->type->Id().key] = raw;
     _byName[name] = std::move(type);
     TypeBuilder<T, Component> builder(raw->fields, &raw->methods);
     if constexpr (requires { T::Reflect(builder); }) T::Reflect(builder);
@@ -385,7 +382,7 @@ Ref<T> FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::P
     if (!v.is_string()) ctx.Fail("expected a reference \"@Path\", got " + JsonKind(v));
     Component* c = ctx.ResolveComponent(
         v.get<std::string>(), [](SceneObject& o) -> Component* { return o.template GetComponent<T>(); },
-        [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
+        [](Component& c) { return c.Is<T>(); });
     return Ref<T>(static_cast<T*>(c));
 }
 

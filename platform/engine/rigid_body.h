@@ -57,6 +57,8 @@ enum class ForceMode {
 };
 
 class RigidBody : public Behaviour {
+    HAUL_COMPONENT(RigidBody, Behaviour);
+
 public:
     ~RigidBody() override;
 

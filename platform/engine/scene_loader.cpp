@@ -94,7 +94,7 @@ public:
                     ctx.field = "enabled";
                     bool enabled = FieldTraits<bool>::Parse(c["enabled"], ctx);
                     ctx.field.clear();
-                    auto* behaviour = dynamic_cast<Behaviour*>(component);
+                    auto* behaviour = component->As<Behaviour>();
                     if (!behaviour) ctx.Fail("component type " + typeName + " has no enabled flag");
                     behaviour->SetEnabled(enabled);
                 }

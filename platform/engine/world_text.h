@@ -13,6 +13,8 @@
 namespace haul::engine {
 
 class WorldText : public Behaviour {
+    HAUL_COMPONENT(WorldText, Behaviour);
+
 public:
     std::string Content;
     float Size = 1.0f;  // height of one line of text, world units (before the object's scale)

@@ -23,6 +23,8 @@ namespace haul::paint {
 enum class PaintSurfaceShape { Plane, BoxTop };
 
 class PaintableSurface : public engine::Behaviour {
+    HAUL_COMPONENT(PaintableSurface, engine::Behaviour);
+
 public:
     static constexpr int kMaxResolution = 8192;
 

@@ -10,6 +10,8 @@
 namespace haul::render {
 
 class RenderSettings : public engine::Behaviour {
+    HAUL_COMPONENT(RenderSettings, engine::Behaviour);
+
 public:
     bool Fog = true;
     engine::Color FogColor{0, 0, 0, 0};  // alpha 0: the main camera's background colour

@@ -24,6 +24,8 @@
 namespace haul::rope {
 
 class Rope : public engine::Behaviour {
+    HAUL_COMPONENT(Rope, engine::Behaviour);
+
 public:
     // The base of the rope; empty: this object's transform.
     engine::Ref<engine::Transform> Anchor;

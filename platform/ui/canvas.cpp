@@ -37,13 +37,13 @@ void VisitGraphics(engine::SceneObject& object, float alpha, bool blocks,
                    const std::function<void(Graphic&, float, bool)>& visit) {
     if (!object.ActiveInHierarchy()) return;
     for (const auto& component : object.Components()) {
-        if (auto* group = dynamic_cast<CanvasGroup*>(component.get()); group && group->Enabled()) {
+        if (auto* group = component->As<CanvasGroup>(); group && group->Enabled()) {
             alpha *= group->Alpha;
             blocks = blocks && group->BlocksRaycasts;
         }
     }
     for (const auto& component : object.Components())
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->Enabled())
+        if (auto* graphic = component->As<Graphic>(); graphic && graphic->Enabled())
             visit(*graphic, alpha, blocks);
     for (engine::Transform* child : object.transform().Children())
         VisitGraphics(child->object(), alpha, blocks, visit);

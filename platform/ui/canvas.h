@@ -20,6 +20,8 @@ class Graphic;
 class RectTransform;
 
 class Canvas : public engine::Behaviour, public engine::IOverlaySource {
+    HAUL_COMPONENT(Canvas, engine::Behaviour);
+
 public:
     int SortOrder = 0;
     engine::Vec2 ReferenceResolution{720, 1280};

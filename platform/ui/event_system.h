@@ -44,6 +44,8 @@ struct RaycastResult {
 };
 
 class EventSystem : public engine::Behaviour {
+    HAUL_COMPONENT(EventSystem, engine::Behaviour);
+
 public:
     // The first enabled event system of the active scene, in the order they were enabled; none without one.
     static EventSystem* Current();

@@ -10,6 +10,8 @@
 namespace haul::ui {
 
 class Text : public Graphic {
+    HAUL_COMPONENT(Text, Graphic);
+
 public:
     std::string Content;
     float FontSize = 32;  // canvas units: the height of one line

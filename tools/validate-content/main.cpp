@@ -33,12 +33,10 @@ std::vector<fs::path> JsonFilesBelow(const fs::path& dir) {
 void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::string>& problems) {
     engine::Scene scene(engine, file.stem().string(), -1, file.string());
     engine::SceneLoader::Build(scene, engine::ReadJsonFile(file), file.string());
-    std::vector<std::type_index> present;
+    std::vector<engine::TypeId> present;
     scene.ForEachActiveObject([&](engine::SceneObject& o) {
-        for (const auto& c : o.Components()) {
-            const engine::Component& component = *c;
-            present.emplace_back(typeid(component));
-        }
+        for (const auto& c : o.Components())
+            present.push_back(c->Class().Id());
     });
     scene.ForEachActiveObject([&](engine::SceneObject& o) {
         for (auto* injected : o.GetComponents<framework::InjectedMono>()) {

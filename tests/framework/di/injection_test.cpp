@@ -24,6 +24,8 @@ std::vector<std::string>& Calls() {
 
 // Services: a base class and a subclass, as the rope handlers are.
 class Service : public engine::Behaviour {
+    HAUL_COMPONENT(Service, engine::Behaviour);
+
 public:
     std::string Tag;
     template <class B>
@@ -31,8 +33,12 @@ public:
         type.Field("Tag", &Service::Tag);
     }
 };
-class SpecialService : public Service {};
+class SpecialService : public Service {
+    HAUL_COMPONENT(SpecialService, Service);
+};
 class Global : public SingleMono {
+    HAUL_COMPONENT(Global, SingleMono);
+
 public:
     std::string Tag;
     template <class B>
@@ -40,9 +46,13 @@ public:
         type.Field("Tag", &Global::Tag);
     }
 };
-class Part : public engine::Behaviour {};
+class Part : public engine::Behaviour {
+    HAUL_COMPONENT(Part, engine::Behaviour);
+};
 
 class Client : public InjectedMono {
+    HAUL_COMPONENT(Client, InjectedMono);
+
 public:
     In<Service> service;
     In<SpecialService> special;
@@ -175,7 +185,7 @@ TEST_F(InjectionTest, ASingleMonoBelowTheContainerIsReportedOnceAndStillInjected
     EXPECT_EQ(ClientAt("P2")->global->Tag, "inside");
     size_t globals = 0;
     for (const auto& e : framework::MonoDI::Instance()->InjectionList())
-        globals += e.type == typeid(Global);
+        globals += e.type == engine::TypeIdOf<Global>();
     EXPECT_EQ(globals, 2u) << "listed from the hierarchy and again scene-wide";
 }
 

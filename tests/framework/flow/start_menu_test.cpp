@@ -8,6 +8,8 @@ namespace haul::test {
 namespace {
 
 class StartListener : public framework::InjectedMono {
+    HAUL_COMPONENT(StartListener, framework::InjectedMono);
+
 public:
     std::vector<uint64_t> frames;
     bool viewWasActive = false;

@@ -22,6 +22,8 @@ struct Pong : framework::ISignal {
 };
 
 class Listener : public engine::Behaviour {
+    HAUL_COMPONENT(Listener, engine::Behaviour);
+
 public:
     std::vector<std::string>* journal = nullptr;
     SignalBus* bus = nullptr;

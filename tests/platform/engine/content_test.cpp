@@ -11,6 +11,8 @@ namespace {
 enum class Side { Enemy, Ally };
 
 class Authored : public engine::Behaviour {
+    HAUL_COMPONENT(Authored, engine::Behaviour);
+
 public:
     int Count = 0;
     float Speed = 1.5f;

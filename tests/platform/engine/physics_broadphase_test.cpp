@@ -150,6 +150,8 @@ TEST(SpatialHashGridTest, RayQueriesVisitEveryBoxTheSweptSphereCanReach) {
 // The whole world, both ways: the same scene stepped with the grid and with the brute-force pair search gives
 // the same contacts in the same order, and every query the same answer.
 class ContactNames : public engine::Behaviour {
+    HAUL_COMPONENT(ContactNames, engine::Behaviour);
+
 public:
     static std::vector<std::string>& Heard() {
         static std::vector<std::string> heard;

@@ -28,6 +28,8 @@ Strings& Heard() {
 }
 
 class ContactLog : public engine::Behaviour {
+    HAUL_COMPONENT(ContactLog, engine::Behaviour);
+
 public:
     std::function<void(Collider&)> react;
     void OnTriggerEnter(Collider& other) override {

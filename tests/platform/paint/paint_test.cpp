@@ -296,6 +296,8 @@ TEST_F(PaintTest, SurfaceHandsItsTextureToItsRendererWhenItWakes) {
 
 // A component that carries a brush, the way effects components do.
 class BrushHolder : public engine::Behaviour {
+    HAUL_COMPONENT(BrushHolder, engine::Behaviour);
+
 public:
     paint::Brush Brush;
     template <class B>

@@ -80,6 +80,8 @@ public:
 };
 
 class Dial : public engine::Behaviour {
+    HAUL_COMPONENT(Dial, engine::Behaviour);
+
 public:
     float value = 0;
     float Value() const { return value; }

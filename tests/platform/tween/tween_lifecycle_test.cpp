@@ -23,6 +23,8 @@ using tween::Setter;
 using tween::TweenHandle;
 
 class Fader : public engine::Behaviour {
+    HAUL_COMPONENT(Fader, engine::Behaviour);
+
 public:
     float alpha = 1;
     Vec2 size{100, 50};

@@ -16,6 +16,8 @@ using Kind = engine::InputEvent::Kind;
 
 // Remembers, in its late update, the frame in which it first saw the click counter move.
 class LateProbe : public engine::Behaviour {
+    HAUL_COMPONENT(LateProbe, engine::Behaviour);
+
 public:
     engine::Ref<ui::LogOnClick> Watched;
     uint64_t seenAtFrame = 0;
