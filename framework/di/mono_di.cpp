@@ -29,7 +29,10 @@ MonoDI::MonoDI() {
     SetExecutionOrder(-1000);
 }
 
-MonoDI::~MonoDI() = default;
+MonoDI::~MonoDI() {
+    // The process-wide reference must not outlive the engine whose table resolves it.
+    if (_instance.Get() == this) _instance.Reset();
+}
 
 MonoDI* MonoDI::Instance() {
     if (MonoDI* current = _instance.Get()) return current;

@@ -54,7 +54,7 @@ protected:
     SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type);
 
     // Components are held weakly (empty once destroyed); plain services by pointer, as long as their scene.
-    engine::HandleId _handle;
+    engine::Ref<engine::Component> _component;
     void* _service = nullptr;
 
 private:
@@ -77,8 +77,7 @@ public:
 
     T* Get() const {
         if constexpr (std::is_base_of_v<engine::Component, T>) {
-            engine::EngineObject* o = engine::HandleTable::Resolve(_handle);
-            return o ? static_cast<T*>(o) : nullptr;
+            return static_cast<T*>(_component.Get());
         } else {
             return static_cast<T*>(_service);
         }
@@ -90,7 +89,7 @@ public:
     // For tests and hand wiring.
     void Set(T* value) {
         if constexpr (std::is_base_of_v<engine::Component, T>)
-            _handle = value ? static_cast<const engine::EngineObject*>(value)->Handle() : engine::HandleId{};
+            _component = value;
         else
             _service = value;
     }

@@ -46,7 +46,7 @@ uint32_t TypeIndexOf() {
 
 struct ClassInfo {
     static constexpr int kMaxDepth = 8;
-    int depth = 0;                // 0 for Component itself
+    int depth = 0;                 // 0 for Component itself
     TypeId chain[kMaxDepth] = {};  // chain[0] is Component, chain[depth] the class itself
 
     TypeId Id() const { return chain[depth]; }
@@ -105,7 +105,7 @@ constexpr const ClassInfo& LookupClass() {
 }  // namespace haul::engine
 
 // First thing in a component class's body; it changes no access of the members that follow.
-#define HAUL_COMPONENT(Class, Base)                 \
-    friend struct ::haul::engine::ComponentClass;   \
-    using HaulComponentSelf_ = Class;               \
+#define HAUL_COMPONENT(Class, Base)               \
+    friend struct ::haul::engine::ComponentClass; \
+    using HaulComponentSelf_ = Class;             \
     using HaulComponentBase_ = Base

@@ -36,7 +36,8 @@ void* ComponentPool::Allocate() {
     if (!_free) {
         const size_t blocks = _nextChunkBlocks;
         _nextChunkBlocks = std::min(_nextChunkBlocks * 2, kMaxChunkBlocks);
-        auto* chunk = static_cast<std::byte*>(::operator new(blocks * _blockSize, std::align_val_t(_alignment)));
+        auto* chunk =
+            static_cast<std::byte*>(::operator new(blocks* _blockSize, std::align_val_t(_alignment)));
         _chunks.push_back(chunk);
         // Linked so that the first block comes out first: creation order is memory order.
         for (size_t i = blocks; i-- > 0;)

@@ -33,9 +33,7 @@ public:
                       "the receiver of a bound delegate is an engine object");
         Delegate d;
         if (!receiver) return d;  // no receiver: an empty delegate
-        d._receiver = static_cast<const EngineObject*>(receiver)->Handle();
-        d._target = static_cast<EngineObject*>(receiver);
-        d._kind = Kind::Bound;
+        d.BindReceiver(static_cast<EngineObject*>(receiver));
         d._thunk = [](const Delegate&, EngineObject* self, Args... args) -> R {
             return (static_cast<C*>(self)->*Method)(std::forward<Args>(args)...);
         };
@@ -56,9 +54,7 @@ public:
                       "the receiver of a bound delegate is an engine object");
         if (!receiver) return Delegate();  // no receiver: an empty delegate
         Delegate d = Store(std::move(callable));
-        d._receiver = static_cast<const EngineObject*>(receiver)->Handle();
-        d._target = static_cast<EngineObject*>(receiver);
-        d._kind = Kind::Bound;
+        d.BindReceiver(static_cast<EngineObject*>(receiver));
         d._thunk = [](const Delegate& self, EngineObject* target, Args... args) -> R {
             const F& f = *reinterpret_cast<const F*>(self._storage);
             if constexpr (std::is_invocable_v<const F&, C*, Args...>)
@@ -85,16 +81,18 @@ public:
     // False for an empty delegate and for a bound one whose receiver no longer exists.
     bool HasReceiver() const {
         if (_kind == Kind::Free) return true;
-        return _kind == Kind::Bound && HandleTable::Resolve(_receiver) != nullptr;
+        return _kind == Kind::Bound && _table && _table->Resolve(_receiver) != nullptr;
     }
     explicit operator bool() const { return HasReceiver(); }
     HandleId Receiver() const { return _receiver; }
+    // The table the receiver's handle resolves in (none unless bound).
+    const HandleTable* ReceiverTable() const { return _table; }
 
     // Calls the operation; the caller checks HasReceiver() first (calling a delegate without one returns R{}).
     R operator()(Args... args) const {
         EngineObject* target = nullptr;
         if (_kind == Kind::Bound) {
-            target = HandleTable::Resolve(_receiver);
+            target = _table ? _table->Resolve(_receiver) : nullptr;
             if (!target) return R();
         } else if (_kind == Kind::Empty) {
             return R();
@@ -107,7 +105,7 @@ public:
     bool TryInvoke(A&&... args) const {
         if (_kind == Kind::Bound) {
             // The receiver is used only while the handle table says its id is still the one it was bound with.
-            if (!HandleTable::IsIssuedAlive(_receiver)) return false;
+            if (!_table || !_table->IsIssuedAlive(_receiver)) return false;
         } else if (_kind == Kind::Empty) {
             return false;
         }
@@ -117,13 +115,20 @@ public:
 
     // Two delegates are the same registration when they bind the same receiver to the same operation.
     friend bool operator==(const Delegate& a, const Delegate& b) {
-        return a._kind == b._kind && a._receiver == b._receiver && a._thunk == b._thunk &&
-               std::memcmp(a._storage, b._storage, kInlineSize) == 0;
+        return a._kind == b._kind && a._table == b._table && a._receiver == b._receiver &&
+               a._thunk == b._thunk && std::memcmp(a._storage, b._storage, kInlineSize) == 0;
     }
 
 private:
     enum class Kind : unsigned char { Empty, Bound, Free };
     using Thunk = R (*)(const Delegate&, EngineObject*, Args...);
+
+    void BindReceiver(EngineObject* receiver) {
+        _kind = Kind::Bound;
+        _table = receiver->Handles();
+        _receiver = receiver->Handle();
+        _target = receiver;
+    }
 
     template <class F>
     static Delegate Store(F callable) {
@@ -138,6 +143,7 @@ private:
 
     // What a call reads first stands first.
     Thunk _thunk = nullptr;
+    const HandleTable* _table = nullptr;  // where the receiver's handle resolves
     HandleId _receiver;
     Kind _kind = Kind::Empty;
     EngineObject* _target = nullptr;  // the receiver, valid while _receiver is alive

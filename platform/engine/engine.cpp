@@ -46,6 +46,7 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)), _previous(
 
 Engine::~Engine() {
     _scene.reset();
+    _extensions.Clear();
     _routines.StopAll();
     _physics.reset();
     if (_prefs) _prefs->Save();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/extensions.h"
 #include "platform/engine/gui.h"
 #include "platform/engine/input.h"
 #include "platform/engine/layers.h"
@@ -80,6 +81,9 @@ public:
     ComponentRegistry& components() { return _components; }
     AssetRegistry& assets() { return _assets; }
     RoutineScheduler& routines() { return _routines; }
+    HandleTable& handles() { return _handles; }
+    // What other libraries keep for this engine (the tween runner, ...); it goes after the scene.
+    Extensions& extensions() { return _extensions; }
     PhysicsWorld& physics() { return *_physics; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
 
@@ -135,6 +139,8 @@ private:
 
     EngineOptions _options;
     Engine* _previous = nullptr;
+    HandleTable _handles;  // first: it outlives every object of the engine's scenes
+    Extensions _extensions;
     std::filesystem::path _dataDir;
     Time _time;
     Input _input;

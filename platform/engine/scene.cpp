@@ -15,6 +15,7 @@ uint64_t g_nextSceneSerial = 1;
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex, std::string path)
     : _engine(engine),
+      _handles(engine.handles()),
       _name(std::move(name)),
       _buildIndex(buildIndex),
       _path(std::move(path)),

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/extensions.h"
 #include "platform/engine/scene_object.h"
 
 namespace haul::engine {
@@ -23,6 +24,9 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     Engine& engine() const { return _engine; }
+    HandleTable& Handles() const { return _handles; }
+    // What other libraries keep for this scene; it goes with the scene, after its objects.
+    Extensions& extensions() { return _extensions; }
     const std::string& Name() const { return _name; }
     int BuildIndex() const { return _buildIndex; }
     const std::string& Path() const { return _path; }
@@ -100,6 +104,7 @@ private:
     static constexpr bool kFlatLookup = LookupClass<T>().depth > 0 && !std::is_same_v<T, Transform>;
 
     Engine& _engine;
+    HandleTable& _handles;
     std::string _name;
     int _buildIndex;
     std::string _path;
@@ -107,6 +112,7 @@ private:
     bool _building = false;
     bool _tearingDown = false;
     ComponentPools _pools;  // before the objects: they go first
+    Extensions _extensions;
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<Transform*> _roots;
     std::vector<Behaviour*> _behaviours;  // creation order; destroyed entries are null until compacted

@@ -6,11 +6,13 @@
 namespace haul::engine {
 
 SceneObject::SceneObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {
+    AcquireHandle(scene.Handles());
     ComponentDeleter deleter;
     void* block = AllocateComponent(TypeIndexOf<Transform>(), sizeof(Transform), alignof(Transform), deleter);
     auto* transform = ::new (block) Transform();
     transform->_object = this;
     transform->_class = &kClassInfo<Transform>;
+    transform->AcquireHandle(scene.Handles());
     _transform = transform;
     _components.push_back(ComponentPtr(transform, deleter));
 }
@@ -36,6 +38,7 @@ void* SceneObject::AllocateComponent(uint32_t typeIndex, size_t size, size_t ali
 Component* SceneObject::Attach(ComponentPtr component, uint32_t callbacks) {
     Component* raw = component.get();
     raw->_object = this;
+    raw->AcquireHandle(_scene->Handles());
     _components.push_back(std::move(component));
     _scene->HierarchyChanged();
     raw->OnAttached();

@@ -230,6 +230,7 @@ TweenRunner* TweenRunner::ById(uint32_t id) {
 // [SECTION] Starting tweens
 
 uint32_t TweenRunner::Start(Kind kind, const EngineObject* target, float seconds) {
+    if (target) AdoptHandles(target->Handles());
     const uint32_t index = AcquireSlot();
     Slot& s = _slots[index];
     s.state = SlotState::Running;
@@ -255,6 +256,11 @@ uint32_t TweenRunner::Start(Kind kind, const EngineObject* target, float seconds
     ++_running;
     ++_stats.started;
     return index;
+}
+
+void TweenRunner::AdoptHandles(const engine::HandleTable* handles) {
+    if (!_handles) _handles = handles;
+    if (handles != _handles) throw std::logic_error("a tween runner serves the objects of one engine");
 }
 
 TweenHandle TweenRunner::HandleOf(uint32_t index) const {
@@ -346,6 +352,7 @@ TweenHandle TweenRunner::StartValue(Getter<T> getter, Setter<T> setter, const Ve
                                     uint8_t dims, bool fromGiven, float seconds) {
     // Nothing to write to, or nothing to read the start from: no tween.
     if (setter.IsEmpty() || (!fromGiven && getter.IsEmpty())) return TweenHandle();
+    if (setter.IsBound()) AdoptHandles(setter.ReceiverTable());
     const uint32_t i = Start(Kind::Value, nullptr, seconds);
     Slot& s = _slots[i];
     if (setter.IsBound()) {
@@ -387,7 +394,7 @@ TweenHandle TweenRunner::FromTo(Setter<Vec4> setter, const Vec4& from, const Vec
 [[gnu::always_inline]] inline EngineObject* TweenRunner::LookUpTarget(uint32_t index) const {
     const Slot& s = _slots[index];
     if (!(s.flags & detail::kHasTarget)) return nullptr;
-    EngineObject* target = engine::HandleTable::Resolve(s.target);
+    EngineObject* target = _handles->Resolve(s.target);
     if (target) {
         const auto* bytes = reinterpret_cast<const char*>(target);
         __builtin_prefetch(bytes);
@@ -765,7 +772,7 @@ void TweenRunner::Kill(uint32_t index, uint32_t generation, bool complete) {
     }
     EngineObject* target = nullptr;
     if (s->flags & detail::kHasTarget) {
-        target = engine::HandleTable::Resolve(s->target);
+        target = _handles->Resolve(s->target);
         if (!target) {
             End(index, false);
             return;

@@ -132,6 +132,8 @@ private:
     // A running slot with the common fields set, already in the active list.
     uint32_t Start(detail::Kind kind, const engine::EngineObject* target, float seconds);
     TweenHandle HandleOf(uint32_t index) const;
+    // Targets are kept by handle; they all come from one engine, whose table resolves them.
+    void AdoptHandles(const engine::HandleTable* handles);
     template <class T>
     TweenHandle StartValue(Getter<T> getter, Setter<T> setter, const engine::Vec4& from,
                            const engine::Vec4& to, uint8_t dims, bool fromGiven, float seconds);
@@ -167,6 +169,7 @@ private:
     void Grew(size_t before, size_t after);
 
     uint32_t _id;
+    const engine::HandleTable* _handles = nullptr;  // where the targets' handles resolve (their engine's)
     Ease _defaultEase = kDefaultEase;
     std::vector<Slot> _slots;
     std::vector<detail::SlotCallbacks> _callbacks;  // by slot index

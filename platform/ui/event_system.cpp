@@ -70,34 +70,31 @@ bool EventSystem::IsPointerOverGameObject() const {
     return std::any_of(hits.begin(), hits.end(), [](const RaycastResult& r) { return r.IsValid(); });
 }
 
+namespace {
+// The scene's hits at the pointer, kept for the frame and position they were cast for.
+struct PointerHitCache {
+    uint64_t frame = 0;
+    uint64_t canvases = 0;
+    engine::Vec2 position{0};
+    std::vector<RaycastResult> hits;
+};
+}  // namespace
+
 const std::vector<RaycastResult>& EventSystem::PointerHits(engine::Engine& engine) {
-    struct Cache {
-        const engine::Engine* engine = nullptr;
-        const engine::Scene* scene = nullptr;
-        uint64_t frame = 0;
-        uint64_t canvases = 0;
-        engine::Vec2 position{0};
-        std::vector<RaycastResult> hits;
-    };
-    static Cache cache;
-    const engine::Scene* scene = engine.ActiveScene();
+    static const std::vector<RaycastResult> kNone;
+    engine::Scene* scene = engine.ActiveScene();
+    if (!scene) return kNone;
+    PointerHitCache& cache = scene->extensions().Get<PointerHitCache>();
     const engine::Vec2 position = engine.input().PointerPosition();
     const uint64_t frame = engine.time().frameCount;
-    // A new engine or scene can sit at the address of an old one; the canvas count and dead hits give it
-    // away.
     const bool stale = std::any_of(cache.hits.begin(), cache.hits.end(),
                                    [](const RaycastResult& r) { return !r.IsValid() || !r.HitGraphic; });
-    if (stale || cache.engine != &engine || cache.scene != scene || cache.frame != frame ||
-        cache.position != position || cache.canvases != Canvas::Generation()) {
-        cache.engine = &engine;
-        cache.scene = scene;
+    if (stale || cache.frame != frame || cache.position != position ||
+        cache.canvases != Canvas::Generation()) {
         cache.frame = frame;
         cache.position = position;
         cache.canvases = Canvas::Generation();
-        if (scene)
-            Raycast(*scene, position, cache.hits);
-        else
-            cache.hits.clear();
+        Raycast(*scene, position, cache.hits);
     }
     return cache.hits;
 }

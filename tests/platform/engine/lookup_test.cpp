@@ -118,8 +118,8 @@ TEST_F(LookupTest, SceneWideLookupsFollowEveryChangeOfTheHierarchy) {
     };
     const Step steps[] = {
         {"a component added", [&] { b->AddComponent<Left>(); }, 5},
-        {"an object created below another", [&] { scene.CreateObject("E", &b->transform())->AddComponent<Base>(); },
-         6},
+        {"an object created below another",
+         [&] { scene.CreateObject("E", &b->transform())->AddComponent<Base>(); }, 6},
         {"a root moved under another root", [&] { d->transform().SetParent(&c->transform()); }, 6},
         {"an object moved back to the roots", [&] { c->transform().SetParent(nullptr); }, 6},
         {"siblings reordered", [&] { b->transform().SetSiblingIndex(0); }, 6},
