@@ -26,8 +26,8 @@ T* FindActive(engine::Scene& scene) {
     return scene.FindComponent<T>();
 }
 
-bool ToScreen(const engine::Vec3& world, engine::Vec2& out) {
-    engine::Camera* camera = engine::Camera::Main();
+bool ToScreen(const engine::Scene& scene, const engine::Vec3& world, engine::Vec2& out) {
+    engine::Camera* camera = engine::Camera::Main(scene);
     if (!camera) return false;
     engine::Vec3 s = camera->WorldToScreenPoint(world);
     if (s.z <= 0) return false;
@@ -111,7 +111,7 @@ void Autopilot::EventsForFrame(uint64_t frame, std::vector<engine::InputEvent>& 
             }
             if (!head->EnabledMove() || frame < _phaseFrame + 10) return;
             engine::Vec2 at;
-            if (!ToScreen(head->transform().Position(), at)) return;
+            if (!ToScreen(head->scene(), head->transform().Position(), at)) return;
             Press(out, at);
             _dragFrom = at;
             _phase = Phase::Dragging;
@@ -123,7 +123,7 @@ void Autopilot::EventsForFrame(uint64_t frame, std::vector<engine::InputEvent>& 
             auto* head = FindActive<game::AllyRopeHead>(*scene);
             auto* leader = FindActive<game::AllyFirstCharacter>(*scene);
             engine::Vec2 target;
-            if (!head || !leader || !ToScreen(leader->transform().Position(), target)) {
+            if (!head || !leader || !ToScreen(leader->scene(), leader->transform().Position(), target)) {
                 Release(out, _pointer);
                 _phase = Phase::WaitForRope;
                 return;

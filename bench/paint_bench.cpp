@@ -38,10 +38,11 @@ void PaintSplat1024(benchmark::State& state) {
     brush.Rows = 4;
     brush.SplatScale = 4;
     brush.PaintChannel = 1;
-    engine::Random& random = engine::SharedRandom();
+    engine::Random& random = eng.random();
     for (auto _ : state) {
         const engine::Vec3 origin(random.Range(-8.0f, 8.0f), 5, random.Range(-8.0f, 8.0f));
-        benchmark::DoNotOptimize(paint::Paint(engine::Ray{origin, engine::Vec3(0, -1, 0)}, brush));
+        benchmark::DoNotOptimize(
+            paint::Paint(*eng.ActiveScene(), engine::Ray{origin, engine::Vec3(0, -1, 0)}, brush));
     }
     std::filesystem::remove_all(dir);
 }

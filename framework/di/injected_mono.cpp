@@ -40,7 +40,7 @@ void InjectedMono::OnWake() {
     }
     // Only now: a component that wakes after the start pass ran its start hooks above without these.
     _transform = &transform();
-    Camera = engine::Camera::Main();
+    Camera = engine::Camera::Main(scene());
 }
 
 }  // namespace haul::framework

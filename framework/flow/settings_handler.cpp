@@ -89,7 +89,8 @@ const std::vector<ui::RaycastResult>& UiHelper::RaycastMouse() {
     engine::Engine* engine = engine::Engine::Current();
     if (!engine) return results;
     const engine::Vec2 pointer = engine->input().PointerPosition();
-    if (ui::EventSystem* system = ui::EventSystem::Current()) {
+    if (ui::EventSystem* system =
+            engine->ActiveScene() ? ui::EventSystem::Current(*engine->ActiveScene()) : nullptr) {
         ui::PointerEventData eventData(system);
         eventData.Position = pointer;
         eventData.PointerId = -1;

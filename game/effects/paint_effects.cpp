@@ -29,7 +29,7 @@ void PaintHelper::Paint(bool IsEnemy) {
     engine::Vec3 origin = Position();
     origin.x += random.Range(-1.0f, 1.0f);
     origin.z += random.Range(-1.0f, 1.0f);
-    paint::Paint(engine::Ray{origin, engine::vec3::down}, Brush);
+    paint::Paint(scene(), engine::Ray{origin, engine::vec3::down}, Brush);
     if (_particleSystem) _particleSystem->Play();
 }
 
@@ -41,7 +41,7 @@ void CharacterEffect::PlayEffects(StateType type) {
     Brush.PaintChannel = type == StateType::Ally ? 0 : 1;
     Brush.Columns = 4;
     Brush.Rows = 4;
-    paint::Paint(engine::Ray{transform().Position(), engine::vec3::down}, Brush);
+    paint::Paint(scene(), engine::Ray{transform().Position(), engine::vec3::down}, Brush);
 }
 
 }  // namespace haul::game

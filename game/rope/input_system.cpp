@@ -28,7 +28,7 @@ AllyRopeHead* InputSystem::ActiveHead() const {
 
 bool InputSystem::HitRopeHead() {
     _ropeHeadHit = engine::RaycastHit{};
-    engine::Camera* camera = engine::Camera::Main();
+    engine::Camera* camera = engine::Camera::Main(scene());
     if (!camera) return false;
     const engine::Ray ray = camera->ScreenPointToRay(input().PointerPosition());
     const uint32_t mask = engine().layers().GetMask({kRopeHeadLayer});

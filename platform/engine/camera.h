@@ -26,8 +26,8 @@ public:
             .Field("BackgroundColor", &Camera::BackgroundColor);
     }
 
-    // The first enabled camera tagged "MainCamera" on an active object, in the order they were enabled.
-    static Camera* Main();
+    // The scene's first enabled camera tagged "MainCamera" on an active object, in the order they were enabled.
+    static Camera* Main(const Scene& scene);
 
     float Aspect() const;
     int PixelWidth() const;
@@ -42,6 +42,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    ~Camera() override;
 };
 
 }  // namespace haul::engine

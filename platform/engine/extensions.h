@@ -40,8 +40,10 @@ public:
         const uint32_t index = TypeIndexOf<T>();
         if (index >= _entries.size()) _entries.resize(index + 1);
         Entry& entry = _entries[index];
-        if (entry.object) entry.destroy(entry.object);
-        else _order.push_back(index);
+        if (entry.object)
+            entry.destroy(entry.object);
+        else
+            _order.push_back(index);
         entry.object = value.release();
         entry.destroy = [](void* object) { delete static_cast<T*>(object); };
         return *static_cast<T*>(entry.object);
@@ -62,7 +64,7 @@ private:
         void* object = nullptr;
         void (*destroy)(void*) = nullptr;
     };
-    std::vector<Entry> _entries;  // by type index
+    std::vector<Entry> _entries;   // by type index
     std::vector<uint32_t> _order;  // in the order they were made
 };
 

@@ -30,8 +30,8 @@ public:
     // The direction the light travels in world space (unit length).
     Vec3 Direction() const;
 
-    // The first enabled light on an active object of the active scene, in the order they were enabled.
-    static Light* Main();
+    // The scene's first enabled light on an active object, in the order they were enabled.
+    static Light* Main(const Scene& scene);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -49,9 +49,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     ~MeshRenderer() override;
-    // Enabled renderers of every scene, for the renderer (which keeps those of the active scene); the order
-    // changes as renderers come and go.
-    static const std::vector<MeshRenderer*>& EnabledRenderers();
+    // The scene's enabled renderers, for the renderer; the order changes as renderers come and go.
+    static const std::vector<MeshRenderer*>& EnabledRenderers(const Scene& scene);
 
     // Renderer bookkeeping, not authored: the animator whose pose moves this mesh (on this object or a
     // parent), looked up now and then rather than every frame.
@@ -105,7 +104,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     ~TubeRenderer() override;
-    static const std::vector<TubeRenderer*>& EnabledTubes();
+    static const std::vector<TubeRenderer*>& EnabledTubes(const Scene& scene);
 };
 
 }  // namespace haul::engine

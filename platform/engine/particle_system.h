@@ -88,8 +88,8 @@ public:
     void OnDisable() override;
     ~ParticleSystem() override;
 
-    // Enabled particle systems of every scene, for the renderer (which keeps those of the active scene).
-    static const std::vector<ParticleSystem*>& EnabledSystems();
+    // The scene's enabled particle systems, for the renderer.
+    static const std::vector<ParticleSystem*>& EnabledSystems(const Scene& scene);
 
 private:
     float NextRandom();  // [0, 1)

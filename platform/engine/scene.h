@@ -27,6 +27,7 @@ public:
     HandleTable& Handles() const { return _handles; }
     // What other libraries keep for this scene; it goes with the scene, after its objects.
     Extensions& extensions() { return _extensions; }
+    const Extensions& extensions() const { return _extensions; }
     const std::string& Name() const { return _name; }
     int BuildIndex() const { return _buildIndex; }
     const std::string& Path() const { return _path; }

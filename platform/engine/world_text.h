@@ -45,8 +45,8 @@ public:
     void OnDisable() override;
     ~WorldText() override;
 
-    // Enabled world texts of every scene, for the renderer (which keeps those of the active scene).
-    static const std::vector<WorldText*>& EnabledTexts();
+    // The scene's enabled world texts, for the renderer.
+    static const std::vector<WorldText*>& EnabledTexts(const Scene& scene);
 };
 
 }  // namespace haul::engine

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/engine/enabled_list.h"
 #include "platform/engine/log.h"
 #include "platform/engine/mesh_renderer.h"
 #include "platform/engine/scene_object.h"
@@ -13,25 +14,12 @@
 
 namespace haul::paint {
 
-namespace {
-
-std::vector<PaintableSurface*>& Registry() {
-    static std::vector<PaintableSurface*> surfaces;
-    return surfaces;
-}
-
-void Unregister(PaintableSurface* surface) {
-    std::erase(Registry(), surface);
-}
-
-}  // namespace
-
-const std::vector<PaintableSurface*>& PaintableSurface::Surfaces() {
-    return Registry();
+const std::vector<PaintableSurface*>& PaintableSurface::Surfaces(const engine::Scene& scene) {
+    return engine::EnabledList<PaintableSurface>::In(scene);
 }
 
 PaintableSurface::~PaintableSurface() {
-    Unregister(this);
+    engine::EnabledList<PaintableSurface>::Of(scene()).Remove(this);
 }
 
 int PaintableSurface::ClampedResolution() const {
@@ -61,12 +49,11 @@ void PaintableSurface::OnWake() {
 }
 
 void PaintableSurface::OnEnable() {
-    auto& surfaces = Registry();
-    if (std::find(surfaces.begin(), surfaces.end(), this) == surfaces.end()) surfaces.push_back(this);
+    engine::EnabledList<PaintableSurface>::Of(scene()).Add(this);
 }
 
 void PaintableSurface::OnDisable() {
-    Unregister(this);
+    engine::EnabledList<PaintableSurface>::Of(scene()).Remove(this);
 }
 
 engine::Vec2 PaintableSurface::FaceSize() const {

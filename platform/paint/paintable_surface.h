@@ -52,8 +52,8 @@ public:
     // Removes all paint.
     void Clear();
 
-    // Enabled surfaces of active objects, in the order they were enabled.
-    static const std::vector<PaintableSurface*>& Surfaces();
+    // The scene's enabled surfaces, in the order they were enabled.
+    static const std::vector<PaintableSurface*>& Surfaces(const engine::Scene& scene);
 
     void OnWake() override;
     void OnEnable() override;

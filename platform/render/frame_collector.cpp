@@ -161,7 +161,7 @@ void FrameCollector::Flatten(Groups& groups, std::vector<InstanceData>& instance
 void FrameCollector::Collect(engine::Engine& engine, const CollectOptions& options, FrameData& frame) {
     frame.Clear();
     engine::Scene* scene = engine.ActiveScene();
-    engine::Camera* camera = scene ? engine::Camera::Main() : nullptr;
+    engine::Camera* camera = scene ? engine::Camera::Main(*scene) : nullptr;
 
     // Environment.
     EnvironmentData& env = frame.environment;
@@ -169,7 +169,7 @@ void FrameCollector::Collect(engine::Engine& engine, const CollectOptions& optio
     if (camera) env.background = camera->BackgroundColor;
     env.fogColor = env.background;
     float shadowDistance = 70.0f;
-    if (RenderSettings* s = scene ? RenderSettings::Current() : nullptr) {
+    if (RenderSettings* s = scene ? RenderSettings::Current(*scene) : nullptr) {
         env.fog = s->Fog;
         if (s->FogColor.w > 0) env.fogColor = s->FogColor;
         env.fogStart = s->FogStart;
@@ -197,7 +197,7 @@ void FrameCollector::Collect(engine::Engine& engine, const CollectOptions& optio
     view.aspect = camera->Aspect();
 
     // Light: the first enabled one, else a sun from the upper left behind the camera's usual side.
-    if (engine::Light* light = engine::Light::Main()) {
+    if (engine::Light* light = engine::Light::Main(*scene)) {
         frame.light.direction = light->Direction();
         frame.light.color = Vec3(light->LightColor) * light->Intensity;
         frame.light.shadows = light->Shadows;
@@ -261,8 +261,7 @@ void FrameCollector::Collect(engine::Engine& engine, const CollectOptions& optio
                l.y - radius <= boxMax.y && l.z - radius <= boxMax.z;
     };
 
-    for (engine::MeshRenderer* r : engine::MeshRenderer::EnabledRenderers()) {
-        if (&r->scene() != scene) continue;
+    for (engine::MeshRenderer* r : engine::MeshRenderer::EnabledRenderers(*scene)) {
         frame.stats.renderers++;
         const engine::Material* material = r->DrawnMaterial();
         const Mat4 world = r->transform().LocalToWorldMatrix();
@@ -337,8 +336,7 @@ void FrameCollector::Collect(engine::Engine& engine, const CollectOptions& optio
                      });
 
     // Tubes.
-    for (engine::TubeRenderer* tube : engine::TubeRenderer::EnabledTubes()) {
-        if (&tube->scene() != scene) continue;
+    for (engine::TubeRenderer* tube : engine::TubeRenderer::EnabledTubes(*scene)) {
         const std::vector<Vec3> points = tube->WorldPoints();
         TubeDraw draw;
         draw.material = tube->SharedMaterial.get();
@@ -352,8 +350,7 @@ void FrameCollector::Collect(engine::Engine& engine, const CollectOptions& optio
 
     // Particles, back to front.
     std::vector<std::pair<float, ParticleInstance>> particles;
-    for (engine::ParticleSystem* system : engine::ParticleSystem::EnabledSystems()) {
-        if (&system->scene() != scene) continue;
+    for (engine::ParticleSystem* system : engine::ParticleSystem::EnabledSystems(*scene)) {
         for (const engine::Particle& p : system->Particles()) {
             const float size = p.CurrentSize();
             if (size <= 0 || p.color.w <= 0) continue;
@@ -370,8 +367,8 @@ void FrameCollector::Collect(engine::Engine& engine, const CollectOptions& optio
 
     // World texts.
     std::vector<engine::PlacedGlyph> glyphs;
-    for (engine::WorldText* text : engine::WorldText::EnabledTexts()) {
-        if (&text->scene() != scene || text->Content.empty()) continue;
+    for (engine::WorldText* text : engine::WorldText::EnabledTexts(*scene)) {
+        if (text->Content.empty()) continue;
         engine::Font* font = engine::Font::Default(text->Bold);
         if (!font) continue;
         const engine::Transform& t = text->transform();

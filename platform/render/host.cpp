@@ -121,7 +121,7 @@ void Host::RenderStage() {
     _renderer->BeginFrame(_pixelWidth, _pixelHeight, clear);
     _renderer->DrawScene(_frame);
     _overlay.clear();
-    engine::Overlay::Build(_engine.ActiveScene(), _overlay);
+    if (const engine::Scene* scene = _engine.ActiveScene()) engine::Overlay::Build(*scene, _overlay);
     _renderer->DrawOverlay(_overlay);
     _frameOpen = true;
 }

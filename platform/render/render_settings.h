@@ -32,8 +32,8 @@ public:
             .Field("ShadowDistance", &RenderSettings::ShadowDistance);
     }
 
-    // The first enabled settings of the active scene; none when the scene has none.
-    static RenderSettings* Current();
+    // The scene's first enabled settings; none when the scene has none.
+    static RenderSettings* Current(const engine::Scene& scene);
 
     void OnEnable() override;
     void OnDisable() override;

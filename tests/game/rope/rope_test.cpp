@@ -158,7 +158,7 @@ TEST_F(RopeTest, AReleaseDuringThePullIsIgnored) {
 
 TEST_F(RopeTest, TheDragInputStartsOnlyOnAPressOverAMovableHead) {
     Load();
-    auto* camera = engine::Camera::Main();
+    auto* camera = engine::Camera::Main(ActiveScene());
     ASSERT_NE(camera, nullptr);
     const engine::Vec3 headOnScreen =
         camera->WorldToScreenPoint(Head(StateType::Ally).transform().Position());

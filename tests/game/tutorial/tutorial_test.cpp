@@ -90,8 +90,8 @@ protected:
         return Find("Canvas/Overlay/Cursor").GetComponent<ui::RectTransform>()->ScreenRect().Center();
     }
     Vec2 Screen(const char* point) {
-        return Vec2(engine::Camera::Main()->WorldToScreenPoint(
-            Find(std::string("Points/") + point).transform().Position()));
+        return Vec2(engine::Camera::Main(ActiveScene())
+                        ->WorldToScreenPoint(Find(std::string("Points/") + point).transform().Position()));
     }
     float RingSize() {
         return Find("Canvas/Overlay/Cursor/Ring").GetComponent<ui::RectTransform>()->SizeDelta.x;

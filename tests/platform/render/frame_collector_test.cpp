@@ -140,7 +140,7 @@ TEST_F(FrameCollectorTest, ShadowQualityAndTheLightDecideTheShadowPass) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Eng().time().shadowQuality = c.quality;
-        engine::Light::Main()->Shadows = c.lightShadows;
+        engine::Light::Main(*Eng().ActiveScene())->Shadows = c.lightShadows;
         const FrameData& f = Collect();
         EXPECT_EQ(f.shadow.enabled, c.enabled);
         if (c.enabled) {

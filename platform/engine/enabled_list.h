@@ -1,0 +1,52 @@
+#pragma once
+// The enabled components of one kind in a scene (cameras, lights, canvases, ...), in the order they were
+// enabled. The list belongs to the scene (one of its extensions), so a lookup sees its own scene only and no
+// list outlives the components it names.
+//
+//   void Light::OnEnable() { EnabledList<Light>::Of(scene()).Add(this); }
+//   for (Light* light : EnabledList<Light>::In(scene)) ...
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/scene.h"
+
+namespace haul::engine {
+
+template <class T>
+class EnabledList {
+public:
+    // The scene's list, made on first use.
+    static EnabledList& Of(Scene& scene) { return scene.extensions().Get<EnabledList>(); }
+    // The scene's entries; none when nothing of the kind was ever enabled there.
+    static const std::vector<T*>& In(const Scene& scene) {
+        static const std::vector<T*> kNone;
+        const EnabledList* list = scene.extensions().Find<EnabledList>();
+        return list ? list->_items : kNone;
+    }
+    static uint64_t VersionIn(const Scene& scene) {
+        const EnabledList* list = scene.extensions().Find<EnabledList>();
+        return list ? list->_version : 0;
+    }
+
+    // Adding an entry again moves it to the end.
+    void Add(T* item) {
+        Remove(item);
+        _items.push_back(item);
+        ++_version;
+    }
+    void Remove(T* item) {
+        std::erase(_items, item);
+        ++_version;
+    }
+    const std::vector<T*>& Items() const { return _items; }
+    // Grows with every change, so caches of what the list held can tell they are out of date.
+    uint64_t Version() const { return _version; }
+
+private:
+    std::vector<T*> _items;
+    uint64_t _version = 1;
+};
+
+}  // namespace haul::engine
