@@ -95,7 +95,7 @@ std::vector<engine::Vec3> EnemyWayPoints::GetWayPoints() const {
 engine::Transform* WayPoints::GetWayPoint() {
     if (_tempWayPoints.empty()) _tempWayPoints = _wayPoints;
     if (_tempWayPoints.empty()) return nullptr;
-    return framework::ListExtensionMethods::RemoveRandomItem(_tempWayPoints).Get();
+    return framework::ListExtensionMethods::RemoveRandomItem(_tempWayPoints, engine().random()).Get();
 }
 
 void EnemyRopeHead::OnSyncAfterStart() {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/engine/content_error.h"
+#include "platform/engine/font.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics_world.h"
 #include "platform/engine/scene_loader.h"
@@ -42,6 +43,7 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)), _previous(
     _prefs = std::make_unique<Prefs>(_dataDir / "prefs.json");
     _resources = std::make_unique<Resources>(_options.contentDir, _assets, _components, _layers);
     _physics = std::make_unique<PhysicsWorld>(*this);
+    _fonts = std::make_unique<Fonts>(_options.contentDir);
 }
 
 Engine::~Engine() {

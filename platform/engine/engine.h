@@ -28,6 +28,7 @@
 namespace haul::engine {
 
 class PhysicsWorld;
+class Fonts;
 
 struct EngineOptions {
     bool headless = true;
@@ -84,7 +85,9 @@ public:
     HandleTable& handles() { return _handles; }
     // What other libraries keep for this engine (the tween runner, ...); it goes after the scene.
     Extensions& extensions() { return _extensions; }
+    const Extensions& extensions() const { return _extensions; }
     PhysicsWorld& physics() { return *_physics; }
+    Fonts& fonts() { return *_fonts; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
 
     // Scene files of the build, relative to the content dir; index 0 is the boot scene.
@@ -117,6 +120,9 @@ public:
     // Opening an address in the browser: logged in headless mode, handed to the opener in window mode.
     void OpenURL(const std::string& url);
     void SetUrlOpener(std::function<bool(const std::string&)> opener) { _urlOpener = std::move(opener); }
+
+    // A number no other scene of this engine had.
+    uint64_t NextSceneSerial() { return _nextSceneSerial++; }
 
     void Quit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
@@ -154,6 +160,7 @@ private:
     std::unique_ptr<Resources> _resources;
     RoutineScheduler _routines;
     std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<Fonts> _fonts;
     std::vector<std::string> _buildScenes;
     std::unique_ptr<Scene> _scene;
     std::optional<PendingLoad> _pendingLoad;
@@ -165,6 +172,7 @@ private:
     std::vector<InputEvent> _frameEvents;
     std::function<bool(const std::string&)> _urlOpener;
     bool _quitRequested = false;
+    uint64_t _nextSceneSerial = 1;
 };
 
 // Registers the engine's own component and asset types; the Engine constructor calls it.

@@ -80,23 +80,24 @@ std::unique_ptr<Font> Font::LoadFile(const std::filesystem::path& file) {
     return font;
 }
 
-Font* Font::Default(bool bold) {
-    static std::unique_ptr<Font> fonts[2];
-    static bool tried[2] = {false, false};
+Fonts::Fonts(std::filesystem::path contentDir) : _contentDir(std::move(contentDir)) {}
+Fonts::~Fonts() = default;
+
+Font* Fonts::Default(bool bold) {
     const int k = bold ? 1 : 0;
-    if (tried[k]) return fonts[k].get();
-    tried[k] = true;
+    if (_tried[k]) return _faces[k].get();
+    _tried[k] = true;
     const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    std::vector<std::filesystem::path> candidates;
-    if (Engine* engine = Engine::Current())
-        candidates.push_back(engine->Options().contentDir / "fonts" / name);
-    candidates.push_back(DefaultContentDir() / "fonts" / name);
-    candidates.push_back(std::filesystem::path("/usr/share/fonts/truetype/dejavu") / name);
+    const std::filesystem::path candidates[] = {
+        _contentDir / "fonts" / name,
+        DefaultContentDir() / "fonts" / name,
+        std::filesystem::path("/usr/share/fonts/truetype/dejavu") / name,
+    };
     for (const auto& path : candidates) {
         std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) continue;
-        fonts[k] = LoadFile(path);
-        if (fonts[k]) return fonts[k].get();
+        if (path.empty() || !std::filesystem::exists(path, ec)) continue;
+        _faces[k] = Font::LoadFile(path);
+        if (_faces[k]) return _faces[k].get();
     }
     Log::Warning(std::string("no font file ") + name +
                  " found (install fonts-dejavu-core); texts are not drawn");

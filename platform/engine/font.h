@@ -43,10 +43,6 @@ class Font {
 public:
     // Reads a .ttf file; nullptr (and a logged error naming the file) when it cannot be read or parsed.
     static std::unique_ptr<Font> LoadFile(const std::filesystem::path& file);
-    // DejaVu Sans, regular or bold: content/fonts/ first, then the system's font directory. Loaded once per
-    // process; nullptr when no face can be found (logged once), in which case texts are measured roughly and
-    // not drawn.
-    static Font* Default(bool bold);
 
     ~Font();
     Font(const Font&) = delete;
@@ -98,6 +94,25 @@ private:
     std::shared_ptr<Texture> _atlas;
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
     bool _atlasFullLogged = false;
+};
+
+// An engine's fonts: DejaVu Sans, regular and bold, from the content dir's fonts/, then the source tree's
+// content, then the system's font directory, each read on first use. Without a face (logged once) texts are
+// measured roughly and not drawn.
+class Fonts {
+public:
+    explicit Fonts(std::filesystem::path contentDir);
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    // Nullptr when no face can be found.
+    Font* Default(bool bold);
+
+private:
+    std::filesystem::path _contentDir;
+    std::unique_ptr<Font> _faces[2];
+    bool _tried[2] = {false, false};
 };
 
 // Decodes one UTF-8 code point starting at `i` and advances `i`; malformed bytes read as U+FFFD.

@@ -9,17 +9,13 @@
 
 namespace haul::engine {
 
-namespace {
-uint64_t g_nextSceneSerial = 1;
-}
-
 Scene::Scene(Engine& engine, std::string name, int buildIndex, std::string path)
     : _engine(engine),
       _handles(engine.handles()),
       _name(std::move(name)),
       _buildIndex(buildIndex),
       _path(std::move(path)),
-      _serial(g_nextSceneSerial++) {}
+      _serial(engine.NextSceneSerial()) {}
 
 Scene::~Scene() {
     // Unloading: every behaviour that was enabled is disabled and every woken one destroyed, before any object

@@ -31,7 +31,7 @@ public:
     const std::string& Name() const { return _name; }
     int BuildIndex() const { return _buildIndex; }
     const std::string& Path() const { return _path; }
-    // Unique per scene instance in this process (a reloaded scene gets a new one).
+    // Unique per scene instance of its engine (a reloaded scene gets a new one).
     uint64_t Serial() const { return _serial; }
 
     // A new active root object (or child of `parent`). Components added to it wake at once.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/enabled_list.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/mesh_renderer.h"
 #include "platform/engine/scene_object.h"
@@ -87,7 +88,8 @@ bool PaintableSurface::Splat(const engine::Vec2& uv, const Brush& brush, int cel
         return false;
     }
     engine::Texture& texture = *PaintTexture();
-    const SplatCell source = FindSplatCell(brush, cell);
+    SplatCache& cache = engine().extensions().Get<SplatCache>();
+    const SplatCell source = FindSplatCell(cache, brush, cell);
     // SplatScale world units across, whatever the object's scale; a non-square cell keeps its aspect.
     const engine::Vec3 scale = transform().LossyScale();
     const engine::Vec2 size = FaceSize();
@@ -97,7 +99,7 @@ bool PaintableSurface::Splat(const engine::Vec2& uv, const Brush& brush, int cel
     const float width = brush.SplatScale / worldX * static_cast<float>(texture.Width());
     const float height = brush.SplatScale * static_cast<float>(source.height) /
                          static_cast<float>(source.width) / worldZ * static_cast<float>(texture.Height());
-    StampSplat(texture, brush.PaintChannel, uv.x * static_cast<float>(texture.Width()),
+    StampSplat(cache, texture, brush.PaintChannel, uv.x * static_cast<float>(texture.Width()),
                (1.0f - uv.y) * static_cast<float>(texture.Height()), width, height, source);
     texture.MarkChanged();
     return true;

@@ -369,7 +369,7 @@ void FrameCollector::Collect(engine::Engine& engine, const CollectOptions& optio
     std::vector<engine::PlacedGlyph> glyphs;
     for (engine::WorldText* text : engine::WorldText::EnabledTexts(*scene)) {
         if (text->Content.empty()) continue;
-        engine::Font* font = engine::Font::Default(text->Bold);
+        engine::Font* font = engine.fonts().Default(text->Bold);
         if (!font) continue;
         const engine::Transform& t = text->transform();
         const Vec3 origin = t.Position();

@@ -122,14 +122,14 @@ void Host::RenderStage() {
     _renderer->DrawScene(_frame);
     _overlay.clear();
     if (const engine::Scene* scene = _engine.ActiveScene()) engine::Overlay::Build(*scene, _overlay);
-    _renderer->DrawOverlay(_overlay);
+    _renderer->DrawOverlay(_overlay, _engine.fonts());
     _frameOpen = true;
 }
 
 void Host::GuiStage() {
     if (!_frameOpen) return;
     _frameOpen = false;
-    _renderer->DrawGui(_engine.gui().Labels());
+    _renderer->DrawGui(_engine.gui().Labels(), _engine.fonts());
     _renderer->EndFrame();
     if (_window) {
         const engine::Vec2 drawable = _window->DrawableSize();

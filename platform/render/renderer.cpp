@@ -562,7 +562,8 @@ void Renderer::DrawScene(const FrameData& frame) {
     glBindVertexArray(0);
 }
 
-void Renderer::AppendOverlayItem(const engine::OverlayItem& item, std::vector<OverlayVertex>& out,
+void Renderer::AppendOverlayItem(const engine::OverlayItem& item, engine::Fonts& fonts,
+                                 std::vector<OverlayVertex>& out,
                                  std::vector<std::pair<GLuint, size_t>>& batches) {
     auto useTexture = [&](GLuint texture) {
         if (batches.empty() || batches.back().first != texture) batches.emplace_back(texture, out.size());
@@ -598,7 +599,7 @@ void Renderer::AppendOverlayItem(const engine::OverlayItem& item, std::vector<Ov
         quad({corner({lo.x, lo.y}), corner({hi.x, lo.y}), corner({hi.x, hi.y}), corner({lo.x, hi.y})});
         return;
     }
-    engine::Font* font = engine::Font::Default(item.bold);
+    engine::Font* font = fonts.Default(item.bold);
     if (!font || item.text.empty()) return;
     _glyphs.clear();
     font->Layout(item.text, engine::TextStyle{item.fontSize, item.alignment, item.wrap, 1.0f}, item.size,
@@ -646,11 +647,11 @@ void Renderer::FlushOverlay(const std::vector<OverlayVertex>& vertices,
     glEnable(GL_DEPTH_TEST);
 }
 
-void Renderer::DrawOverlay(const std::vector<engine::OverlayItem>& items) {
+void Renderer::DrawOverlay(const std::vector<engine::OverlayItem>& items, engine::Fonts& fonts) {
     _overlayVertices.clear();
     _overlayBatches.clear();
     for (const engine::OverlayItem& item : items)
-        AppendOverlayItem(item, _overlayVertices, _overlayBatches);
+        AppendOverlayItem(item, fonts, _overlayVertices, _overlayBatches);
     // Glyphs baked while laying out must reach the GPU before the draw.
     for (engine::Font*& font : _usedFonts) {
         if (font) TextureFor(font->Atlas(), true);
@@ -659,7 +660,7 @@ void Renderer::DrawOverlay(const std::vector<engine::OverlayItem>& items) {
     FlushOverlay(_overlayVertices, _overlayBatches);
 }
 
-void Renderer::DrawGui(const std::vector<engine::GuiLabel>& labels) {
+void Renderer::DrawGui(const std::vector<engine::GuiLabel>& labels, engine::Fonts& fonts) {
     std::vector<engine::OverlayItem> items;
     items.reserve(labels.size());
     for (const engine::GuiLabel& label : labels) {
@@ -674,7 +675,7 @@ void Renderer::DrawGui(const std::vector<engine::GuiLabel>& labels) {
         item.wrap = true;
         items.push_back(std::move(item));
     }
-    DrawOverlay(items);
+    DrawOverlay(items, fonts);
 }
 
 void Renderer::EndFrame() {

@@ -50,9 +50,9 @@ public:
     void BeginFrame(int width, int height, engine::Color clear);
     void DrawScene(const FrameData& frame);
     // Screen-space elements, pixels with the origin at the bottom-left, back to front.
-    void DrawOverlay(const std::vector<engine::OverlayItem>& items);
+    void DrawOverlay(const std::vector<engine::OverlayItem>& items, engine::Fonts& fonts);
     // GUI labels (top-left origin rectangles), over everything.
-    void DrawGui(const std::vector<engine::GuiLabel>& labels);
+    void DrawGui(const std::vector<engine::GuiLabel>& labels, engine::Fonts& fonts);
     // Resolves the frame into the readable image.
     void EndFrame();
     // Copies the last resolved frame into a framebuffer (0: the window), scaled to its size.
@@ -99,8 +99,8 @@ private:
     void ApplyMaterial(const engine::Material* material, bool receiveShadows, bool doubleSided);
     void DrawInstances(const GpuMesh& mesh, uint32_t first, uint32_t count, bool shadowPass);
     void UploadInstances(const std::vector<InstanceData>& instances);
-    void AppendOverlayItem(const engine::OverlayItem& item, std::vector<OverlayVertex>& out,
-                           std::vector<std::pair<GLuint, size_t>>& batches);
+    void AppendOverlayItem(const engine::OverlayItem& item, engine::Fonts& fonts,
+                           std::vector<OverlayVertex>& out, std::vector<std::pair<GLuint, size_t>>& batches);
     void FlushOverlay(const std::vector<OverlayVertex>& vertices,
                       const std::vector<std::pair<GLuint, size_t>>& batches);
 

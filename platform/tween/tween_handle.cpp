@@ -7,10 +7,6 @@
 
 namespace haul::tween {
 
-TweenRunner* TweenHandle::Runner() const {
-    return _generation == 0 ? nullptr : TweenRunner::ById(_runner);
-}
-
 bool TweenHandle::IsActive() const {
     TweenRunner* runner = Runner();
     return runner && runner->Live(_index, _generation);

@@ -1,6 +1,5 @@
 // TweenRunner
 //
-// [SECTION] Registry of runners (handles find their runner by id)
 // [SECTION] Math helpers
 // [SECTION] Starting tweens
 // [SECTION] The per-frame update
@@ -38,20 +37,8 @@ constexpr double kTimeEpsilon = 1e-6;
 // How many tweens ahead the update looks up and fetches the target object.
 constexpr size_t kAhead = 8;
 
-// [SECTION] Registry of runners
-
-struct RunnerEntry {
-    uint32_t id;
-    TweenRunner* runner;
-    const engine::Engine* engine;
-};
-
-std::vector<RunnerEntry>& Registry() {
-    static std::vector<RunnerEntry> entries;
-    return entries;
-}
-
-uint32_t g_nextRunnerId = 1;
+// Shakes of an engine without a seed, and of a runner of its own, draw from this one.
+constexpr uint32_t kDefaultShakeSeed = 1;
 
 // [SECTION] Math helpers
 
@@ -181,50 +168,37 @@ T FromVec4(const Vec4& v) {
 
 }  // namespace
 
-TweenRunner::TweenRunner() : TweenRunner(g_nextRunnerId++, nullptr) {}
+TweenRunner::TweenRunner() : TweenRunner(MixBits(kDefaultShakeSeed)) {}
 
-TweenRunner::TweenRunner(uint32_t id, const engine::Engine* engine) : _id(id), _shakeSeed(MixBits(id)) {
-    Registry().push_back(RunnerEntry{id, this, engine});
-}
+TweenRunner::TweenRunner(uint32_t shakeSeed)
+    : _link(new detail::RunnerLink{this, 1}), _shakeSeed(shakeSeed) {}
 
 TweenRunner::~TweenRunner() {
-    auto& entries = Registry();
-    std::erase_if(entries, [this](const RunnerEntry& e) { return e.runner == this; });
+    if (_engine)
+        for (int hook : _hooks)
+            _engine->RemoveHook(hook);
+    _link->runner = nullptr;
+    if (--_link->holders == 0) delete _link;
 }
 
 TweenRunner& TweenRunner::For(engine::Engine& engine) {
-    if (TweenRunner* existing = Find(engine)) return *existing;
-    // The hooks own the runner, so it goes when the engine drops its hooks (when the engine is destroyed).
-    std::shared_ptr<TweenRunner> runner(new TweenRunner(g_nextRunnerId++, &engine));
-    if (const auto& seed = engine.Options().seed)
-        runner->_shakeSeed =
-            MixBits(static_cast<uint32_t>(*seed) ^ MixBits(static_cast<uint32_t>(*seed >> 32)));
+    if (TweenRunner* existing = engine.extensions().Find<TweenRunner>()) return *existing;
+    uint32_t seed = MixBits(kDefaultShakeSeed);
+    if (const auto& s = engine.Options().seed)
+        seed = MixBits(static_cast<uint32_t>(*s) ^ MixBits(static_cast<uint32_t>(*s >> 32)));
+    TweenRunner& runner = engine.extensions().Set(std::unique_ptr<TweenRunner>(new TweenRunner(seed)));
+    runner._engine = &engine;
     engine::Engine* owner = &engine;
-    engine.AddHook(engine::EngineStage::Tweens, [runner, owner] {
-        runner->Update(owner->time().deltaTime, owner->time().unscaledDeltaTime);
+    runner._hooks[0] = engine.AddHook(engine::EngineStage::Tweens, [&runner, owner] {
+        runner.Update(owner->time().deltaTime, owner->time().unscaledDeltaTime);
     });
     // Every tween belongs to the scene it was started in; none may touch the next scene.
-    engine.AddHook(engine::EngineStage::SceneLoaded, [runner] { runner->KillAll(); });
-    return *runner;
+    runner._hooks[1] = engine.AddHook(engine::EngineStage::SceneLoaded, [&runner] { runner.KillAll(); });
+    return runner;
 }
 
 TweenRunner* TweenRunner::Find(const engine::Engine& engine) {
-    for (const RunnerEntry& e : Registry())
-        if (e.engine == &engine) return e.runner;
-    return nullptr;
-}
-
-TweenRunner& TweenRunner::Current() {
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine) throw std::logic_error("tweens need an engine running on this thread");
-    return For(*engine);
-}
-
-TweenRunner* TweenRunner::ById(uint32_t id) {
-    if (id == 0) return nullptr;
-    for (const RunnerEntry& e : Registry())
-        if (e.id == id) return e.runner;
-    return nullptr;
+    return engine.extensions().Find<TweenRunner>();
 }
 
 // [SECTION] Starting tweens
@@ -264,7 +238,7 @@ void TweenRunner::AdoptHandles(const engine::HandleTable* handles) {
 }
 
 TweenHandle TweenRunner::HandleOf(uint32_t index) const {
-    return TweenHandle(_id, index, _slots[index].generation);
+    return TweenHandle(_link, index, _slots[index].generation);
 }
 
 TweenHandle TweenRunner::Move(Transform& target, const Vec3& position, float seconds) {

@@ -133,7 +133,8 @@ TEST_F(EngineHelpersTest, DragDirectionAndNormalizedPointer) {
 
 TEST_F(EngineHelpersTest, RandomColoursStayWithinTheClamp) {
     for (int i = 0; i < 200; ++i) {
-        engine::Color c = framework::ColorExtensionMethods::MakeRandomColor({0, 0, 0, 0}, 0.2f);
+        engine::Color c =
+            framework::ColorExtensionMethods::MakeRandomColor({0, 0, 0, 0}, 0.2f, Eng().random());
         for (int k = 0; k < 3; ++k) {
             EXPECT_GE(c[k], 0.2f);
             EXPECT_LE(c[k], 1.0f);

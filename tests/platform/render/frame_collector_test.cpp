@@ -206,7 +206,7 @@ TEST_F(FrameCollectorTest, TubesParticlesAndTextsAreGathered) {
         const float b = glm::dot(Vec3(f.particles[i].positionSize) - f.view.position, f.view.forward);
         EXPECT_GE(a, b) << "particles come back to front";
     }
-    if (engine::Font::Default(true)) {
+    if (Eng().fonts().Default(true)) {
         ASSERT_EQ(f.texts.size(), 1u);
         EXPECT_EQ(f.texts[0].count, 12u);  // two glyphs, two triangles each
     }
