@@ -120,7 +120,7 @@ const char* kSystemScene = R"({"objects": [{"name": "System", "components": [{"t
 void InjectStart1000(benchmark::State& state) {
     BenchEngine b("inject", kSystemScene);
     std::vector<Wired*> wired = MakeWired(b);
-    framework::MonoDI* container = framework::MonoDI::Instance();
+    framework::MonoDI* container = framework::MonoDI::Instance(b.scene());
     const auto& list = container->InjectionList();
     framework::GeneralInstaller installer;
     for (auto _ : state) {

@@ -27,12 +27,15 @@ void InjectedMono::OnSyncStartInternal() {
 }
 
 void InjectedMono::OnWake() {
-    if (MonoDI* container = MonoDI::Instance()) {
+    if (MonoDI* container = MonoDI::Instance(scene())) {
         container->FixDependencies(*this);
     } else {
-        static uint64_t warnedScene = 0;
-        if (warnedScene != scene().Serial()) {
-            warnedScene = scene().Serial();
+        // Once per scene: the scene keeps whether it was told.
+        struct MissingContainerWarning {
+            bool given = false;
+        };
+        if (auto& warning = scene().extensions().Get<MissingContainerWarning>(); !warning.given) {
+            warning.given = true;
             engine::Log::Warning("scene " + scene().Name() +
                                  " has injected components but no active MonoDI: " + Describe() +
                                  " and the others stay unwired");

@@ -34,11 +34,10 @@ MonoDI::~MonoDI() {
     if (_instance.Get() == this) _instance.Reset();
 }
 
-MonoDI* MonoDI::Instance() {
-    if (MonoDI* current = _instance.Get()) return current;
-    engine::Engine* engine = engine::Engine::Current();
-    engine::Scene* scene = engine ? engine->ActiveScene() : nullptr;
-    MonoDI* found = scene ? scene->FindComponent<MonoDI>() : nullptr;
+MonoDI* MonoDI::Instance(engine::Scene& scene) {
+    // The reference is the process's, the container the scene's: one of another engine does not count.
+    if (MonoDI* current = _instance.Get(); current && &current->scene() == &scene) return current;
+    MonoDI* found = scene.FindComponent<MonoDI>();
     _instance = found;
     if (found) found->Init();
     return found;

@@ -32,8 +32,8 @@ public:
     MonoDI();
     ~MonoDI() override;
 
-    // The container of the active scene; nullptr when the scene has none.
-    static MonoDI* Instance();
+    // The scene's container; nullptr when the scene has none.
+    static MonoDI* Instance(engine::Scene& scene);
 
     void FixDependencies(InjectedMono& injectedMono);
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine/asset.h"
 #include "platform/engine/behaviour.h"
+#include "platform/engine/resources.h"
 
 namespace haul::game {
 
@@ -20,7 +21,7 @@ public:
 
     // Loads the asset from the resource store each time (the store shares the loaded record); nullptr when the
     // content has none.
-    static std::shared_ptr<VantorPublishingConfig> Get();
+    static std::shared_ptr<VantorPublishingConfig> Get(engine::Resources& resources);
 
     template <class B>
     static void Reflect(B& type) {

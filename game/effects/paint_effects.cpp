@@ -6,10 +6,9 @@
 
 namespace haul::game {
 
-void SetUpSplatBrush(paint::Brush& brush) {
+void SetUpSplatBrush(paint::Brush& brush, engine::Resources& resources) {
     if (!brush.SplatTexture) {
-        engine::Engine* e = engine::Engine::Current();
-        brush.SplatTexture = e ? e->resources().Load<engine::Texture>(PaintHelper::kSplatsResource) : nullptr;
+        brush.SplatTexture = resources.Load<engine::Texture>(PaintHelper::kSplatsResource);
         if (!brush.SplatTexture)
             engine::Log::Warning(std::string("no \"") + PaintHelper::kSplatsResource +
                                  "\" texture: splats paint round");
@@ -20,7 +19,7 @@ void SetUpSplatBrush(paint::Brush& brush) {
 }
 
 void PaintHelper::OnSyncStart() {
-    SetUpSplatBrush(Brush);
+    SetUpSplatBrush(Brush, engine().resources());
 }
 
 void PaintHelper::Paint(bool IsEnemy) {
@@ -34,7 +33,7 @@ void PaintHelper::Paint(bool IsEnemy) {
 }
 
 void CharacterEffect::OnWake() {
-    SetUpSplatBrush(Brush);
+    SetUpSplatBrush(Brush, engine().resources());
 }
 
 void CharacterEffect::PlayEffects(StateType type) {

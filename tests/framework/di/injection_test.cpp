@@ -107,7 +107,7 @@ TEST_F(InjectionTest, InMatchesTheExactTypeAndTheFirstEntryWins) {
     EXPECT_EQ(client->global->Tag, "global-1") << "scene-wide SingleMonos, root by root";
     EXPECT_NE(client->Bus(), nullptr);
     EXPECT_EQ(client->Waits(), ActiveScene().FindObject("System")->GetComponent<framework::WaitSystem>());
-    EXPECT_EQ(client->Bus(), framework::MonoDI::Instance()->Bus());
+    EXPECT_EQ(client->Bus(), framework::MonoDI::Instance(ActiveScene())->Bus());
     EXPECT_NE(client->CachedCamera(), nullptr);
     EXPECT_EQ(client->Transform(), &client->transform());
 }
@@ -169,7 +169,8 @@ TEST_F(InjectionTest, GetChildSeesInactiveChildrenFindDoesNotAndBothOverwriteWit
     engine::Scene& scene = ActiveScene();
     scene.Destroy(scene.FindObject("Player/Hidden"));
     RunFrames(1);
-    framework::GeneralInstaller().Inject(*client, framework::MonoDI::Instance()->InjectionList());
+    framework::GeneralInstaller().Inject(*client,
+                                         framework::MonoDI::Instance(ActiveScene())->InjectionList());
     EXPECT_FALSE(client->childPart);
     EXPECT_TRUE(client->Bus());
 }
@@ -184,7 +185,7 @@ TEST_F(InjectionTest, ASingleMonoBelowTheContainerIsReportedOnceAndStillInjected
     EXPECT_TRUE(_log.Contains(engine::LogLevel::Error, "SingleMono"));
     EXPECT_EQ(ClientAt("P2")->global->Tag, "inside");
     size_t globals = 0;
-    for (const auto& e : framework::MonoDI::Instance()->InjectionList())
+    for (const auto& e : framework::MonoDI::Instance(ActiveScene())->InjectionList())
         globals += e.type == engine::TypeIdOf<Global>();
     EXPECT_EQ(globals, 2u) << "listed from the hierarchy and again scene-wide";
 }
@@ -194,12 +195,12 @@ TEST_F(InjectionTest, EachSceneGetsANewContainerAndBus) {
         {"name": "System", "components": [{"type": "MonoDI"}]},
         {"name": "P", "components": [{"type": "Client"}]}]})";
     LoadSceneJson(scene, "one");
-    engine::Ref<framework::MonoDI> firstContainer(framework::MonoDI::Instance());
+    engine::Ref<framework::MonoDI> firstContainer(framework::MonoDI::Instance(ActiveScene()));
     LoadSceneJson(scene, "two");
     EXPECT_FALSE(firstContainer);
     Client* client = ClientAt("P");
-    EXPECT_EQ(client->Bus(), framework::MonoDI::Instance()->Bus());
-    EXPECT_TRUE(framework::MonoDI::Instance()->WasStart());
+    EXPECT_EQ(client->Bus(), framework::MonoDI::Instance(ActiveScene())->Bus());
+    EXPECT_TRUE(framework::MonoDI::Instance(ActiveScene())->WasStart());
 }
 
 TEST_F(InjectionTest, WithoutAContainerComponentsStayUnwiredAndTheSceneIsNamed) {

@@ -40,7 +40,7 @@ protected:
                     {"type": "LevelText", "_usePrefix": false}]},
                 {"name": "Money", "components": [{"type": "RectTransform"}, {"type": "Text"}, {"type": "MoneyText"}]}]}]})");
     }
-    void Fire(const FinishSignal& s) { framework::MonoDI::Instance()->Bus()->Fire(s); }
+    void Fire(const FinishSignal& s) { framework::MonoDI::Instance(ActiveScene())->Bus()->Fire(s); }
     engine::SceneObject& At(const char* path) { return *ActiveScene().FindObject(path); }
     std::string TextAt(const char* path) { return At(path).GetComponent<ui::Text>()->Content; }
     int Money() { return At("System").GetComponent<framework::MoneySystem>()->PlayerMoney(); }

@@ -88,7 +88,7 @@ protected:
 
 TEST_F(SettingsTest, FreshInstallHasHapticsOnAndTheSwitchesTurnThemOffAndOnAgain) {
     Load();
-    EXPECT_TRUE(SettingsHandler::IsHaptic());
+    EXPECT_TRUE(SettingsHandler::IsHaptic(Eng().prefs()));
     EXPECT_FALSE(StoredHaptic().has_value()) << "reading stores nothing";
     EXPECT_FALSE(Shown("Canvas/Panel")) << "the panel starts closed";
     EXPECT_FALSE(Shown("Canvas/Root")) << "hidden on the start screen";
@@ -96,7 +96,7 @@ TEST_F(SettingsTest, FreshInstallHasHapticsOnAndTheSwitchesTurnThemOffAndOnAgain
     EXPECT_FALSE(Shown("Canvas/Panel/HapticOn"));
     int played = 0;
     sdk::HapticsSdk::SetPlayer([&played] { ++played; });
-    framework::HapticHandler::SmallHaptic();
+    framework::HapticHandler::SmallHaptic(Eng().prefs());
     EXPECT_EQ(HapticTicks(), 1u);
     EXPECT_EQ(played, 1) << "the device player gets the tick too";
 
@@ -104,27 +104,27 @@ TEST_F(SettingsTest, FreshInstallHasHapticsOnAndTheSwitchesTurnThemOffAndOnAgain
     ASSERT_TRUE(Handler().IsOpen());
     Tap(kSwitch);  // on HapticOff
     EXPECT_EQ(StoredHaptic(), 1);
-    EXPECT_FALSE(SettingsHandler::IsHaptic());
+    EXPECT_FALSE(SettingsHandler::IsHaptic(Eng().prefs()));
     EXPECT_TRUE(Shown("Canvas/Panel/HapticOn"));
     EXPECT_FALSE(Shown("Canvas/Panel/HapticOff"));
     EXPECT_TRUE(Handler().IsOpen()) << "a release on a switch keeps the panel open";
-    framework::HapticHandler::SmallHaptic();
+    framework::HapticHandler::SmallHaptic(Eng().prefs());
     EXPECT_EQ(HapticTicks(), 1u) << "silent while haptics are off";
     EXPECT_EQ(played, 1);
 
     Tap(kSwitch);  // now on HapticOn
     EXPECT_EQ(StoredHaptic(), 0);
-    EXPECT_TRUE(SettingsHandler::IsHaptic());
+    EXPECT_TRUE(SettingsHandler::IsHaptic(Eng().prefs()));
     EXPECT_TRUE(Shown("Canvas/Panel/HapticOff"));
     EXPECT_FALSE(Shown("Canvas/Panel/HapticOn"));
-    framework::HapticHandler::SmallHaptic();
+    framework::HapticHandler::SmallHaptic(Eng().prefs());
     EXPECT_EQ(HapticTicks(), 2u);
     sdk::HapticsSdk::SetPlayer({});
 
     Handler().OnDisableHaptic();
     RunFrames(1);
     RestartEngine();
-    EXPECT_FALSE(SettingsHandler::IsHaptic()) << "the choice survives a restart";
+    EXPECT_FALSE(SettingsHandler::IsHaptic(Eng().prefs())) << "the choice survives a restart";
 }
 
 TEST_F(SettingsTest, OnlyAStoredOneMeansOff) {
@@ -140,7 +140,7 @@ TEST_F(SettingsTest, OnlyAStoredOneMeansOff) {
         Eng().prefs().DeleteKey("Haptic");
         if (c.stored) Eng().prefs().SetInt("Haptic", *c.stored);
         Load();
-        EXPECT_EQ(SettingsHandler::IsHaptic(), c.haptic);
+        EXPECT_EQ(SettingsHandler::IsHaptic(Eng().prefs()), c.haptic);
         EXPECT_EQ(Shown("Canvas/Panel/HapticOff"), c.haptic);
         EXPECT_EQ(Shown("Canvas/Panel/HapticOn"), !c.haptic);
         EXPECT_EQ(StoredHaptic(), c.stored) << "reading leaves the stored value alone";
