@@ -27,6 +27,7 @@ struct Options {
     int windowWidth = 720;
     int windowHeight = 1280;
     bool help = false;
+    bool logToStderr = true;  // not a flag: embedders and tests switch the echo of the engine's log off
 };
 
 // Throws std::invalid_argument with a message for the user on bad arguments.

@@ -4,21 +4,13 @@ namespace haul::app {
 
 using json = nlohmann::ordered_json;
 
-Report::Report() {
-    _sink = engine::Log::AddSink([this](const engine::LogEntry& e) { _log.push_back(e); });
-}
-
-Report::~Report() {
-    engine::Log::RemoveSink(_sink);
-}
-
 void Report::Signal(uint64_t frame, const std::string& type, json fields) {
     _signals.push_back(json{{"frame", frame}, {"type", type}, {"fields", std::move(fields)}});
 }
 
 json Report::Build(engine::Engine& engine, uint64_t frames, std::chrono::steady_clock::duration wall) const {
     json log = {{"errors", 0}, {"warnings", 0}, {"messages", json::array()}};
-    for (const auto& e : _log) {
+    for (const auto& e : _capture.Entries()) {
         if (e.level == engine::LogLevel::Error) log["errors"] = log["errors"].get<int>() + 1;
         if (e.level == engine::LogLevel::Warning) log["warnings"] = log["warnings"].get<int>() + 1;
         log["messages"].push_back(json{

@@ -13,8 +13,8 @@ namespace haul::app {
 
 class Report {
 public:
-    Report();
-    ~Report();
+    // Collects the engine's log from now on.
+    explicit Report(engine::Engine& engine) : _capture(engine.log()) {}
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
 
@@ -27,9 +27,8 @@ public:
                                  std::chrono::steady_clock::duration wall) const;
 
 private:
-    int _sink;
+    engine::LogCapture _capture;
     std::vector<int> _scenes;
-    std::vector<engine::LogEntry> _log;
     nlohmann::ordered_json _signals = nlohmann::ordered_json::array();
     nlohmann::ordered_json _extra = nlohmann::ordered_json::object();
 };

@@ -41,11 +41,12 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     eo.headless = options.headless;
     if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
     eo.seed = options.seed;
+    eo.logToStderr = options.logToStderr;
     eo.screenWidth = options.windowWidth;
     eo.screenHeight = options.windowHeight;
 
-    Report report;
     engine::Engine engine(eo);
+    Report report(engine);
     RunHooks hooks(engine, report);
 
     std::unique_ptr<Display> display;

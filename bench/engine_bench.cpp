@@ -22,11 +22,11 @@ struct EmptyEngine {
     std::filesystem::path dir;
     std::unique_ptr<Engine> engine;
     explicit EmptyEngine(const char* name) {
-        haul::engine::Log::SetStderrEnabled(false);
         dir = std::filesystem::temp_directory_path() / name;
         std::filesystem::create_directories(dir / "scenes");
         std::ofstream(dir / "scenes" / "empty.json") << R"({"objects": []})";
         haul::engine::EngineOptions options;
+        options.logToStderr = false;
         options.contentDir = dir;
         options.dataDir = dir / "data";
         engine = std::make_unique<Engine>(options);

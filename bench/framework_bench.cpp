@@ -36,11 +36,11 @@ struct BenchEngine {
     std::filesystem::path dir;
     std::unique_ptr<engine::Engine> engine;
     explicit BenchEngine(const std::string& name, const std::string& sceneJson = R"({"objects": []})") {
-        engine::Log::SetStderrEnabled(false);
         dir = std::filesystem::temp_directory_path() / ("haul-bench-" + name);
         std::filesystem::create_directories(dir / "scenes");
         std::ofstream(dir / "scenes" / "scene.json") << sceneJson;
         engine::EngineOptions options;
+        options.logToStderr = false;
         options.contentDir = dir;
         options.dataDir = dir / "data";
         engine = std::make_unique<engine::Engine>(options);
@@ -58,7 +58,7 @@ struct BenchEngine {
 void SignalFire4(benchmark::State& state) {
     BenchEngine b("signal");
     Counter* counters[4];
-    framework::SignalBus bus;
+    framework::SignalBus bus(b.engine->log());
     for (auto*& c : counters) {
         c = b.scene().CreateObject("listener")->AddComponent<Counter>();
         bus.Sub<&Counter::OnTick>(c);

@@ -27,7 +27,6 @@ struct ArenaEngine {
     std::filesystem::path dir;
     std::unique_ptr<engine::Engine> engine;
     explicit ArenaEngine(int startCharacters) {
-        engine::Log::SetStderrEnabled(false);
         dir = std::filesystem::temp_directory_path() / "haul-bench-arena";
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "arena.json") << R"({"objects": [
@@ -42,6 +41,7 @@ struct ArenaEngine {
             {"prefab": "LeaderAlly", "name": "Ally Leader", "transform": {"position": [-3, 0, 2]}},
             {"prefab": "LeaderEnemy", "name": "Enemy Leader", "transform": {"position": [3, 0, 58], "rotation": [0, 180, 0]}}]})";
         engine::EngineOptions options;
+        options.logToStderr = false;
         options.contentDir = HAUL_BENCH_CONTENT_DIR;
         options.dataDir = dir / "data";
         engine = std::make_unique<engine::Engine>(options);
@@ -93,11 +93,11 @@ HAUL_FIGURE(BattleFrame10000, "battle.frame_10000", "ms")->Iterations(200);
 
 // Simulated seconds per wall second for the first level, start to result, played by the autopilot.
 void LevelRealtimeFactor(benchmark::State& state) {
-    engine::Log::SetStderrEnabled(false);
     double simulated = 0, wall = 0;
     for (auto _ : state) {
         auto dir = std::filesystem::temp_directory_path() / "haul-bench-level";
         engine::EngineOptions options;
+        options.logToStderr = false;
         options.contentDir = HAUL_BENCH_CONTENT_DIR;
         options.dataDir = dir;
         engine::Engine engine(options);

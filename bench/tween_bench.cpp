@@ -27,11 +27,11 @@ struct TweenWorld {
     std::vector<Transform*> objects;
 
     TweenWorld() {
-        haul::engine::Log::SetStderrEnabled(false);
         dir = std::filesystem::temp_directory_path() / "haul-bench-tween";
         std::filesystem::create_directories(dir / "scenes");
         std::ofstream(dir / "scenes" / "empty.json") << R"({"objects": []})";
         haul::engine::EngineOptions options;
+        options.logToStderr = false;
         options.contentDir = dir;
         options.dataDir = dir / "data";
         options.seed = 7;

@@ -4,6 +4,7 @@
 #include "framework/flow/scene_progression.h"
 #include "framework/runtime/wait_system.h"
 #include "framework/signals/signal_bus.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 
@@ -36,9 +37,9 @@ void InjectedMono::OnWake() {
         };
         if (auto& warning = scene().extensions().Get<MissingContainerWarning>(); !warning.given) {
             warning.given = true;
-            engine::Log::Warning("scene " + scene().Name() +
-                                 " has injected components but no active MonoDI: " + Describe() +
-                                 " and the others stay unwired");
+            engine().log().Warning("scene " + scene().Name() +
+                                   " has injected components but no active MonoDI: " + Describe() +
+                                   " and the others stay unwired");
         }
     }
     // Only now: a component that wakes after the start pass ran its start hooks above without these.

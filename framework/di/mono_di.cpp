@@ -47,12 +47,12 @@ void MonoDI::Init() {
     _toInject.clear();
     bool singleMonoInSystemObject = false;
     CollectBehaviours(object(), _toInject, singleMonoInSystemObject);
-    if (singleMonoInSystemObject) engine::Log::Error(kSingleMonoInSystemObject);
+    if (singleMonoInSystemObject) engine().log().Error(kSingleMonoInSystemObject);
     for (SingleMono* single : scene().FindComponents<SingleMono>()) {
         _toInject.push_back(
             InjectionEntry{single->Class().Id(), engine::Ref<engine::Component>(single), nullptr});
     }
-    _bus = std::make_unique<framework::SignalBus>();
+    _bus = std::make_unique<framework::SignalBus>(engine().log());
     _toInject.push_back(InjectionEntry{engine::TypeIdOf<framework::SignalBus>(), {}, _bus.get()});
 }
 
@@ -75,8 +75,8 @@ void MonoDI::StartComponent(InjectedMono& component, bool firstPhase) {
         else
             component.OnSyncStartInternal();
     } catch (...) {
-        engine::Log::CurrentException(std::string(firstPhase ? "OnSyncStart" : "OnSyncAfterStart") + " of " +
-                                      component.Describe());
+        component.engine().log().CurrentException(
+            std::string(firstPhase ? "OnSyncStart" : "OnSyncAfterStart") + " of " + component.Describe());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "framework/services/analytics.h"
 #include "framework/services/money.h"
 #include "framework/utils/string_utils.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 
@@ -36,7 +37,7 @@ void FinishLevelHandler::OnSyncStart() {
 
 void FinishLevelHandler::OnFinishLevel(FinishSignal obj) {
     if (_wasCalled) {
-        engine::Log::Warning(kIgnoreSecondCall);
+        engine().log().Warning(kIgnoreSecondCall);
         return;
     }
     _wasCalled = true;

@@ -20,7 +20,7 @@ SavableThread::~SavableThread() {
 
 void SavableThread::StartAutoSave() {
     if (_isAutoSave.load()) {
-        engine::Log::Warning("Thread is already started");
+        engine::WriteTo(_context.Log, engine::LogLevel::Warning, "Thread is already started");
         return;
     }
     if (_worker.joinable()) _worker.join();

@@ -77,7 +77,8 @@ public:
     using Tap = std::function<void(std::string_view type, const nlohmann::ordered_json& fields)>;
     static void SetTap(Tap tap);
 
-    SignalBus() = default;
+    // Failing listeners are reported to `log` (the scene's engine's).
+    explicit SignalBus(engine::Log& log) : _log(log) {}
     ~SignalBus() { Dispose(); }
     SignalBus(const SignalBus&) = delete;
     SignalBus& operator=(const SignalBus&) = delete;
@@ -162,11 +163,12 @@ private:
         return static_cast<List<T>&>(*slot);
     }
 
-    static void ReportListenerFailure(std::string_view signal);
+    void ReportListenerFailure(std::string_view signal);
     // Frees the lists that Clear dropped while they were being delivered, once their deliveries are over.
     void ReleaseRetired();
     static inline Tap* s_tap = nullptr;
 
+    engine::Log& _log;
     // Indexed by the signal type's id.
     std::vector<std::unique_ptr<ListBase>> _dictionary;
     // Lists dropped by Clear during a delivery live on until that delivery has ended.

@@ -4,6 +4,7 @@
 
 #include "framework/flow/start_menu.h"
 #include "game/config/general_configs.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/tween/tween.h"
 
@@ -38,7 +39,7 @@ void CameraHandler::OnStartLevel() {
 void CameraHandler::MoveTo(CameraPositionId id) {
     std::optional<PositionData> station = _cameraPositions ? _cameraPositions->GetPosition(id) : std::nullopt;
     if (!station) {
-        engine::Log::Warning("camera " + object().Path() + " has no stations to move to");
+        engine().log().Warning("camera " + object().Path() + " has no stations to move to");
         return;
     }
     const GeneralConfigs defaults;

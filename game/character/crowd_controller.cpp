@@ -41,8 +41,8 @@ void CrowdController::DeleteCharacter() {
 
 void CrowdController::InstantiateCharacter(StateType type, bool isFirst) {
     if (!_configs) {
-        engine::Log::Error("CrowdController on " + object().Path() +
-                           " has no Configs to make followers with");
+        engine().log().Error("CrowdController on " + object().Path() +
+                             " has no Configs to make followers with");
         return;
     }
     SecondCharacterHandler* tail = _secondCharacters.empty() ? nullptr : _secondCharacters.back().Get();
@@ -68,15 +68,15 @@ void CrowdController::InstantiateCharacter(StateType type, bool isFirst) {
     }
     if (!follower) {
         if (!_secondCharacterPrefab) {
-            engine::Log::Error("CrowdController on " + object().Path() + " has no follower prefab");
+            engine().log().Error("CrowdController on " + object().Path() + " has no follower prefab");
             return;
         }
         engine::SceneObject* made =
             scene().Instantiate(*_secondCharacterPrefab, place, followTarget.Rotation());
         follower = made->GetComponent<SecondCharacterHandler>();
         if (!follower) {
-            engine::Log::Error("the follower prefab " + _secondCharacterPrefab->Name() +
-                               " has no SecondCharacterHandler");
+            engine().log().Error("the follower prefab " + _secondCharacterPrefab->Name() +
+                                 " has no SecondCharacterHandler");
             scene().Destroy(made);
             return;
         }

@@ -36,8 +36,8 @@ void EnemyFirstCharacter::OnSyncStart() {
 
 void FirstCharacter::OnSyncAfterStart() {
     if (!_crowdController || !Configs) {
-        engine::Log::Error("leader " + object().Path() +
-                           " needs a child CrowdController and the scene's Configs");
+        engine().log().Error("leader " + object().Path() +
+                             " needs a child CrowdController and the scene's Configs");
         return;
     }
     _crowdController->Init(Configs->StartCharacters, Type);

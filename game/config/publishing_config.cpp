@@ -15,8 +15,8 @@ std::shared_ptr<VantorPublishingConfig> VantorPublishingConfig::Get(engine::Reso
 void FPSDisplay::OnFirstFrame() {
     auto config = VantorPublishingConfig::Get(engine().resources());
     if (!config) {
-        engine::Log::Warning(std::string("no ") + VantorPublishingConfig::kResourceName +
-                             " resource: the frame-rate display stays hidden");
+        engine().log().Warning(std::string("no ") + VantorPublishingConfig::kResourceName +
+                               " resource: the frame-rate display stays hidden");
     }
     SetEnabled(config && config->ShowFPS);
 }

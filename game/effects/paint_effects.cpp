@@ -6,11 +6,11 @@
 
 namespace haul::game {
 
-void SetUpSplatBrush(paint::Brush& brush, engine::Resources& resources) {
+void SetUpSplatBrush(paint::Brush& brush, engine::Engine& engine) {
     if (!brush.SplatTexture) {
-        brush.SplatTexture = resources.Load<engine::Texture>(PaintHelper::kSplatsResource);
+        brush.SplatTexture = engine.resources().Load<engine::Texture>(PaintHelper::kSplatsResource);
         if (!brush.SplatTexture)
-            engine::Log::Warning(std::string("no \"") + PaintHelper::kSplatsResource +
+            engine.log().Warning(std::string("no \"") + PaintHelper::kSplatsResource +
                                  "\" texture: splats paint round");
         brush.Columns = 4;
         brush.Rows = 4;
@@ -19,7 +19,7 @@ void SetUpSplatBrush(paint::Brush& brush, engine::Resources& resources) {
 }
 
 void PaintHelper::OnSyncStart() {
-    SetUpSplatBrush(Brush, engine().resources());
+    SetUpSplatBrush(Brush, engine());
 }
 
 void PaintHelper::Paint(bool IsEnemy) {
@@ -33,7 +33,7 @@ void PaintHelper::Paint(bool IsEnemy) {
 }
 
 void CharacterEffect::OnWake() {
-    SetUpSplatBrush(Brush, engine().resources());
+    SetUpSplatBrush(Brush, engine());
 }
 
 void CharacterEffect::PlayEffects(StateType type) {

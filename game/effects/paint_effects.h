@@ -6,7 +6,6 @@
 #include "framework/di/injected_mono.h"
 #include "game/shared_types.h"
 #include "platform/engine/particle_system.h"
-#include "platform/engine/resources.h"
 #include "platform/paint/brush.h"
 
 namespace haul::game {
@@ -53,6 +52,6 @@ public:
 
 // Brush setup shared by both: the "splats" atlas (4 x 4) from the resources when the brush has no texture of
 // its own, scale 4.
-void SetUpSplatBrush(paint::Brush& brush, engine::Resources& resources);
+void SetUpSplatBrush(paint::Brush& brush, engine::Engine& engine);
 
 }  // namespace haul::game

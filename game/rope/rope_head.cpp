@@ -112,7 +112,7 @@ void EnemyRopeHead::StartPath() {
         _enemyWayPoints ? _enemyWayPoints->GetWayPoints() : std::vector<engine::Vec3>{};
     if (points.empty()) {
         // Without a path the enemy head stays where it is and its rope never hooks.
-        engine::Log::Warning("enemy rope head " + object().Path() + " has no waypoints to follow");
+        engine().log().Warning("enemy rope head " + object().Path() + " has no waypoints to follow");
         return;
     }
     const float seconds =

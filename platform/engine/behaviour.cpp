@@ -12,7 +12,7 @@ void Guarded(Behaviour& b, const char* phase, F&& call) {
     try {
         call();
     } catch (...) {
-        Log::CurrentException(std::string(phase) + " of " + b.Describe());
+        b.engine().log().CurrentException(std::string(phase) + " of " + b.Describe());
     }
 }
 }  // namespace

@@ -31,19 +31,21 @@ std::filesystem::path DefaultContentDir() {
 #endif
 }
 
-Engine::Engine(EngineOptions options) : _options(std::move(options)), _previous(g_current), _routines(_time) {
+Engine::Engine(EngineOptions options)
+    : _options(std::move(options)), _previous(g_current), _routines(_time, _log) {
     g_current = this;
-    Log::SetFrameSource(&_time.frameCount);
+    _log.SetFrameSource(&_time.frameCount);
+    _log.SetStderrEnabled(_options.logToStderr);
     _dataDir = _options.dataDir.empty() ? DefaultDataDir() : _options.dataDir;
     if (_options.contentDir.empty()) _options.contentDir = DefaultContentDir();
     if (_options.seed) _random.Seed(*_options.seed);
     _screen.width = _options.screenWidth;
     _screen.height = _options.screenHeight;
     RegisterEngineTypes(_components, _assets);
-    _prefs = std::make_unique<Prefs>(_dataDir / "prefs.json");
+    _prefs = std::make_unique<Prefs>(_dataDir / "prefs.json", &_log);
     _resources = std::make_unique<Resources>(_options.contentDir, _assets, _components, _layers);
     _physics = std::make_unique<PhysicsWorld>(*this);
-    _fonts = std::make_unique<Fonts>(_options.contentDir);
+    _fonts = std::make_unique<Fonts>(_options.contentDir, _log);
 }
 
 Engine::~Engine() {
@@ -52,7 +54,6 @@ Engine::~Engine() {
     _routines.StopAll();
     _physics.reset();
     if (_prefs) _prefs->Save();
-    Log::SetFrameSource(nullptr);
     g_current = _previous;
 }
 
@@ -95,7 +96,7 @@ int Engine::ActiveSceneIndex() const {
 
 void Engine::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= SceneCount()) {
-        Log::Error("scene " + std::to_string(buildIndex) + " is not in the build (" +
+        _log.Error("scene " + std::to_string(buildIndex) + " is not in the build (" +
                    std::to_string(SceneCount()) + " scenes)");
         return;
     }
@@ -217,17 +218,17 @@ void Engine::RunHooks(EngineStage stage) {
         } catch (const ContentError&) {
             throw;
         } catch (...) {
-            Log::CurrentException("engine hook");
+            _log.CurrentException("engine hook");
         }
     }
 }
 
 void Engine::OpenURL(const std::string& url) {
     if (_options.headless || !_urlOpener) {
-        Log::Info("open url: " + url);
+        _log.Info("open url: " + url);
         return;
     }
-    if (!_urlOpener(url)) Log::Warning("could not open url: " + url);
+    if (!_urlOpener(url)) _log.Warning("could not open url: " + url);
 }
 
 }  // namespace haul::engine

@@ -17,6 +17,7 @@
 #include "platform/engine/gui.h"
 #include "platform/engine/input.h"
 #include "platform/engine/layers.h"
+#include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/random.h"
 #include "platform/engine/registry.h"
@@ -36,6 +37,7 @@ struct EngineOptions {
     std::filesystem::path contentDir;  // empty: $HAUL_CONTENT_DIR, else the source tree's content/
     std::filesystem::path dataDir;     // empty: --data-dir rules (see DefaultDataDir)
     std::optional<uint64_t> seed;
+    bool logToStderr = true;  // echo warnings and errors of the engine's log
     int screenWidth = 720;
     int screenHeight = 1280;
 };
@@ -71,6 +73,7 @@ public:
 
     const EngineOptions& Options() const { return _options; }
     bool IsHeadless() const { return _options.headless; }
+    Log& log() { return _log; }
     Time& time() { return _time; }
     Input& input() { return _input; }
     Prefs& prefs() { return *_prefs; }
@@ -145,6 +148,7 @@ private:
 
     EngineOptions _options;
     Engine* _previous = nullptr;
+    Log _log;              // first: everything else may write to it
     HandleTable _handles;  // first: it outlives every object of the engine's scenes
     Extensions _extensions;
     std::filesystem::path _dataDir;

@@ -25,6 +25,8 @@ HAUL_ENUM_NAMES(haul::engine::TextAnchor, "UpperLeft", "UpperCenter", "UpperRigh
 
 namespace haul::engine {
 
+class Log;
+
 struct TextStyle {
     float size = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -41,8 +43,8 @@ struct PlacedGlyph {
 
 class Font {
 public:
-    // Reads a .ttf file; nullptr (and a logged error naming the file) when it cannot be read or parsed.
-    static std::unique_ptr<Font> LoadFile(const std::filesystem::path& file);
+    // Reads a .ttf file; nullptr (and an error naming the file in `log`) when it cannot be read or parsed.
+    static std::unique_ptr<Font> LoadFile(const std::filesystem::path& file, Log& log);
 
     ~Font();
     Font(const Font&) = delete;
@@ -94,6 +96,7 @@ private:
     std::shared_ptr<Texture> _atlas;
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
     bool _atlasFullLogged = false;
+    Log* _log = nullptr;  // where a full atlas is reported
 };
 
 // An engine's fonts: DejaVu Sans, regular and bold, from the content dir's fonts/, then the source tree's
@@ -101,7 +104,7 @@ private:
 // measured roughly and not drawn.
 class Fonts {
 public:
-    explicit Fonts(std::filesystem::path contentDir);
+    Fonts(std::filesystem::path contentDir, Log& log);
     ~Fonts();
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
@@ -111,6 +114,7 @@ public:
 
 private:
     std::filesystem::path _contentDir;
+    Log& _log;
     std::unique_ptr<Font> _faces[2];
     bool _tried[2] = {false, false};
 };

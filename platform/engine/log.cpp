@@ -10,23 +10,6 @@
 #include <utility>
 
 namespace haul::engine {
-namespace {
-
-struct LogState {
-    std::vector<std::pair<int, Log::Sink>> sinks;
-    int nextId = 1;
-    bool stderrEnabled = true;
-    LogLevel stderrMinimum = LogLevel::Warning;
-    const uint64_t* frame = nullptr;
-};
-
-LogState& State() {
-    static LogState state;
-    return state;
-}
-
-}  // namespace
-
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
         case LogLevel::Info:
@@ -39,24 +22,19 @@ std::string_view LogLevelName(LogLevel level) {
     return "info";
 }
 
-void Log::Info(std::string_view text) {
-    Write(LogLevel::Info, text);
-}
-void Log::Warning(std::string_view text) {
-    Write(LogLevel::Warning, text);
-}
-void Log::Error(std::string_view text) {
-    Write(LogLevel::Error, text);
+Log::~Log() {
+    for (LogCapture* capture : _captures)
+        capture->_log = nullptr;
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    LogState& s = State();
-    LogEntry entry{level, std::string(text), s.frame ? *s.frame : 0};
-    if (s.stderrEnabled && level >= s.stderrMinimum) {
+    LogEntry entry{level, std::string(text), _frame ? *_frame : 0};
+    if (_stderrEnabled && level >= _stderrMinimum)
         std::fprintf(stderr, "[%s] %s\n", std::string(LogLevelName(level)).c_str(), entry.text.c_str());
-    }
+    for (LogCapture* capture : _captures)
+        capture->_entries.push_back(entry);
     // A sink may add or remove sinks; deliver over a copy of the list.
-    auto sinks = s.sinks;
+    auto sinks = _sinks;
     for (auto& [id, sink] : sinks)
         sink(entry);
 }
@@ -69,25 +47,22 @@ void Log::CurrentException(std::string_view context) {
 }
 
 int Log::AddSink(Sink sink) {
-    LogState& s = State();
-    int id = s.nextId++;
-    s.sinks.emplace_back(id, std::move(sink));
+    int id = _nextId++;
+    _sinks.emplace_back(id, std::move(sink));
     return id;
 }
 
 void Log::RemoveSink(int id) {
-    auto& sinks = State().sinks;
-    std::erase_if(sinks, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(_sinks, [id](const auto& entry) { return entry.first == id; });
 }
 
-void Log::SetStderrLevel(LogLevel minimum) {
-    State().stderrMinimum = minimum;
-}
-void Log::SetStderrEnabled(bool enabled) {
-    State().stderrEnabled = enabled;
-}
-void Log::SetFrameSource(const uint64_t* frameCounter) {
-    State().frame = frameCounter;
+void WriteTo(Log* log, LogLevel level, std::string_view text) {
+    if (log) {
+        log->Write(level, text);
+        return;
+    }
+    Log standalone;
+    standalone.Write(level, text);
 }
 
 std::string Demangle(const char* mangledName) {
@@ -118,12 +93,15 @@ std::string DescribeCurrentException() {
     }
 }
 
-LogCapture::LogCapture() {
-    _sink = Log::AddSink([this](const LogEntry& entry) { _entries.push_back(entry); });
+void LogCapture::Attach(Log& log) {
+    Detach();
+    _log = &log;
+    log._captures.push_back(this);
 }
 
-LogCapture::~LogCapture() {
-    Log::RemoveSink(_sink);
+void LogCapture::Detach() {
+    if (_log) std::erase(_log->_captures, this);
+    _log = nullptr;
 }
 
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {

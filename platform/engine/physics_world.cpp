@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/engine/collider.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/rigid_body.h"
@@ -403,7 +404,7 @@ void PhysicsWorld::Deliver(const PendingContact& contact, bool firstSide) {
             try {
                 b->OnTriggerEnter(*otherRef.Get());
             } catch (...) {
-                Log::CurrentException("OnTriggerEnter of " + b->Describe());
+                b->engine().log().CurrentException("OnTriggerEnter of " + b->Describe());
             }
         }
     }

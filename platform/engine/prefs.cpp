@@ -10,7 +10,7 @@ namespace haul::engine {
 
 using nlohmann::json;
 
-Prefs::Prefs(std::filesystem::path file) : _file(std::move(file)) {
+Prefs::Prefs(std::filesystem::path file, Log* log) : _file(std::move(file)), _log(log) {
     Load();
 }
 
@@ -52,9 +52,10 @@ void Prefs::Load() {
         }
     }
     _corrupt = true;
-    Log::Error("player prefs file " + _file.string() + " is corrupt (" + problem +
-               "); reading it as empty, the file is kept as " + CorruptCopyPath().string() +
-               " at the next save");
+    WriteTo(_log, LogLevel::Error,
+            "player prefs file " + _file.string() + " is corrupt (" + problem +
+                "); reading it as empty, the file is kept as " + CorruptCopyPath().string() +
+                " at the next save");
 }
 
 std::filesystem::path Prefs::CorruptCopyPath() const {
@@ -143,7 +144,7 @@ bool Prefs::Save() {
     }
     std::string error;
     if (!AtomicWriteFile(_file, doc.dump(2) + "\n", &error, _hook)) {
-        Log::Error("cannot save player prefs: " + error);
+        WriteTo(_log, LogLevel::Error, "cannot save player prefs: " + error);
         return false;
     }
     _dirty = false;

@@ -15,10 +15,12 @@
 
 namespace haul::engine {
 
+class Log;
+
 class Prefs {
 public:
-    // An empty path keeps the preferences in memory only.
-    explicit Prefs(std::filesystem::path file = {});
+    // An empty path keeps the preferences in memory only. Problems go to `log` (stderr without one).
+    explicit Prefs(std::filesystem::path file = {}, Log* log = nullptr);
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0) const;
@@ -45,6 +47,7 @@ private:
     std::filesystem::path CorruptCopyPath() const;
 
     std::filesystem::path _file;
+    Log* _log;
     std::map<std::string, Value> _values;
     bool _dirty = false;
     bool _corrupt = false;

@@ -232,7 +232,7 @@ void Scene::MarkDestroyed(Behaviour& b) {
 }
 
 void Scene::LogCallbackError(const Behaviour& behaviour, const char* phase) {
-    Log::CurrentException(std::string(phase) + " of " + behaviour.Describe());
+    _engine.log().CurrentException(std::string(phase) + " of " + behaviour.Describe());
 }
 
 void Scene::Destroy(SceneObject* object) {
@@ -244,8 +244,8 @@ void Scene::Destroy(SceneObject* object) {
 void Scene::Destroy(Component* component) {
     if (!component) return;
     if (component->Is<Transform>()) {
-        Log::Warning("a Transform cannot be destroyed on its own; destroy its object instead (" +
-                     component->object().Path() + ")");
+        _engine.log().Warning("a Transform cannot be destroyed on its own; destroy its object instead (" +
+                              component->object().Path() + ")");
         return;
     }
     _pendingComponents.push_back(component);

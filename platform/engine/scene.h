@@ -93,7 +93,7 @@ private:
     void Unregister(Behaviour* behaviour);
     // Flags the behaviour destroyed and calls its OnDestroy once, if it ever woke.
     void MarkDestroyed(Behaviour& behaviour);
-    static void LogCallbackError(const Behaviour& behaviour, const char* phase);
+    void LogCallbackError(const Behaviour& behaviour, const char* phase);
     // Scene-wide lookups read one flat list of every component but the transforms, in lookup order, kept until
     // the hierarchy changes; whether an object is active is asked per match.
     struct LookupEntry {

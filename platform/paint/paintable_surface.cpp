@@ -31,9 +31,9 @@ const std::shared_ptr<engine::Texture>& PaintableSurface::PaintTexture() {
     const int size = ClampedResolution();
     if (!_texture || _texture->Width() != size || _texture->Height() != size) {
         if (size != Resolution)
-            engine::Log::Warning(Describe() + ": paint resolution " + std::to_string(Resolution) +
-                                 " is outside 1.." + std::to_string(kMaxResolution) + ", using " +
-                                 std::to_string(size));
+            engine().log().Warning(Describe() + ": paint resolution " + std::to_string(Resolution) +
+                                   " is outside 1.." + std::to_string(kMaxResolution) + ", using " +
+                                   std::to_string(size));
         _texture = std::make_shared<engine::Texture>(size, size);
         AttachToRenderer();
     }
@@ -84,7 +84,7 @@ bool PaintableSurface::Raycast(const engine::Ray& ray, float& distance, engine::
 
 bool PaintableSurface::Splat(const engine::Vec2& uv, const Brush& brush, int cell) {
     if (const char* problem = BrushProblem(brush)) {
-        engine::Log::Warning(Describe() + ": cannot paint: " + problem);
+        engine().log().Warning(Describe() + ": cannot paint: " + problem);
         return false;
     }
     engine::Texture& texture = *PaintTexture();

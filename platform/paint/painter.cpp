@@ -24,7 +24,7 @@ bool RaycastPaintable(const engine::Scene& scene, const engine::Ray& ray, PaintH
 
 bool Paint(engine::Scene& scene, const engine::Ray& ray, const Brush& brush) {
     if (const char* problem = BrushProblem(brush)) {
-        engine::Log::Warning(std::string("Paint: cannot paint with this brush: ") + problem);
+        scene.engine().log().Warning(std::string("Paint: cannot paint with this brush: ") + problem);
         return false;
     }
     PaintHit hit;

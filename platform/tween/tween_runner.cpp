@@ -188,6 +188,7 @@ TweenRunner& TweenRunner::For(engine::Engine& engine) {
         seed = MixBits(static_cast<uint32_t>(*s) ^ MixBits(static_cast<uint32_t>(*s >> 32)));
     TweenRunner& runner = engine.extensions().Set(std::unique_ptr<TweenRunner>(new TweenRunner(seed)));
     runner._engine = &engine;
+    runner._log = &engine.log();
     engine::Engine* owner = &engine;
     runner._hooks[0] = engine.AddHook(engine::EngineStage::Tweens, [&runner, owner] {
         runner.Update(owner->time().deltaTime, owner->time().unscaledDeltaTime);
@@ -716,7 +717,7 @@ void TweenRunner::Call(const engine::Action& action) {
         if (!_updating) throw;
         if (!_deferredError) _deferredError = std::current_exception();
     } catch (...) {
-        engine::Log::CurrentException("tween callback");
+        WriteTo(_log, engine::LogLevel::Error, "tween callback: " + engine::DescribeCurrentException());
     }
 }
 
@@ -726,7 +727,7 @@ void TweenRunner::CallbackFailed(uint32_t index, uint32_t generation) {
     } catch (const engine::ContentError&) {
         if (!_deferredError) _deferredError = std::current_exception();
     } catch (...) {
-        engine::Log::CurrentException("tween value");
+        WriteTo(_log, engine::LogLevel::Error, "tween value: " + engine::DescribeCurrentException());
     }
     // A setter that failed once would fail every frame: the tween stops.
     if (Live(index, generation)) End(index, false);

@@ -29,6 +29,7 @@
 namespace haul::engine {
 class Engine;
 class EngineObject;
+class Log;
 class Transform;
 }  // namespace haul::engine
 
@@ -165,6 +166,7 @@ private:
 
     detail::RunnerLink* _link;          // shared with the handles; outlives the runner if they do
     engine::Engine* _engine = nullptr;  // the engine whose Tweens stage runs this one, if any
+    engine::Log* _log = nullptr;        // its log (a runner of its own reports to stderr)
     int _hooks[2] = {0, 0};
     const engine::HandleTable* _handles = nullptr;  // where the targets' handles resolve (their engine's)
     Ease _defaultEase = kDefaultEase;

@@ -7,6 +7,7 @@
 #include "app/cli.h"
 #include "app/runner.h"
 #include "platform/engine/log.h"
+#include "tests/app/quiet_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {
@@ -15,15 +16,12 @@ namespace {
 // Runs `haul` in-process with the repository's content and a fresh data dir; returns the exit code.
 class RunTest : public ::testing::Test {
 protected:
-    RunTest() { engine::Log::SetStderrEnabled(false); }
-    ~RunTest() override { engine::Log::SetStderrEnabled(true); }
-
     int Run(std::vector<std::string> args) {
         args.push_back("--data-dir");
         args.push_back((dir / "data").string());
         out.str("");
         err.str("");
-        return app::Run(app::ParseArguments(args), out, err);
+        return QuietRun(args, out, err);
     }
     nlohmann::json Report() { return nlohmann::json::parse(out.str()); }
 

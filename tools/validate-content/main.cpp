@@ -56,8 +56,8 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::Log::SetStderrEnabled(false);
     engine::EngineOptions options;
+    options.logToStderr = false;
     if (argc > 1) options.contentDir = argv[1];
     options.dataDir = fs::temp_directory_path() / "haul-validate-content";
     engine::Engine engine(options);

@@ -41,12 +41,14 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
 
 class SavableAPITest : public ::testing::Test {
 protected:
+    SavableAPITest() { _target.SetStderrEnabled(false); }
     std::unique_ptr<SavableAPI> MakeStore(std::vector<uint8_t> content = {}) {
         _file = std::make_shared<RecordingFile>(std::move(content));
-        return std::make_unique<SavableAPI>(SavableContext{"/data/save.bin"}, _file);
+        return std::make_unique<SavableAPI>(SavableContext{"/data/save.bin", &_target}, _file);
     }
 
     std::shared_ptr<RecordingFile> _file;
+    engine::Log _target;  // what the stores report to
 };
 
 TEST_F(SavableAPITest, AStoreOverAMissingFileCreatesItOnlyAfterTheFirstChange) {
@@ -138,7 +140,7 @@ TEST_F(SavableAPITest, ValuesOfEveryTableSurviveAReload) {
 }
 
 TEST_F(SavableAPITest, AFailingWriteIsRetriedEveryPassWithoutALog) {
-    engine::LogCapture log;
+    engine::LogCapture log(_target);
     auto store = MakeStore();
     _file->FailWrites(3);
     store->SaveInt(1, 1);
@@ -219,10 +221,8 @@ TEST_F(SavableAPITest, AFullTableRefusesANewIdAndSaysSo) {
     full.Data.CountInts = kMaxTableEntries;
     auto store = MakeStore(SaveFormat::Serialize(full.Data));
 
-    engine::Log::SetStderrEnabled(false);
-    engine::LogCapture log;
+    engine::LogCapture log(_target);
     EXPECT_FALSE(store->SaveInt(65535, 1));
-    engine::Log::SetStderrEnabled(true);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'/data/save.bin': the int table is full"))
         << log.Entries().size();
     EXPECT_EQ(0u, store->SavedTimes());

@@ -53,7 +53,7 @@ protected:
         l->id = id;
         return l;
     }
-    SignalBus bus;
+    SignalBus bus{Eng().log()};
     std::vector<std::string> journal;
 };
 

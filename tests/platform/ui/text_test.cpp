@@ -21,7 +21,8 @@ protected:
         _bold = _fonts.Default(true);
         if (!_regular || !_bold) GTEST_SKIP() << "DejaVu fonts are not installed (fonts-dejavu-core)";
     }
-    engine::Fonts _fonts{engine::DefaultContentDir()};
+    engine::Log _fontLog;
+    engine::Fonts _fonts{engine::DefaultContentDir(), _fontLog};
     Font* _regular = nullptr;
     Font* _bold = nullptr;
 };
