@@ -54,10 +54,12 @@ function(haul_add_tests target folder)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} haul_test_support GTest::gtest GTest::gmock GTest::gtest_main)
     haul_warnings(${target})
     haul_sanitize(${target})
-    add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
     set(environment "HAUL_CONTENT_DIR=${HAUL_CONTENT_DIR}")
     if(HAUL_SANITIZE)
         list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
     endif()
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${environment}")
+    # One CTest test per test case, so a failure shows by name. The list is read from the binary when CTest
+    # runs (a sanitizer build takes its time to start, and a build need not run what it built).
+    gtest_discover_tests(${target} EXTRA_ARGS --gtest_brief=1 PROPERTIES ENVIRONMENT "${environment}"
+                         DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
