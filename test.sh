@@ -31,6 +31,9 @@ echo "== normal build"
 configure_and_build test
 run_ctest test
 
+echo "== install, move, play"
+scripts/check-install.sh build/test
+
 echo "== ASan + UBSan build"
 configure_and_build asan
 run_ctest asan

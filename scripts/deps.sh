@@ -4,7 +4,7 @@ HAUL_PACKAGES=(
     libsdl2-dev libepoxy-dev libgl1-mesa-dev libgl1-mesa-dri libegl-dev libegl1
     libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth desktop-file-utils
     clang libclang-rt-14-dev clang-format
 )
 

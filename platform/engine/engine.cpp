@@ -23,11 +23,13 @@ std::filesystem::path DefaultDataDir() {
 
 std::filesystem::path DefaultContentDir() {
     if (const char* dir = std::getenv("HAUL_CONTENT_DIR"); dir && *dir) return dir;
-#ifdef HAUL_DEFAULT_CONTENT_DIR
-    return HAUL_DEFAULT_CONTENT_DIR;
-#else
+    // Installed, the content sits in <prefix>/share/haul beside <prefix>/bin; a build tree links it there
+    // too. Found from the executable, never from a path written into it, so a moved install still works.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && exe.has_parent_path())
+        return (exe.parent_path().parent_path() / "share" / "haul").lexically_normal();
     return "content";
-#endif
 }
 
 Engine::Engine(EngineOptions options) : _options(std::move(options)), _previous(g_current), _routines(_time) {

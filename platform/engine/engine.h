@@ -31,7 +31,7 @@ class PhysicsWorld;
 struct EngineOptions {
     bool headless = true;
     double headlessFrameTime = 1.0 / 60.0;
-    std::filesystem::path contentDir;  // empty: $HAUL_CONTENT_DIR, else the source tree's content/
+    std::filesystem::path contentDir;  // empty: DefaultContentDir()
     std::filesystem::path dataDir;     // empty: --data-dir rules (see DefaultDataDir)
     std::optional<uint64_t> seed;
     int screenWidth = 720;
@@ -40,6 +40,8 @@ struct EngineOptions {
 
 // $HAUL_DATA_DIR, else $XDG_DATA_HOME/haul, else ~/.local/share/haul.
 std::filesystem::path DefaultDataDir();
+// $HAUL_CONTENT_DIR, else share/haul beside the executable's folder (<prefix>/bin/haul finds
+// <prefix>/share/haul).
 std::filesystem::path DefaultContentDir();
 
 // Hooks that other platform libraries hang into the frame.

@@ -25,6 +25,7 @@ Host::Host(engine::Engine& engine, HostOptions options) : _engine(engine), _opti
         _offscreen = std::make_unique<OffscreenContext>();
     } else {
         _window = std::make_unique<Window>(_options.title, width, height, _options.vsync);
+        _window->SetIcon((_engine.Options().contentDir / "icons" / "haul-64.png").string());
         _input = std::make_unique<SdlInput>();
         _engine.SetInputSource(_input.get());
         _engine.SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });

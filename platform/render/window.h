@@ -19,6 +19,8 @@ public:
 
     void MakeCurrent();
     void Swap();
+    // The icon desktops show for the window, from a PNG; false when the file cannot be read.
+    bool SetIcon(const std::string& pngFile);
     // In screen coordinates (what mouse events use) and in pixels (what GL draws).
     engine::Vec2 Size() const;
     engine::Vec2 DrawableSize() const;
