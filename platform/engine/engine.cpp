@@ -136,7 +136,23 @@ void Engine::Frame(double unscaledDeltaTime) {
     PerformPendingLoad();
 
     _time.frameCount += 1;
+    _frameEvents.clear();
+    if (_inputSource) _inputSource->EventsForFrame(_time.frameCount, _frameEvents);
+    // Input that arrives while the game is paused reaches the first frame after it.
+    _input.BeginFrame(_frameEvents, _paused);
+    if (!_input.HasFocus()) {
+        PausedFrame();
+        return;
+    }
+
     double unscaled = unscaledDeltaTime < 0 ? 0 : unscaledDeltaTime;
+    if (_paused) {
+        // However long the pause was, the game goes on from where it stopped.
+        _paused = false;
+        const double oneFrame =
+            _time.targetFrameRate > 0 ? 1.0 / _time.targetFrameRate : _options.headlessFrameTime;
+        if (unscaled > oneFrame) unscaled = oneFrame;
+    }
     double clamped = unscaled > _time.maximumDeltaTime ? _time.maximumDeltaTime : unscaled;
     _time.unscaledDeltaTime = static_cast<float>(unscaled);
     _time.deltaTime = static_cast<float>(clamped * _time.timeScale);
@@ -144,10 +160,6 @@ void Engine::Frame(double unscaledDeltaTime) {
         _time.unscaledTime += unscaled;
         _time.time += _time.deltaTime;
     }
-
-    _frameEvents.clear();
-    if (_inputSource) _inputSource->EventsForFrame(_time.frameCount, _frameEvents);
-    _input.BeginFrame(_frameEvents);
 
     Scene* scene = _scene.get();
     if (scene && _sceneNeedsWake) {
@@ -172,6 +184,15 @@ void Engine::Frame(double unscaledDeltaTime) {
     RunHooks(EngineStage::Gui);
     if (scene) scene->ProcessDestroys();
     if (_prefs->IsDirty()) _prefs->Save();
+    RunHooks(EngineStage::EndOfFrame);
+}
+
+void Engine::PausedFrame() {
+    // The clock stands still (the frame times stay those of the last frame that ran) and no behaviour runs;
+    // the frame is still drawn (the host shows the pause), with the last frame's GUI labels.
+    _paused = true;
+    RunHooks(EngineStage::Render);
+    RunHooks(EngineStage::Gui);
     RunHooks(EngineStage::EndOfFrame);
 }
 

@@ -102,9 +102,13 @@ public:
     // Performs a pending load now (the frame loop does it at the start of a frame). ContentErrors propagate.
     void PerformPendingLoad();
 
-    // One frame with the headless frame time, or with the given real frame time.
+    // One frame with the headless frame time, or with the given real frame time. While the input has no
+    // focus the game is paused: frames still count and draw, but the clock stops and no behaviour, routine
+    // or tween runs; the first frame after the pause advances the clock by at most one frame's time (of the
+    // target frame rate, else of the headless frame time).
     void Frame();
     void Frame(double unscaledDeltaTime);
+    bool IsPaused() const { return _paused; }
 
     int AddHook(EngineStage stage, std::function<void()> hook);
     void RemoveHook(int id);
@@ -134,6 +138,7 @@ private:
     };
     void RunHooks(EngineStage stage);
     void RunFixedSteps();
+    void PausedFrame();
 
     EngineOptions _options;
     Engine* _previous = nullptr;
@@ -161,6 +166,7 @@ private:
     std::vector<InputEvent> _frameEvents;
     std::function<bool(const std::string&)> _urlOpener;
     bool _quitRequested = false;
+    bool _paused = false;
 };
 
 // Registers the engine's own component and asset types; the Engine constructor calls it.

@@ -76,6 +76,14 @@ void Window::Swap() {
     SDL_GL_SwapWindow(_window);
 }
 
+void Window::SetFullscreen(bool fullscreen) {
+    SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::IsFullscreen() const {
+    return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 bool Window::SetIcon(const std::string& pngFile) {
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load(pngFile.c_str(), &width, &height, &channels, 4);

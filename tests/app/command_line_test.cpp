@@ -26,7 +26,8 @@ protected:
         for (size_t at; (at = args.find("@SRC")) != std::string::npos;)
             args.replace(at, 4, HAUL_SOURCE_DIR);
         const std::string command = "cd '" + dir.Path().string() + "' && " + environment + " '" +
-                                    std::string(HAUL_EXECUTABLE) + "' --data-dir data " + args + " >out 2>err";
+                                    std::string(HAUL_EXECUTABLE) + "' --data-dir data " + args +
+                                    " >out 2>err";
         const int status = std::system(command.c_str());
         Result r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -52,15 +53,19 @@ TEST_F(CommandLineTest, ExitCodesAndMessages) {
         {"a value after =", noDisplay, "--headless --frames=5", 0, "", ""},
         {"a value as the next argument", noDisplay, "--headless --frames 5", 0, "", ""},
         {"an offscreen screenshot needs no display", noDisplay,
-         "--headless --scene-file=@SRC/content/scenes/showcase.json --screenshot=shot.png --at-frame=2", 0, "", ""},
-        {"an unknown argument", "", "--teleport", 2, "", "haul: unknown argument \"--teleport\"\ntry 'haul --help'\n"},
+         "--headless --scene-file=@SRC/content/scenes/showcase.json --screenshot=shot.png --at-frame=2", 0,
+         "", ""},
+        {"an unknown argument", "", "--teleport", 2, "",
+         "haul: unknown argument \"--teleport\"\ntry 'haul --help'\n"},
         {"an unknown argument with a value", "", "--teleport=far", 2, "",
          "haul: unknown argument \"--teleport=far\"\ntry 'haul --help'\n"},
         {"a bad value after =", "", "--frames=none", 2, "",
          "haul: --frames expects a number of at least 1, got \"none\"\ntry 'haul --help'\n"},
         {"an empty value after =", "", "--frames=", 2, "", "haul: --frames expects .*\ntry 'haul --help'\n"},
-        {"a value for a switch", "", "--headless=yes", 2, "", "haul: --headless takes no value\ntry 'haul --help'\n"},
-        {"a missing value", "", "--headless --frames", 2, "", "haul: --frames needs a value\ntry 'haul --help'\n"},
+        {"a value for a switch", "", "--headless=yes", 2, "",
+         "haul: --headless takes no value\ntry 'haul --help'\n"},
+        {"a missing value", "", "--headless --frames", 2, "",
+         "haul: --frames needs a value\ntry 'haul --help'\n"},
         {"a window without a display", noDisplay, "--frames 5", 2, "",
          "haul: cannot open a window: no display to show it on .*\n"},
         {"a content dir without content", "", "--headless --frames 1 --content-dir /nonexistent", 2, "",

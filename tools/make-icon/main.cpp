@@ -125,8 +125,8 @@ std::string FileFor(const std::string& dir, int size) {
 bool Matches(const std::string& file, int size, const std::vector<uint8_t>& expected) {
     int w = 0, h = 0, channels = 0;
     uint8_t* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
-    const bool same = pixels && w == size && h == size &&
-                      std::memcmp(pixels, expected.data(), expected.size()) == 0;
+    const bool same =
+        pixels && w == size && h == size && std::memcmp(pixels, expected.data(), expected.size()) == 0;
     stbi_image_free(pixels);
     return same;
 }
