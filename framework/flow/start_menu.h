@@ -2,6 +2,8 @@
 // The start screen: a release of the pointer anywhere (or a bound button's OnClick) fires OnStartLevel, hides
 // the view and switches the start menu off for the rest of the scene.
 
+#include <string_view>
+
 #include "framework/di/injected_mono.h"
 #include "framework/signals/signal_bus.h"
 #include "platform/engine/delegate.h"
@@ -14,6 +16,7 @@ struct OnStartLevel : ISignal {
 
 class StartMenu : public InjectedMono {
 public:
+    static constexpr std::string_view kTapSound = "button";
     bool IsTap = true;
 
     void OnClick();

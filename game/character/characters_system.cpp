@@ -7,6 +7,7 @@
 #include "game/character/first_character.h"
 #include "game/character/second_character_handler.h"
 #include "game/config/general_configs.h"
+#include "game/content_names.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
@@ -131,6 +132,7 @@ engine::Routine CharactersSystem::FinalBotsRun() {
                 if (SecondCharacterHandler* follower = f.Get()) follower->RunStep(enemySpeed, dt, spacing);
             co_await engine::NextFrame{};
         }
+        engine().audio().Play(sounds::Clash);
         co_await engine::NextFrame{};
         if (allyRef) allyFirst->object().SetActive(false);
         if (enemyRef) enemyFirst->object().SetActive(false);

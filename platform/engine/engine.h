@@ -1,6 +1,6 @@
 #pragma once
-// The engine: services (time, input, prefs, resources, random, log frame stamp, physics, GUI list), the build's
-// scene list and scene loading, and the frame loop.
+// The engine: services (time, input, prefs, resources, random, log frame stamp, physics, GUI list, sound), the
+// build's scene list and scene loading, and the frame loop.
 //
 // One frame, in order: pending scene load -> input -> wake of a newly loaded scene -> OnFirstFrame of
 // behaviours that have not had it -> fixed steps (OnPhysicsStep, physics step, OnTriggerEnter) -> OnFrame ->
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/audio.h"
 #include "platform/engine/gui.h"
 #include "platform/engine/input.h"
 #include "platform/engine/layers.h"
@@ -77,6 +78,7 @@ public:
     Resources& resources() { return *_resources; }
     Random& random() { return _random; }
     Gui& gui() { return _gui; }
+    Audio& audio() { return _audio; }
     Layers& layers() { return _layers; }
     Screen& screen() { return _screen; }
     ComponentRegistry& components() { return _components; }
@@ -147,6 +149,7 @@ private:
     Input _input;
     Random _random;
     Gui _gui;
+    Audio _audio;
     Layers _layers;
     Screen _screen;
     ComponentRegistry _components;

@@ -24,7 +24,9 @@ protected:
     }
     ~PauseTest() override { Eng().SetInputSource(nullptr); }
 
-    size_t Count(const std::string& entry) const { return std::count(Journal().begin(), Journal().end(), entry); }
+    size_t Count(const std::string& entry) const {
+        return std::count(Journal().begin(), Journal().end(), entry);
+    }
 
     engine::ScriptedInput script;
 };

@@ -15,14 +15,16 @@ class WindowHostTest : public RenderTest {
 protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no X display to open a window on (./test.sh runs this under Xvfb)";
+        if (!display || !*display)
+            GTEST_SKIP() << "no X display to open a window on (./test.sh runs this under Xvfb)";
         host = std::make_unique<render::Host>(Eng(), render::HostOptions{.width = 180, .height = 320});
         LoadScene("scenes/showcase.json");
         // What the X server says about the new window (mapped, focused) first, until it has been quiet a while.
         for (int quiet = 0, round = 0; quiet < 3 && round < 40; ++round) {
             SDL_Delay(25);
             SDL_PumpEvents();
-            quiet = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ? 0 : quiet + 1;
+            quiet =
+                SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ? 0 : quiet + 1;
             host->PumpEvents();
         }
     }
