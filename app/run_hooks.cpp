@@ -2,8 +2,8 @@
 
 #include "app/autopilot.h"
 #include "app/report.h"
-#include "framework/flow/finish_signal.h"
 #include "framework/services/money.h"
+#include "framework/signals/level_signals.h"
 #include "framework/signals/signal_bus.h"
 #include "game/character/characters_system.h"
 #include "game/game_types.h"

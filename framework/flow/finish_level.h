@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "framework/di/injected_mono.h"
-#include "framework/flow/finish_signal.h"
+#include "framework/signals/level_signals.h"
 #include "platform/engine/registry.h"
 #include "platform/ui/text.h"
 

@@ -1,7 +1,7 @@
 #include "framework/flow/settings_handler.h"
 
-#include "framework/flow/finish_signal.h"
 #include "framework/flow/start_menu.h"
+#include "framework/signals/level_signals.h"
 #include "framework/signals/signal_bus.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"

@@ -5,14 +5,10 @@
 #include <string_view>
 
 #include "framework/di/injected_mono.h"
-#include "framework/signals/signal_bus.h"
+#include "framework/signals/level_signals.h"
 #include "platform/engine/delegate.h"
 
 namespace haul::framework {
-
-struct OnStartLevel : ISignal {
-    static constexpr std::string_view Name = "OnStartLevel";
-};
 
 class StartMenu : public InjectedMono {
 public:

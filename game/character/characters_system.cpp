@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/flow/finish_signal.h"
 #include "framework/runtime/wait_system.h"
+#include "framework/signals/level_signals.h"
 #include "game/character/first_character.h"
 #include "game/character/second_character_handler.h"
 #include "game/config/general_configs.h"

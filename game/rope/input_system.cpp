@@ -1,7 +1,7 @@
 #include "game/rope/input_system.h"
 
-#include "framework/flow/finish_signal.h"
 #include "framework/flow/start_menu.h"
+#include "framework/signals/level_signals.h"
 #include "game/rope/rope_head.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/collider.h"

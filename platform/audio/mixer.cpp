@@ -4,7 +4,8 @@
 
 namespace haul::audio {
 
-Mixer::Mixer(int sampleRate, size_t maxVoices) : _sampleRate(sampleRate), _maxVoices(std::max<size_t>(1, maxVoices)) {
+Mixer::Mixer(int sampleRate, size_t maxVoices)
+    : _sampleRate(sampleRate), _maxVoices(std::max<size_t>(1, maxVoices)) {
     _voices.reserve(_maxVoices);
 }
 
@@ -26,7 +27,8 @@ void Mixer::Mix(std::span<int16_t> out) {
             v.position += v.step;
         }
     }
-    std::erase_if(_voices, [](const Voice& v) { return static_cast<size_t>(v.position) >= v.clip->samples.size(); });
+    std::erase_if(_voices,
+                  [](const Voice& v) { return static_cast<size_t>(v.position) >= v.clip->samples.size(); });
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = static_cast<int16_t>(std::clamp(_sum[i], -32768.0f, 32767.0f));
 }

@@ -50,7 +50,8 @@ void SdlAudioDevice::Play(std::shared_ptr<const SoundClip> clip, float volume) {
 void SdlAudioDevice::Fill(void* self, uint8_t* stream, int bytes) {
     // SDL holds the device's lock while it calls this.
     auto* device = static_cast<SdlAudioDevice*>(self);
-    device->_mixer.Mix(std::span<int16_t>(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / 2));
+    device->_mixer.Mix(
+        std::span<int16_t>(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / 2));
 }
 
 }  // namespace haul::audio

@@ -118,16 +118,22 @@ const Sound kSounds[] = {
              const double n = noise.Next();
              const double bright = n - previous;  // a first difference: the noise without its lows
              previous = n;
-             return 0.5 * bright * Envelope(t, 0.001, 0.012) + knock.Next(720 - 2600 * t) * Envelope(t, 0.002, 0.04);
+             return 0.5 * bright * Envelope(t, 0.001, 0.012) +
+                    knock.Next(720 - 2600 * t) * Envelope(t, 0.002, 0.04);
          });
      }},
     // A crowd grows at a gate: two quick rising bell notes.
-    {"gate-add", [] { return Notes({1318.5, 1975.5}, 0.07, 0.06, 0.2, kTriangle); }},
+    {"gate-add",
+     [] {
+         return Notes({1318.5, 1975.5}, 0.07, 0.06, 0.2, kTriangle);
+     }},
     // A crowd shrinks at a gate: one tone sliding down an octave.
     {"gate-subtract",
      [] {
          Oscillator tone(kHollow);
-         return Render(0.26, [&](double t) { return tone.Next(520.0 * std::pow(0.5, t / 0.22)) * Envelope(t, 0.01, 0.09); });
+         return Render(0.26, [&](double t) {
+             return tone.Next(520.0 * std::pow(0.5, t / 0.22)) * Envelope(t, 0.01, 0.09);
+         });
      }},
     // Two followers meet in the battle: a soft thump with a puff of dull noise.
     {"clash",
@@ -139,13 +145,20 @@ const Sound kSounds[] = {
              // Two one-pole low-passes: the noise dull enough to be a puff, not a hiss.
              low += 0.08 * (noise.Next() - low);
              lower += 0.08 * (low - lower);
-             return thump.Next(170 - 800 * t) * Envelope(t, 0.002, 0.035) + 4.0 * lower * Envelope(t, 0.001, 0.02);
+             return thump.Next(170 - 800 * t) * Envelope(t, 0.002, 0.035) +
+                    4.0 * lower * Envelope(t, 0.001, 0.02);
          });
      }},
     // The level is won: a rising major arpeggio.
-    {"win", [] { return Notes({523.25, 659.25, 783.99, 1046.5}, 0.1, 0.12, 0.6, kTriangle); }},
+    {"win",
+     [] {
+         return Notes({523.25, 659.25, 783.99, 1046.5}, 0.1, 0.12, 0.6, kTriangle);
+     }},
     // The level is lost: a falling minor phrase whose last note sags.
-    {"lose", [] { return Notes({392.0, 311.13, 261.63}, 0.22, 0.14, 0.6, kHollow, 0.03); }},
+    {"lose",
+     [] {
+         return Notes({392.0, 311.13, 261.63}, 0.22, 0.14, 0.6, kHollow, 0.03);
+     }},
     // A button is pressed: a short tick.
     {"button",
      [] {
@@ -183,7 +196,8 @@ int main(int argc, char** argv) {
         const std::string file = dir + "/" + sound.name + ".wav";
         if (check) {
             if (ReadBytes(file) != bytes) {
-                std::fprintf(stderr, "%s: not what make-sounds makes; run haul_make_sounds to make it again\n",
+                std::fprintf(stderr,
+                             "%s: not what make-sounds makes; run haul_make_sounds to make it again\n",
                              file.c_str());
                 status = 1;
             }

@@ -45,9 +45,11 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
         for (auto* injected : o.GetComponents<framework::InjectedMono>()) {
             for (framework::SlotBase* slot : injected->Slots()) {
                 if (slot->SlotKind() != framework::SlotBase::Kind::In) continue;
-                const engine::ComponentType* type = engine.components().Find(slot->Type());
+                const engine::ComponentType* type =
+                    slot->TypeName() ? engine.components().Find(std::string_view(slot->TypeName()))
+                                     : engine.components().Find(slot->Type());
                 if (!type) continue;  // the bus and other plain services
-                if (std::find(present.begin(), present.end(), slot->Type()) == present.end())
+                if (std::find(present.begin(), present.end(), type->type) == present.end())
                     problems.push_back(file.string() + ": object \"" + o.Path() +
                                        "\": " + injected->TypeName() + " expects a " + type->name +
                                        " service, and the scene has none");

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "framework/di/mono_di.h"
-#include "framework/flow/finish_signal.h"
 #include "framework/flow/settings_handler.h"
 #include "framework/flow/start_menu.h"
+#include "framework/signals/level_signals.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/scripted_input.h"
 #include "platform/sdk/haptics_sdk.h"
