@@ -58,6 +58,22 @@ TEST_F(CrowdTest, NoStartingFollowersLeavesOnlyTheControllersPlaceInTheTrail) {
         << "the first follower made later chases the controller itself";
 }
 
+TEST_F(CrowdTest, ANegativeStartingCountIsReportedWithTheCrowdAndTheSideStillHolds) {
+    LoadLevel(-2);
+    for (StateType side : {StateType::Ally, StateType::Enemy}) {
+        SCOPED_TRACE(side == StateType::Ally ? "ally" : "enemy");
+        EXPECT_EQ(Crowd(side).CrowdSize(), 0) << "no follower is made";
+        EXPECT_EQ(Crowd(side).Type(), side);
+    }
+    EXPECT_TRUE(_log.Contains(engine::LogLevel::Error, "Ally/Crowd")) << "the error names the crowd";
+    EXPECT_TRUE(_log.Contains(engine::LogLevel::Error, "StartCharacters"));
+    // A gate later in the level still grows the player's side, not the enemy's.
+    Crowd(StateType::Ally).AddCharacter();
+    RunCrowd(1);
+    EXPECT_EQ(Registered(StateType::Ally), 1u);
+    EXPECT_EQ(Registered(StateType::Enemy), 0u);
+}
+
 TEST_F(CrowdTest, GatesChangeTheCrowdAsTheLeaderCountsIt) {
     struct Case {
         const char* name;
