@@ -97,6 +97,12 @@ TEST_F(RopeTest, BothRopesHookTheirLeadersAndPullThemToTheBattle) {
     // The ally leader was dragged towards his rope's base.
     EXPECT_GT(Leader(StateType::Ally).transform().Position().z, 10.0f);
     EXPECT_EQ(ActiveScene().FindObject("AllyRope/Rope"), nullptr) << "the used-up rope object is destroyed";
+    // The whole assembly sank out of view, the heads with it: nothing of a rope stays on the field.
+    for (StateType side : {StateType::Ally, StateType::Enemy}) {
+        SCOPED_TRACE(side == StateType::Ally ? "ally" : "enemy");
+        EXPECT_LT(Handler(side).transform().Position().y, -149.0f);
+        EXPECT_LT(Head(side).transform().Position().y, -140.0f);
+    }
 }
 
 TEST_F(RopeTest, PullsStartTogetherOnePointEightSecondsAfterTheLaterContact) {
