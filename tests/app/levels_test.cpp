@@ -1,0 +1,105 @@
+// The shipped levels as a player meets them: every level of the build, loaded from the real content.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/run_hooks.h"
+#include "framework/di/mono_di.h"
+#include "framework/flow/start_menu.h"
+#include "game/character/first_character.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene.h"
+#include "tests/support/temp_dir.h"
+
+namespace haul::test {
+namespace {
+
+class ShippedLevelTest : public ::testing::Test {
+protected:
+    ShippedLevelTest() {
+        engine::Log::SetStderrEnabled(false);
+        engine::EngineOptions options;
+        options.headless = true;
+        options.contentDir = HAUL_TEST_CONTENT_DIR;
+        options.dataDir = dir / "data";
+        options.seed = 1;
+        _engine = std::make_unique<engine::Engine>(options);
+        app::RegisterAllTypes(*_engine);
+        _engine->LoadBuildSettings();
+    }
+    ~ShippedLevelTest() override {
+        _engine.reset();
+        engine::Log::SetStderrEnabled(true);
+    }
+
+    engine::Engine& Eng() { return *_engine; }
+    engine::Scene& Scene() { return *_engine->ActiveScene(); }
+    void RunFrames(int n) {
+        for (int i = 0; i < n; ++i)
+            _engine->Frame();
+    }
+    void Load(int buildIndex) {
+        _engine->LoadScene(buildIndex);
+        _engine->Frame();
+    }
+    // What the start tap does.
+    void StartLevel() { framework::MonoDI::Instance()->Bus()->Fire(framework::OnStartLevel{}); }
+    // Runs frames until the main camera has held still for a frame, at most ten seconds.
+    void RunUntilCameraSettles() {
+        engine::Camera* camera = engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        engine::Vec3 position = camera->transform().Position();
+        engine::Quat rotation = camera->transform().Rotation();
+        for (int i = 0; i < 600; ++i) {
+            RunFrames(1);
+            const engine::Vec3 nowPosition = camera->transform().Position();
+            const engine::Quat nowRotation = camera->transform().Rotation();
+            if (i > 0 && nowPosition == position && nowRotation == rotation) return;
+            position = nowPosition;
+            rotation = nowRotation;
+        }
+        FAIL() << "the camera is still moving after 10 s";
+    }
+    template <class T>
+    T* Only() {
+        std::vector<T*> found = Scene().FindComponents<T>();
+        return found.size() == 1 ? found.front() : nullptr;
+    }
+
+    TempDir dir;
+
+private:
+    std::unique_ptr<engine::Engine> _engine;
+};
+
+TEST_F(ShippedLevelTest, AtTheStartStationBothLeadersAreOnTheScreen) {
+    ASSERT_GT(Eng().SceneCount(), 1);
+    for (int level = 1; level < Eng().SceneCount(); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level) + " (" + Eng().BuildScenes()[level] + ")");
+        Load(level);
+        StartLevel();
+        RunUntilCameraSettles();
+        const engine::Camera* camera = engine::Camera::Main();
+        const float width = static_cast<float>(camera->PixelWidth());
+        const float height = static_cast<float>(camera->PixelHeight());
+        const game::FirstCharacter* leaders[] = {Only<game::AllyFirstCharacter>(), Only<game::EnemyFirstCharacter>()};
+        for (const game::FirstCharacter* leader : leaders) {
+            ASSERT_NE(leader, nullptr) << "one leader of each side";
+            SCOPED_TRACE(leader->object().Path());
+            // His feet and the top of his head.
+            for (float up : {0.0f, 1.6f}) {
+                const engine::Vec3 p = camera->WorldToScreenPoint(leader->transform().Position() + engine::Vec3(0, up, 0));
+                EXPECT_GT(p.z, 0.0f) << "in front of the camera";
+                EXPECT_GE(p.x, 0.0f);
+                EXPECT_LE(p.x, width);
+                EXPECT_GE(p.y, 0.0f);
+                EXPECT_LE(p.y, height);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace haul::test
