@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "app/run_hooks.h"
 #include "framework/di/mono_di.h"
+#include "framework/flow/finish_signal.h"
 #include "framework/flow/start_menu.h"
 #include "game/character/first_character.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
+#include "platform/ui/text.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {
@@ -44,8 +48,16 @@ protected:
         _engine->LoadScene(buildIndex);
         _engine->Frame();
     }
+    framework::SignalBus& Bus() { return *framework::MonoDI::Instance()->Bus(); }
     // What the start tap does.
-    void StartLevel() { framework::MonoDI::Instance()->Bus()->Fire(framework::OnStartLevel{}); }
+    void StartLevel() { Bus().Fire(framework::OnStartLevel{}); }
+    // The texts shown below `path`.
+    std::string ShownTexts(const char* path) {
+        std::string all;
+        for (const ui::Text* text : Scene().FindObject(path)->GetComponentsInChildren<ui::Text>(false))
+            if (text->Enabled() && text->object().ActiveInHierarchy()) all += text->Content + " ";
+        return all;
+    }
     // Runs frames until the main camera has held still for a frame, at most ten seconds.
     void RunUntilCameraSettles() {
         engine::Camera* camera = engine::Camera::Main();
@@ -84,13 +96,15 @@ TEST_F(ShippedLevelTest, AtTheStartStationBothLeadersAreOnTheScreen) {
         const engine::Camera* camera = engine::Camera::Main();
         const float width = static_cast<float>(camera->PixelWidth());
         const float height = static_cast<float>(camera->PixelHeight());
-        const game::FirstCharacter* leaders[] = {Only<game::AllyFirstCharacter>(), Only<game::EnemyFirstCharacter>()};
+        const game::FirstCharacter* leaders[] = {Only<game::AllyFirstCharacter>(),
+                                                 Only<game::EnemyFirstCharacter>()};
         for (const game::FirstCharacter* leader : leaders) {
             ASSERT_NE(leader, nullptr) << "one leader of each side";
             SCOPED_TRACE(leader->object().Path());
             // His feet and the top of his head.
             for (float up : {0.0f, 1.6f}) {
-                const engine::Vec3 p = camera->WorldToScreenPoint(leader->transform().Position() + engine::Vec3(0, up, 0));
+                const engine::Vec3 p =
+                    camera->WorldToScreenPoint(leader->transform().Position() + engine::Vec3(0, up, 0));
                 EXPECT_GT(p.z, 0.0f) << "in front of the camera";
                 EXPECT_GE(p.x, 0.0f);
                 EXPECT_LE(p.x, width);
@@ -99,6 +113,21 @@ TEST_F(ShippedLevelTest, AtTheStartStationBothLeadersAreOnTheScreen) {
             }
         }
     }
+}
+
+TEST_F(ShippedLevelTest, TheResultPanelIsAloneOnTheScreenAndNamesTheMoneyOnce) {
+    Load(1);
+    StartLevel();
+    RunFrames(2);
+    ASSERT_TRUE(Scene().FindObject("UI/GameView")->ActiveInHierarchy())
+        << "the restart control shows in play";
+    Bus().Fire(framework::FinishSignal(true, 22, true));
+    RunFrames(3 * 60);
+    ASSERT_TRUE(Scene().FindObject("UI/Success/Panel")->ActiveInHierarchy());
+    EXPECT_FALSE(Scene().FindObject("UI/GameView")->ActiveInHierarchy()) << "no restart over the result";
+    const std::string earn = ShownTexts("UI/Success/Panel/Earn");
+    EXPECT_NE(earn.find("$22"), std::string::npos) << earn;
+    EXPECT_EQ(std::count(earn.begin(), earn.end(), '$'), 1) << "one money sign on the line: " << earn;
 }
 
 }  // namespace
