@@ -135,13 +135,34 @@ Picture Hand() {
     const float ink = 7;
     picture.Paint({
         // The folded fingers peek over the palm, the little one furthest back.
-        {[](Vec p) { return Capsule(p, {128, 96}, {132, 104}, 13); }, kWhite, ink},
-        {[](Vec p) { return Capsule(p, {108, 104}, {112, 114}, 15); }, kWhite, ink},
-        {[](Vec p) { return Capsule(p, {86, 108}, {88, 120}, 16); }, kWhite, ink},
-        {[](Vec p) { return RoundedBox(p, {90, 76}, {46, 40}, 22); }, kWhite, ink},
-        {[](Vec p) { return Capsule(p, {56, 70}, {30, 100}, 15); }, kWhite, ink},
-        {[](Vec p) { return Capsule(p, {60, 100}, {60, kHandTip.y - 18}, 18); }, kWhite, ink},
-        {[](Vec p) { return RoundedBox(p, {92, 26}, {38, 18}, 8); }, kBlue, ink},
+        {[](Vec p) {
+             return Capsule(p, {128, 96}, {132, 104}, 13);
+         },
+         kWhite, ink},
+        {[](Vec p) {
+             return Capsule(p, {108, 104}, {112, 114}, 15);
+         },
+         kWhite, ink},
+        {[](Vec p) {
+             return Capsule(p, {86, 108}, {88, 120}, 16);
+         },
+         kWhite, ink},
+        {[](Vec p) {
+             return RoundedBox(p, {90, 76}, {46, 40}, 22);
+         },
+         kWhite, ink},
+        {[](Vec p) {
+             return Capsule(p, {56, 70}, {30, 100}, 15);
+         },
+         kWhite, ink},
+        {[](Vec p) {
+             return Capsule(p, {60, 100}, {60, kHandTip.y - 18}, 18);
+         },
+         kWhite, ink},
+        {[](Vec p) {
+             return RoundedBox(p, {92, 26}, {38, 18}, 8);
+         },
+         kBlue, ink},
     });
     return picture;
 }
