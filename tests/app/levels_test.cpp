@@ -10,10 +10,13 @@
 #include "framework/di/mono_di.h"
 #include "framework/flow/finish_signal.h"
 #include "framework/flow/start_menu.h"
+#include "game/character/crowd_label.h"
 #include "game/character/first_character.h"
+#include "game/config/general_configs.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/world_text.h"
 #include "platform/ui/text.h"
 #include "tests/support/temp_dir.h"
 
@@ -101,16 +104,49 @@ TEST_F(ShippedLevelTest, AtTheStartStationBothLeadersAreOnTheScreen) {
         for (const game::FirstCharacter* leader : leaders) {
             ASSERT_NE(leader, nullptr) << "one leader of each side";
             SCOPED_TRACE(leader->object().Path());
-            // His feet and the top of his head.
-            for (float up : {0.0f, 1.6f}) {
-                const engine::Vec3 p =
-                    camera->WorldToScreenPoint(leader->transform().Position() + engine::Vec3(0, up, 0));
+            // His feet, the top of his head and the top of his crowd's number.
+            const engine::WorldText* label = leader->object().GetComponentInChildren<engine::WorldText>();
+            ASSERT_NE(label, nullptr);
+            const engine::Vec3 points[] = {
+                leader->transform().Position(), leader->transform().Position() + engine::Vec3(0, 1.6f, 0),
+                label->transform().Position() + camera->transform().Up() * label->Size};
+            for (const engine::Vec3& point : points) {
+                const engine::Vec3 p = camera->WorldToScreenPoint(point);
                 EXPECT_GT(p.z, 0.0f) << "in front of the camera";
                 EXPECT_GE(p.x, 0.0f);
                 EXPECT_LE(p.x, width);
                 EXPECT_GE(p.y, 0.0f);
                 EXPECT_LE(p.y, height);
             }
+        }
+    }
+}
+
+TEST_F(ShippedLevelTest, EveryCrowdShowsItsNumberInItsSidesColour) {
+    const struct {
+        game::StateType side;
+        engine::Color color;
+    } sides[] = {{game::StateType::Ally, engine::Color(0x2F, 0x80, 0xED, 0xFF) / 255.0f},
+                 {game::StateType::Enemy, engine::Color(0xEB, 0x57, 0x57, 0xFF) / 255.0f}};
+    for (int level = 1; level < Eng().SceneCount(); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Load(level);
+        RunFrames(1);
+        const game::Configs* configs = Only<game::Configs>();
+        ASSERT_NE(configs, nullptr);
+        for (const auto& side : sides) {
+            const game::FirstCharacter* leader = nullptr;
+            for (const game::FirstCharacter* l : Scene().FindComponents<game::FirstCharacter>())
+                if (l->Side() == side.side) leader = l;
+            ASSERT_NE(leader, nullptr);
+            SCOPED_TRACE(leader->object().Path());
+            ASSERT_NE(leader->object().GetComponent<game::CrowdLabel>(), nullptr);
+            const engine::WorldText* label = leader->object().GetComponentInChildren<engine::WorldText>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->GetText(), std::to_string(configs->StartCharacters + 1))
+                << "the leader and his followers";
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(label->TextColor[c], side.color[c], 0.5f / 255.0f);
         }
     }
 }
