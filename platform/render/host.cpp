@@ -102,6 +102,7 @@ void Host::UpdateScreenSize() {
 
 bool Host::PumpEvents() {
     if (!_window) return !_closed;
+    const bool wasAttended = _focused && !_minimized;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) _closed = true;
@@ -142,8 +143,10 @@ bool Host::PumpEvents() {
             _window->SetFullscreen(!_window->IsFullscreen());
         _input->Handle(event, _window->Size(), _window->DrawableSize());
     }
-    // Not the input source's business: the pause follows the window whatever plays the game.
-    _engine.input().SetFocus(_focused && !_minimized);
+    // Not the input source's business: the pause follows the window whatever plays the game (a script's
+    // focus events hold until the window itself changes).
+    if (const bool attended = _focused && !_minimized; attended != wasAttended)
+        _engine.input().SetFocus(attended);
     UpdateScreenSize();
     return !_closed;
 }

@@ -1,9 +1,9 @@
-// make-icon: draws the game's icon, two leaders of the two sides hauling on one rope over the field, at every
+// make-app-icon: draws the game's icon, two leaders of the two sides hauling on one rope over the field, at every
 // size desktops ask for, and writes content/icons/haul-<size>.png. Each size is drawn from the shapes
 // themselves (16 samples a pixel), not scaled down from a large one, so small icons stay sharp.
 //
-//   haul_make_icon [OUTPUT_DIR]          writes the icons (by default into the source tree's content/icons)
-//   haul_make_icon --check DIR           exit 1, naming the file, when an icon in DIR is not what this draws
+//   haul_make_app_icon [OUTPUT_DIR]          writes the icons (by default into the source tree's content/icons)
+//   haul_make_app_icon --check DIR           exit 1, naming the file, when an icon in DIR is not what this draws
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -139,14 +139,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [OUTPUT_DIR] | --check DIR\n", argv[0]);
         return 2;
     }
-    const std::string dir = check ? argv[2] : argc == 2 ? argv[1] : HAUL_ICONS_OUTPUT;
+    const std::string dir = check ? argv[2] : argc == 2 ? argv[1] : HAUL_APP_ICON_OUTPUT;
     int status = 0;
     for (int size : kSizes) {
         const std::vector<uint8_t> image = Draw(size);
         const std::string file = FileFor(dir, size);
         if (check) {
             if (!Matches(file, size, image)) {
-                std::fprintf(stderr, "%s: not what make-icon draws; run haul_make_icon to redraw it\n",
+                std::fprintf(stderr,
+                             "%s: not what make-app-icon draws; run haul_make_app_icon to redraw it\n",
                              file.c_str());
                 status = 1;
             }
