@@ -67,8 +67,16 @@ function(haul_add_tests target folder)
     if(ARG_WINDOWS)
         list(APPEND properties RESOURCE_LOCK display)
     endif()
-    # One CTest test per test case, so a failure shows by name. The list is read from the binary when CTest
-    # runs (a sanitizer build takes its time to start, and a build need not run what it built).
-    gtest_discover_tests(${target} EXTRA_ARGS --gtest_brief=1 PROPERTIES ${properties}
-                         DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    if(HAUL_SANITIZE)
+        # One test a binary here: a process that only opens a window unloads the GL driver again before
+        # LeakSanitizer looks, and the driver's own leaks then come from an unknown module that no suppression
+        # can name. In a whole binary the offscreen tests keep the driver loaded.
+        add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+        set_tests_properties(${target} PROPERTIES ${properties})
+    else()
+        # One CTest test per test case, so a failure shows by name. The list is read from the binary when
+        # CTest runs (a build need not run what it built).
+        gtest_discover_tests(${target} EXTRA_ARGS --gtest_brief=1 PROPERTIES ${properties}
+                             DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    endif()
 endfunction()
