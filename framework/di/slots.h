@@ -39,6 +39,8 @@ public:
     SlotBase& operator=(const SlotBase&) = delete;
 
     Kind SlotKind() const { return _kind; }
+    // The registered component type name of a slot that knows its type only by name; nullptr otherwise.
+    const char* TypeName() const { return _typeName; }
     void Fill(engine::SceneObject& owner, const std::vector<InjectionEntry>& injection) {
         _fill(*this, owner, injection);
     }
@@ -51,7 +53,10 @@ protected:
     using FillFn = void (*)(SlotBase&, engine::SceneObject&, const std::vector<InjectionEntry>&);
     using IsSetFn = bool (*)(const SlotBase&);
     using TypeFn = engine::TypeId (*)();
-    SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type);
+    SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type, const char* typeName = nullptr);
+    // The fill of a slot that knows its type by name only (NamedIn).
+    static void FillByName(SlotBase& self, engine::SceneObject& owner,
+                           const std::vector<InjectionEntry>& injection);
 
     // Components are held weakly (empty once destroyed); plain services by pointer, as long as their scene.
     engine::Ref<engine::Component> _component;
@@ -62,6 +67,7 @@ private:
     FillFn _fill;
     IsSetFn _isSet;
     TypeFn _type;
+    const char* _typeName;
 };
 
 namespace detail {
@@ -120,6 +126,29 @@ private:
                 self.Set(owner.scene().FindComponent<T>());
         }
     }
+};
+
+// An In slot for a component type that the declaring code must not see whole: InjectedMono's own slot for the
+// level progression, a component that is itself built on InjectedMono one library up. It matches the entry
+// whose component type is registered under `typeName` (a registry name belongs to one type, so this is still
+// the exact run-time type). Reading it needs T complete, where it is read.
+template <class T>
+class NamedIn : public SlotBase {
+public:
+    explicit NamedIn(const char* typeName)
+        : SlotBase(Kind::In, &FillByName, &IsSetImpl, &TypeImpl, typeName) {}
+
+    T* Get() const { return static_cast<T*>(_component.Get()); }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return static_cast<bool>(_component); }
+    operator T*() const { return Get(); }
+    void Set(T* value) { _component = value; }
+
+private:
+    static bool IsSetImpl(const SlotBase& self) {
+        return static_cast<bool>(static_cast<const NamedIn&>(self)._component);
+    }
+    static engine::TypeId TypeImpl() { return engine::TypeId{}; }
 };
 
 template <class T>

@@ -1,7 +1,7 @@
 #include "framework/flow/settings_handler.h"
 
-#include "framework/flow/finish_signal.h"
 #include "framework/flow/start_menu.h"
+#include "framework/signals/level_signals.h"
 #include "framework/signals/signal_bus.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
@@ -17,7 +17,21 @@ void SettingsHandler::SetIsHaptic(engine::Prefs& prefs, bool value) {
     prefs.SetInt(std::string(HapticId), value ? 0 : 1);
 }
 
+bool SettingsHandler::IsSound(const engine::Prefs& prefs) {
+    return prefs.GetInt(std::string(SoundId), 1) != 0;
+}
+
+void SettingsHandler::SetIsSound(engine::Engine& engine, bool value) {
+    engine.prefs().SetInt(std::string(SoundId), value ? 1 : 0);
+    ApplySound(engine);
+}
+
+void SettingsHandler::ApplySound(engine::Engine& engine) {
+    engine.audio().SetMuted(!IsSound(engine.prefs()));
+}
+
 void SettingsHandler::OnSyncStart() {
+    ApplySound(engine());
     CloseView();
     UpdateView();
     if (_root) _root->SetActive(false);
@@ -59,6 +73,9 @@ void SettingsHandler::UpdateView() {
     const bool haptic = IsHaptic(engine().prefs());
     if (_hapticOn) _hapticOn->SetActive(!haptic);
     if (_hapticOff) _hapticOff->SetActive(haptic);
+    const bool sound = IsSound(engine().prefs());
+    if (_soundOn) _soundOn->SetActive(!sound);
+    if (_soundOff) _soundOff->SetActive(sound);
 }
 
 void SettingsHandler::OnEnableHaptic() {
@@ -68,6 +85,16 @@ void SettingsHandler::OnEnableHaptic() {
 
 void SettingsHandler::OnDisableHaptic() {
     SetIsHaptic(engine().prefs(), false);
+    UpdateView();
+}
+
+void SettingsHandler::OnEnableSound() {
+    SetIsSound(engine(), true);
+    UpdateView();
+}
+
+void SettingsHandler::OnDisableSound() {
+    SetIsSound(engine(), false);
     UpdateView();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The engine: services (time, input, prefs, resources, random, log frame stamp, physics, GUI list), the build's
-// scene list and scene loading, and the frame loop.
+// The engine: services (time, input, prefs, resources, random, log frame stamp, physics, GUI list, sound), the
+// build's scene list and scene loading, and the frame loop.
 //
 // One frame, in order: pending scene load -> input -> wake of a newly loaded scene -> OnFirstFrame of
 // behaviours that have not had it -> fixed steps (OnPhysicsStep, physics step, OnTriggerEnter) -> OnFrame ->
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/audio.h"
 #include "platform/engine/extensions.h"
 #include "platform/engine/gui.h"
 #include "platform/engine/input.h"
@@ -34,16 +35,19 @@ class Fonts;
 struct EngineOptions {
     bool headless = true;
     double headlessFrameTime = 1.0 / 60.0;
-    std::filesystem::path contentDir;  // empty: $HAUL_CONTENT_DIR, else the source tree's content/
+    std::filesystem::path contentDir;  // empty: DefaultContentDir()
     std::filesystem::path dataDir;     // empty: --data-dir rules (see DefaultDataDir)
     std::optional<uint64_t> seed;
     bool logToStderr = true;  // echo warnings and errors of the engine's log
+    std::string programName;  // the echo's "<program>: " prefix; none when empty
     int screenWidth = 720;
     int screenHeight = 1280;
 };
 
 // $HAUL_DATA_DIR, else $XDG_DATA_HOME/haul, else ~/.local/share/haul.
 std::filesystem::path DefaultDataDir();
+// $HAUL_CONTENT_DIR, else share/haul beside the executable's folder (<prefix>/bin/haul finds
+// <prefix>/share/haul).
 std::filesystem::path DefaultContentDir();
 
 // Hooks that other platform libraries hang into the frame.
@@ -80,6 +84,7 @@ public:
     Resources& resources() { return *_resources; }
     Random& random() { return _random; }
     Gui& gui() { return _gui; }
+    Audio& audio() { return _audio; }
     Layers& layers() { return _layers; }
     Screen& screen() { return _screen; }
     ComponentRegistry& components() { return _components; }
@@ -110,9 +115,13 @@ public:
     // Performs a pending load now (the frame loop does it at the start of a frame). ContentErrors propagate.
     void PerformPendingLoad();
 
-    // One frame with the headless frame time, or with the given real frame time.
+    // One frame with the headless frame time, or with the given real frame time. While the input has no
+    // focus the game is paused: frames still count and draw, but the clock stops and no behaviour, routine
+    // or tween runs; the first frame after the pause advances the clock by at most one frame's time (of the
+    // target frame rate, else of the headless frame time).
     void Frame();
     void Frame(double unscaledDeltaTime);
+    bool IsPaused() const { return _paused; }
 
     int AddHook(EngineStage stage, std::function<void()> hook);
     void RemoveHook(int id);
@@ -145,6 +154,7 @@ private:
     };
     void RunHooks(EngineStage stage);
     void RunFixedSteps();
+    void PausedFrame();
 
     EngineOptions _options;
     Engine* _previous = nullptr;
@@ -156,6 +166,7 @@ private:
     Input _input;
     Random _random;
     Gui _gui;
+    Audio _audio;
     Layers _layers;
     Screen _screen;
     ComponentRegistry _components;
@@ -177,6 +188,7 @@ private:
     std::function<bool(const std::string&)> _urlOpener;
     bool _quitRequested = false;
     uint64_t _nextSceneSerial = 1;
+    bool _paused = false;
 };
 
 // Registers the engine's own component and asset types; the Engine constructor calls it.

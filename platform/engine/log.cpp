@@ -10,6 +10,7 @@
 #include <utility>
 
 namespace haul::engine {
+
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
         case LogLevel::Info:
@@ -29,8 +30,11 @@ Log::~Log() {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogEntry entry{level, std::string(text), _frame ? *_frame : 0};
-    if (_stderrEnabled && level >= _stderrMinimum)
-        std::fprintf(stderr, "[%s] %s\n", std::string(LogLevelName(level)).c_str(), entry.text.c_str());
+    if (_stderrEnabled && level >= _stderrMinimum) {
+        const std::string prefix = _program.empty() ? std::string() : _program + ": ";
+        std::fprintf(stderr, "%s%s: %s\n", prefix.c_str(), std::string(LogLevelName(level)).c_str(),
+                     entry.text.c_str());
+    }
     for (LogCapture* capture : _captures)
         capture->_entries.push_back(entry);
     // A sink may add or remove sinks; deliver over a copy of the list.

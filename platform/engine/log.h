@@ -51,6 +51,9 @@ public:
     // Echo to stderr (on by default for warnings and errors; tests switch it off).
     void SetStderrLevel(LogLevel minimum) { _stderrMinimum = minimum; }
     void SetStderrEnabled(bool enabled) { _stderrEnabled = enabled; }
+    // Stderr lines read "<program>: <level>: <text>", like the program's other messages; without a
+    // program name, "<level>: <text>".
+    void SetProgramName(std::string_view name) { _program = name; }
 
     // The frame stamp of new entries.
     void SetFrameSource(const uint64_t* frameCounter) { _frame = frameCounter; }
@@ -63,6 +66,7 @@ private:
     bool _stderrEnabled = true;
     LogLevel _stderrMinimum = LogLevel::Warning;
     const uint64_t* _frame = nullptr;
+    std::string _program;
 };
 
 // Writes to `log`, or, for code that may run without one, to stderr.
