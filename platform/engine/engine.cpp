@@ -9,10 +9,6 @@
 #include "platform/engine/scene_loader.h"
 
 namespace haul::engine {
-namespace {
-Engine* g_current = nullptr;
-}
-
 std::filesystem::path DefaultDataDir() {
     if (const char* dir = std::getenv("HAUL_DATA_DIR"); dir && *dir) return dir;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -33,9 +29,7 @@ std::filesystem::path DefaultContentDir() {
     return "content";
 }
 
-Engine::Engine(EngineOptions options)
-    : _options(std::move(options)), _previous(g_current), _routines(_time, _log) {
-    g_current = this;
+Engine::Engine(EngineOptions options) : _options(std::move(options)), _routines(_time, _log) {
     _log.SetFrameSource(&_time.frameCount);
     _log.SetStderrEnabled(_options.logToStderr);
     _log.SetProgramName(_options.programName);
@@ -57,11 +51,6 @@ Engine::~Engine() {
     _routines.StopAll();
     _physics.reset();
     if (_prefs) _prefs->Save();
-    g_current = _previous;
-}
-
-Engine* Engine::Current() {
-    return g_current;
 }
 
 void Engine::LoadBuildSettings() {

@@ -72,9 +72,6 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine that runs on this thread (the latest one constructed and still alive).
-    static Engine* Current();
-
     const EngineOptions& Options() const { return _options; }
     bool IsHeadless() const { return _options.headless; }
     Log& log() { return _log; }
@@ -157,7 +154,6 @@ private:
     void PausedFrame();
 
     EngineOptions _options;
-    Engine* _previous = nullptr;
     Log _log;              // first: everything else may write to it
     HandleTable _handles;  // first: it outlives every object of the engine's scenes
     Extensions _extensions;

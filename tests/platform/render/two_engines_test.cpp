@@ -38,7 +38,8 @@ struct World {
     tween::TweenHandle move;
     std::vector<engine::Ref<engine::SceneObject>> boxes;
 
-    World(const std::filesystem::path& dir, const std::string& name, float cameraX, int renderers, float tweenTo) {
+    World(const std::filesystem::path& dir, const std::string& name, float cameraX, int renderers,
+          float tweenTo) {
         engine::EngineOptions options;
         options.contentDir = dir;
         options.dataDir = dir / ("data-" + name);
@@ -133,7 +134,8 @@ TEST_F(TwoEnginesTest, EachSteppingItsOwnSceneSeesNothingOfTheOther) {
         // Casts meet the engine's own colliders only.
         engine::RaycastHit hit;
         const Vec3 other = c.other.body->Position();
-        EXPECT_FALSE(c.world.engine->physics().Raycast(engine::Ray{other + Vec3(0, 5, 0), Vec3(0, -1, 0)}, 20, hit))
+        EXPECT_FALSE(
+            c.world.engine->physics().Raycast(engine::Ray{other + Vec3(0, 5, 0), Vec3(0, -1, 0)}, 20, hit))
             << "the other engine's ball is not in this world";
     }
 
