@@ -107,7 +107,7 @@ void LevelRealtimeFactor(benchmark::State& state) {
         app::Autopilot autopilot(engine, 1);
         engine.SetInputSource(&autopilot);
         bool finished = false;
-        framework::SignalBus::SetTap([&](std::string_view type, const nlohmann::ordered_json&) {
+        framework::SignalBus::SetTap([&](std::string_view type, const framework::SignalFields&) {
             finished |= type == framework::FinishSignal::Name;
         });
         const auto start = std::chrono::steady_clock::now();

@@ -1,5 +1,7 @@
 #include "game/camera/camera_stations.h"
 
+#include "platform/engine/field_traits.h"
+
 #include <algorithm>
 
 #include "framework/flow/start_menu.h"
@@ -56,3 +58,20 @@ void CameraHandler::SetCameraData() {
 }
 
 }  // namespace haul::game
+
+haul::game::PositionData haul::engine::FieldTraits<haul::game::PositionData>::Parse(const nlohmann::json& v,
+                                                                                    const LoadContext& ctx) {
+    if (!v.is_object()) ctx.Fail("a station is {\"PositionId\", \"Rotation\", \"Position\"}");
+    haul::game::PositionData p;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if (it.key() == "PositionId")
+            p.PositionId = FieldTraits<haul::game::CameraPositionId>::Parse(it.value(), ctx);
+        else if (it.key() == "Rotation")
+            p.Rotation = FieldTraits<Vec3>::Parse(it.value(), ctx);
+        else if (it.key() == "Position")
+            p.Position = FieldTraits<Vec3>::Parse(it.value(), ctx);
+        else
+            ctx.Fail("a station has no field \"" + it.key() + "\"");
+    }
+    return p;
+}

@@ -1,5 +1,7 @@
 #include "platform/engine/engine.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 
 #include "platform/engine/content_error.h"

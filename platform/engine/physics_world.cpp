@@ -1,4 +1,5 @@
 #include "platform/engine/physics_world.h"
+#include "platform/engine/field_traits.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "platform/engine/registry.h"
+#include "platform/engine/field_traits.h"
 
 #include "platform/engine/resources.h"
 #include "platform/engine/scene.h"

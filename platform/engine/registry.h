@@ -22,7 +22,7 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -82,159 +82,10 @@ private:
     std::vector<Action> _actions;
 };
 
-std::string JsonKind(const nlohmann::json& value);
-
+// How a field of type V is read from content: `static V Parse(const nlohmann::json&, const LoadContext&)`.
+// The readers of every kind live in field_traits.h, which the places that register types include.
 template <class V, class = void>
 struct FieldTraits;
-
-template <>
-struct FieldTraits<bool> {
-    static bool Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        if (!v.is_boolean()) ctx.Fail("expected true or false, got " + JsonKind(v));
-        return v.get<bool>();
-    }
-};
-
-template <class V>
-struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
-    static V Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        if (!v.is_number_integer()) ctx.Fail("expected a whole number, got " + JsonKind(v));
-        if constexpr (std::is_unsigned_v<V>) {
-            if (v.is_number_unsigned()) {
-                auto u = v.get<unsigned long long>();
-                if (u > static_cast<unsigned long long>(std::numeric_limits<V>::max()))
-                    ctx.Fail("number out of range");
-                return static_cast<V>(u);
-            }
-            ctx.Fail("expected a non-negative number");
-        } else {
-            auto i = v.get<long long>();
-            if (i < static_cast<long long>(std::numeric_limits<V>::min()) ||
-                i > static_cast<long long>(std::numeric_limits<V>::max()))
-                ctx.Fail("number out of range");
-            return static_cast<V>(i);
-        }
-    }
-};
-
-template <class V>
-struct FieldTraits<V, std::enable_if_t<std::is_floating_point_v<V>>> {
-    static V Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        if (!v.is_number()) ctx.Fail("expected a number, got " + JsonKind(v));
-        return v.get<V>();
-    }
-};
-
-template <>
-struct FieldTraits<std::string> {
-    static std::string Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        if (!v.is_string()) ctx.Fail("expected a text, got " + JsonKind(v));
-        return v.get<std::string>();
-    }
-};
-
-template <class E>
-struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static E Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        if (v.is_number_integer()) return static_cast<E>(v.get<long long>());
-        if constexpr (EnumNames<E>::defined) {
-            if (v.is_string()) {
-                const auto name = v.get<std::string>();
-                int i = 0;
-                for (std::string_view n : EnumNames<E>::names) {
-                    if (n == name) return static_cast<E>(i);
-                    ++i;
-                }
-                std::string known;
-                for (std::string_view n : EnumNames<E>::names)
-                    known += (known.empty() ? "" : ", ") + std::string(n);
-                ctx.Fail("unknown value \"" + name + "\" (expected one of " + known + ")");
-            }
-        }
-        ctx.Fail("expected an enum value, got " + JsonKind(v));
-    }
-};
-
-float ParseFloatElement(const nlohmann::json& v, const LoadContext& ctx, size_t index);
-
-template <int N>
-struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
-    static glm::vec<N, float, glm::defaultp> Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        glm::vec<N, float, glm::defaultp> out(0.0f);
-        if constexpr (N == 4) {
-            if (v.is_string()) {
-                Color c;
-                if (!ParseHexColor(v.get<std::string>().c_str(), c))
-                    ctx.Fail("expected a colour \"#RRGGBB[AA]\"");
-                return c;
-            }
-        }
-        if (!v.is_array() || (v.size() != size_t(N) && !(N == 4 && v.size() == 3)))
-            ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + JsonKind(v));
-        if (N == 4 && v.size() == 3) out[N - 1] = 1.0f;
-        for (size_t i = 0; i < v.size(); ++i)
-            out[int(i)] = ParseFloatElement(v[i], ctx, i);
-        return out;
-    }
-};
-
-// Rotations are written as Euler angles in degrees.
-template <>
-struct FieldTraits<Quat> {
-    static Quat Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        return EulerToQuat(FieldTraits<Vec3>::Parse(v, ctx));
-    }
-};
-
-template <>
-struct FieldTraits<Ref<SceneObject>> {
-    static Ref<SceneObject> Parse(const nlohmann::json& v, const LoadContext& ctx);
-};
-
-template <class T>
-struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static Ref<T> Parse(const nlohmann::json& v, const LoadContext& ctx);
-};
-
-template <class T>
-struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
-    static std::shared_ptr<T> Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        if (v.is_null()) return nullptr;
-        if (!v.is_string()) ctx.Fail("expected an asset reference \"asset:Name\", got " + JsonKind(v));
-        std::shared_ptr<Asset> asset = ctx.ResolveAsset(v.get<std::string>());
-        auto typed = std::dynamic_pointer_cast<T>(asset);
-        if (!typed) ctx.Fail("asset \"" + v.get<std::string>() + "\" is not of the expected kind");
-        return typed;
-    }
-};
-
-template <class V>
-struct FieldTraits<std::vector<V>> {
-    static std::vector<V> Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        if (!v.is_array()) ctx.Fail("expected an array, got " + JsonKind(v));
-        std::vector<V> out;
-        out.reserve(v.size());
-        for (const auto& element : v)
-            out.push_back(FieldTraits<V>::Parse(element, ctx));
-        return out;
-    }
-};
-
-template <class V>
-struct FieldTraits<std::map<std::string, V>> {
-    static std::map<std::string, V> Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        if (!v.is_object()) ctx.Fail("expected an object of named values, got " + JsonKind(v));
-        std::map<std::string, V> out;
-        for (auto it = v.begin(); it != v.end(); ++it)
-            out[it.key()] = FieldTraits<V>::Parse(it.value(), ctx);
-        return out;
-    }
-};
-
-template <>
-struct FieldTraits<EventList> {
-    static EventList Parse(const nlohmann::json& v, const LoadContext& ctx);
-};
 
 template <class Base>
 struct FieldInfo {
@@ -373,17 +224,6 @@ TypeBuilder<T, Asset> AssetRegistry::Register(std::string name) {
     TypeBuilder<T, Asset> builder(raw->fields, nullptr);
     if constexpr (requires { T::Reflect(builder); }) T::Reflect(builder);
     return builder;
-}
-
-template <class T>
-Ref<T> FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::Parse(const nlohmann::json& v,
-                                                                                     const LoadContext& ctx) {
-    if (v.is_null()) return nullptr;
-    if (!v.is_string()) ctx.Fail("expected a reference \"@Path\", got " + JsonKind(v));
-    Component* c = ctx.ResolveComponent(
-        v.get<std::string>(), [](SceneObject& o) -> Component* { return o.template GetComponent<T>(); },
-        [](Component& c) { return c.Is<T>(); });
-    return Ref<T>(static_cast<T*>(c));
 }
 
 }  // namespace haul::engine

@@ -1,4 +1,5 @@
 #include "platform/engine/scene_loader.h"
+#include "platform/engine/field_traits.h"
 
 #include <deque>
 #include <nlohmann/json.hpp>

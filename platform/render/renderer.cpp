@@ -1,5 +1,7 @@
 #include "platform/render/renderer.h"
 
+#include "platform/render/gl.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/tween/tween_runner.h"
+#include "platform/tween/tween_slot.h"
 
 namespace haul::tween {
 

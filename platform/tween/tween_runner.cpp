@@ -9,6 +9,8 @@
 
 #include "platform/tween/tween_runner.h"
 
+#include "platform/tween/tween_slot.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -171,7 +173,10 @@ T FromVec4(const Vec4& v) {
 TweenRunner::TweenRunner() : TweenRunner(MixBits(kDefaultShakeSeed)) {}
 
 TweenRunner::TweenRunner(uint32_t shakeSeed)
-    : _link(new detail::RunnerLink{this, 1}), _shakeSeed(shakeSeed) {}
+    : _link(new detail::RunnerLink{this, 1}),
+      _freeHead(detail::kNoSlot),
+      _freeTail(detail::kNoSlot),
+      _shakeSeed(shakeSeed) {}
 
 TweenRunner::~TweenRunner() {
     if (_engine)

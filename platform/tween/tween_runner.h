@@ -23,7 +23,6 @@
 #include "platform/tween/ease.h"
 #include "platform/tween/tween_handle.h"
 #include "platform/tween/tween_path.h"
-#include "platform/tween/tween_slot.h"
 #include "platform/tween/tween_types.h"
 
 namespace haul::engine {
@@ -34,6 +33,13 @@ class Transform;
 }  // namespace haul::engine
 
 namespace haul::tween {
+
+namespace detail {
+// Internal to the runner (tween_slot.h): the pooled records of the tweens.
+struct Slot;
+struct SlotCallbacks;
+enum class Kind : uint8_t;
+}  // namespace detail
 
 template <class T>
 using Getter = engine::Delegate<T()>;
@@ -173,8 +179,8 @@ private:
     std::vector<Slot> _slots;
     std::vector<detail::SlotCallbacks> _callbacks;  // by slot index
     std::vector<uint32_t> _active;                  // slot indices in start order
-    uint32_t _freeHead = detail::kNoSlot;           // free slots, oldest first
-    uint32_t _freeTail = detail::kNoSlot;
+    uint32_t _freeHead;                             // free slots, oldest first (none: kNoSlot)
+    uint32_t _freeTail;
     size_t _running = 0;
     std::vector<TweenPath> _paths;
     std::vector<uint32_t> _freePaths;

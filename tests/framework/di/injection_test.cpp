@@ -7,6 +7,7 @@
 #include "framework/services/analytics.h"
 #include "framework/signals/signal_bus.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/field_traits.h"
 #include "tests/framework/framework_fixture.h"
 
 namespace haul::test {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/signals/signal_bus.h"
+#include "framework/signals/signal_json.h"
 #include "tests/support/engine_fixture.h"
 
 namespace haul::test {
@@ -128,8 +129,8 @@ TEST_F(SignalBusTest, TheTapSeesEverySignalWithItsFieldsBeforeTheListeners) {
     Listener* a = Make("a");
     bus.Sub<Ping>(a, &Listener::OnPing);
     std::vector<std::string> seen;
-    SignalBus::SetTap([&](std::string_view type, const nlohmann::ordered_json& fields) {
-        seen.push_back(std::string(type) + fields.dump());
+    SignalBus::SetTap([&](std::string_view type, const framework::SignalFields& fields) {
+        seen.push_back(std::string(type) + framework::FieldsJson(fields).dump());
         journal.push_back("tap");
     });
     bus.Fire(Ping{9}).Fire(Pong{});

@@ -2,6 +2,7 @@
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/field_traits.h"
 #include "tests/platform/engine/recorder.h"
 #include "tests/support/engine_fixture.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/field_traits.h"
 #include "platform/engine/scene.h"
 #include "tests/support/engine_fixture.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/collider.h"
+#include "platform/engine/field_traits.h"
 #include "platform/engine/physics_world.h"
 #include "platform/engine/rigid_body.h"
 #include "tests/support/engine_fixture.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/field_traits.h"
 #include "platform/engine/mesh_renderer.h"
 #include "platform/paint/brush.h"
 #include "platform/paint/paint_types.h"

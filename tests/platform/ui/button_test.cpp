@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/field_traits.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/ui/button.h"
