@@ -44,9 +44,7 @@ void CameraHandler::MoveTo(CameraPositionId id) {
         engine().log().Warning("camera " + object().Path() + " has no stations to move to");
         return;
     }
-    const GeneralConfigs defaults;
-    const GeneralConfigs& tuning =
-        _configs && _configs->GeneralConfigs ? *_configs->GeneralConfigs : defaults;
+    const GeneralConfigs& tuning = TuningOf(_configs);
     const float seconds = id == CameraPositionId::Battle ? tuning.Cam2Time : tuning.Cam1Time;
     tween::Move(transform(), station->Position, seconds);
     tween::Rotate(transform(), station->Rotation, seconds);

@@ -78,7 +78,7 @@ void CharactersSystem::AddFinishedCharacter(StateType type) {
         engine().log().Error("the scene has no PositionsSystem with EnemyFirst, AllyFirst and BattlePoint");
     }
     if (SignalBus) SignalBus->Fire(OnDisableObjects{});
-    const float cam2Time = _configs && _configs->GeneralConfigs ? _configs->GeneralConfigs->Cam2Time : 3.0f;
+    const float cam2Time = TuningOf(_configs).Cam2Time;
     if (WaitSystem)
         WaitSystem->WaitRoutine(cam2Time, engine::Action::Bind<&CharactersSystem::StartFinishWar>(this));
     if (SignalBus) {
@@ -93,9 +93,7 @@ void CharactersSystem::StartFinishWar() {
 
 engine::Routine CharactersSystem::FinalBotsRun() {
     _battleRunning = true;
-    const GeneralConfigs defaults;
-    const GeneralConfigs& tuning =
-        _configs && _configs->GeneralConfigs ? *_configs->GeneralConfigs : defaults;
+    const GeneralConfigs& tuning = TuningOf(_configs);
     const engine::Vec3 targetPosition =
         _positions && _positions->BattlePoint ? _positions->BattlePoint->Position() : transform().Position();
     CharactersData empty;

@@ -13,7 +13,7 @@ namespace haul::game {
 
 namespace {
 float Spacing(const framework::In<Configs>& configs) {
-    return configs && configs->GeneralConfigs ? configs->GeneralConfigs->SecondCharactersOffset : 1.0f;
+    return TuningOf(configs).SecondCharactersOffset;
 }
 }  // namespace
 

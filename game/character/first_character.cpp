@@ -95,7 +95,7 @@ void FirstCharacter::StartRunToFinalPoint(const engine::Vec3& finalPoint, const 
 }
 
 engine::Routine FirstCharacter::RunToFinalPointCor(engine::Vec3 finalPoint, engine::Vec3 lookPosition) {
-    const float cam2Time = Configs && Configs->GeneralConfigs ? Configs->GeneralConfigs->Cam2Time : 3.0f;
+    const float cam2Time = TuningOf(Configs).Cam2Time;
     const float walk = cam2Time * 0.8f;
     tween::Move(transform(), finalPoint, walk);
     tween::LookAt(transform(), finalPoint, 0.1f);

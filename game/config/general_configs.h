@@ -66,4 +66,8 @@ public:
     }
 };
 
+// The tuning record the scene's Configs holds, or the record's own defaults when there is none (a scene
+// without its tuning asset, a component tried out on its own): the one place those defaults are read from.
+const GeneralConfigs& TuningOf(const Configs* configs);
+
 }  // namespace haul::game

@@ -70,7 +70,7 @@ void AllyRopeHead::Move() {
         _targetPos = Camera->ScreenToWorldPoint(engine::Vec3(pointer, depth));
     }
     if (_targetPos.z > _maxZPos() - 2.0f) _targetPos.z = _maxZPos() - 2.0f;
-    const float speed = Configs && Configs->GeneralConfigs ? Configs->GeneralConfigs->RopeHeadSpeed : 50.0f;
+    const float speed = TuningOf(Configs).RopeHeadSpeed;
     // Scaled by the fixed step, applied once per rendered frame.
     const engine::Vec3 p =
         engine::MoveTowards(Rigidbody->Position(), _targetPos, speed * time().fixedDeltaTime);
@@ -115,8 +115,7 @@ void EnemyRopeHead::StartPath() {
         engine().log().Warning("enemy rope head " + object().Path() + " has no waypoints to follow");
         return;
     }
-    const float seconds =
-        Configs && Configs->GeneralConfigs ? Configs->GeneralConfigs->BotRopeMoveTime : 5.0f;
+    const float seconds = TuningOf(Configs).BotRopeMoveTime;
     _pathTween = tween::Path(transform(), points, seconds, tween::PathType::CatmullRom, 10);
 }
 

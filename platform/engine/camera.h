@@ -12,11 +12,12 @@ class Camera : public Behaviour {
 
 public:
     static constexpr const char* kMainTag = "MainCamera";
+    static constexpr Color kDefaultBackground{0.655f, 0.773f, 0.922f, 1};
 
     float FieldOfView = 60;  // vertical, degrees
     float NearClip = 0.3f;
     float FarClip = 1000;
-    Color BackgroundColor{0.655f, 0.773f, 0.922f, 1};
+    Color BackgroundColor = kDefaultBackground;
 
     template <class B>
     static void Reflect(B& type) {

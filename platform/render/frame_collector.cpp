@@ -167,17 +167,15 @@ void FrameCollector::Collect(engine::Engine& engine, const CollectOptions& optio
     EnvironmentData& env = frame.environment;
     env = EnvironmentData{};
     if (camera) env.background = camera->BackgroundColor;
-    env.fogColor = env.background;
-    float shadowDistance = 70.0f;
-    if (RenderSettings* s = scene ? RenderSettings::Current(*scene) : nullptr) {
-        env.fog = s->Fog;
-        if (s->FogColor.w > 0) env.fogColor = s->FogColor;
-        env.fogStart = s->FogStart;
-        env.fogEnd = std::max(s->FogEnd, s->FogStart + 0.01f);
-        env.ambientSky = s->AmbientSky;
-        env.ambientGround = s->AmbientGround;
-        shadowDistance = s->ShadowDistance;
-    }
+    const RenderSettings* settings = scene ? RenderSettings::Current(*scene) : nullptr;
+    const SceneLook& look = settings ? static_cast<const SceneLook&>(*settings) : kDefaultLook;
+    env.fog = look.Fog;
+    env.fogColor = look.FogColor.w > 0 ? look.FogColor : env.background;
+    env.fogStart = look.FogStart;
+    env.fogEnd = std::max(look.FogEnd, look.FogStart + 0.01f);
+    env.ambientSky = look.AmbientSky;
+    env.ambientGround = look.AmbientGround;
+    const float shadowDistance = look.ShadowDistance;
     if (!camera) return;
     frame.hasCamera = true;
 
@@ -233,7 +231,7 @@ void FrameCollector::Collect(engine::Engine& engine, const CollectOptions& optio
                 }
         // Snap the box to whole texels so shadows do not shimmer as the camera moves.
         const float extent = std::max(boxMax.x - boxMin.x, boxMax.y - boxMin.y);
-        const float texel = extent / 2048.0f;
+        const float texel = extent / static_cast<float>(options.shadowMapSize);
         shadow.texelWorld = texel;
         if (texel > 0) {
             boxMin.x = std::floor(boxMin.x / texel) * texel;
@@ -279,7 +277,7 @@ void FrameCollector::Collect(engine::Engine& engine, const CollectOptions& optio
         const Vec3 center(instance.model[3]);
         // Poses (arms, jumps) reach a little beyond the mesh.
         const float radius = BoundingRadius(world, extents) * (posed ? 1.6f : 1.0f) + 0.01f;
-        const int queue = material ? material->EffectiveQueue() : 2000;
+        const int queue = material ? material->EffectiveQueue() : engine::Material::kOpaqueQueue;
         const bool visible = !options.cull || SphereVisible(planes, center, radius);
         if (!visible) frame.stats.culled++;
 

@@ -23,6 +23,7 @@ struct CollectOptions {
     float coarseBelowPixels = 32.0f;
     float tinyBelowPixels = 12.0f;
     int screenHeight = 1280;
+    int shadowMapSize = kDefaultShadowMapSize;  // of the renderer that draws the frame: texel snapping
 };
 
 class FrameCollector {

@@ -181,6 +181,7 @@ void Host::RenderStage() {
     if (!_drawing) return;
     MakeCurrent();
     _collect.screenHeight = _pixelHeight;
+    _collect.shadowMapSize = _renderer->ShadowMapSize();
     _collector.Collect(_engine, _collect, _frame);
     engine::Color clear = _frame.environment.background;
     _renderer->BeginFrame(_pixelWidth, _pixelHeight, clear);

@@ -23,7 +23,7 @@ namespace haul::render {
 
 struct RendererOptions {
     int msaaSamples = 4;
-    int shadowMapSize = 2048;
+    int shadowMapSize = kDefaultShadowMapSize;
     // Instanced batches; off, every object is its own draw call (for comparison).
     bool instancing = true;
 };
@@ -44,6 +44,7 @@ public:
 
     void SetInstancing(bool instancing) { _options.instancing = instancing; }
     bool Instancing() const { return _options.instancing; }
+    int ShadowMapSize() const { return _options.shadowMapSize; }
 
     // Starts a frame of `width` x `height` pixels cleared to `clear`.
     void BeginFrame(int width, int height, engine::Color clear);
