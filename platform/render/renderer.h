@@ -86,6 +86,14 @@ private:
         float mode;
     };
 
+    // What the constructor makes, in order.
+    void CreatePrograms();
+    void CreateMeshes();
+    void CreateParticleBuffers();
+    void CreateTextBuffers();
+    void CreateOverlayBuffers();
+    void CreateWhiteTexture();
+    void CreateShadowMap();
     void CreateMesh(GpuMesh& mesh, const MeshData& data, bool doubleSided);
     void BindInstanceAttributes(uint32_t buffer, size_t byteOffset);
     void SetConstantInstance(const engine::Color& color);
@@ -94,7 +102,13 @@ private:
     uint32_t TextureFor(const std::shared_ptr<engine::Texture>& texture, bool mipmaps);
     void PurgeTextures();
 
+    // DrawScene's passes, in order.
     void DrawShadows(const FrameData& frame);
+    uint32_t DrawOpaque(const FrameData& frame);
+    void DrawTubes(const FrameData& frame);
+    void DrawBlended(const FrameData& frame, uint32_t blendedBase);
+    void DrawParticles(const FrameData& frame);
+    void DrawTexts(const FrameData& frame);
     void SetupLit(const FrameData& frame);
     void ApplyMaterial(const engine::Material* material, bool receiveShadows, bool doubleSided);
     void DrawInstances(const GpuMesh& mesh, uint32_t first, uint32_t count, bool shadowPass);
