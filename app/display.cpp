@@ -16,7 +16,8 @@ public:
         : _engine(engine),
           _host(engine, render::HostOptions{.offscreen = options.headless,
                                             .width = options.windowWidth,
-                                            .height = options.windowHeight}),
+                                            .height = options.windowHeight,
+                                            .msaaSamples = MultisampleCount(options)}),
           _screenshotFrame(options.screenshotFile.empty() ? 0 : options.screenshotFrame),
           _headless(options.headless) {
         // Offscreen, only the screenshot frame needs drawing, and nothing is heard.

@@ -45,7 +45,8 @@ std::unique_ptr<Field> MakeField(int followers, const std::filesystem::path& dir
     haul::engine::Engine& engine = *field->engine;
     try {
         field->host = std::make_unique<haul::render::Host>(
-            engine, haul::render::HostOptions{.offscreen = true, .width = 720, .height = 1280});
+            engine,
+            haul::render::HostOptions{.offscreen = true, .width = 720, .height = 1280, .msaaSamples = 0});
     } catch (const std::exception& e) {
         error = e.what();
         return nullptr;

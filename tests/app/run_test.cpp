@@ -84,6 +84,8 @@ TEST(CliTest, BadArgumentsAreRejectedWithAReason) {
         {"--levels", "3"},
         {"--frames", "5", "--until", "quit"},
         {"--teleport"},
+        {"--msaa", "-1"},
+        {"--msaa", "17"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args[0]);
@@ -97,6 +99,24 @@ TEST(CliTest, BadArgumentsAreRejectedWithAReason) {
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.until, app::UntilCondition::Finish);
     EXPECT_EQ(o.levels, 3);
+}
+
+TEST(CliTest, MultisamplingIsOffOffscreenAndForScreenshotsUnlessAskedFor) {
+    const struct {
+        std::vector<std::string> args;
+        int samples;
+    } cases[] = {
+        {{}, 4},
+        {{"--headless", "--screenshot", "a.png"}, 0},
+        {{"--screenshot", "a.png"}, 0},
+        {{"--headless"}, 0},
+        {{"--headless", "--screenshot", "a.png", "--msaa", "8"}, 8},
+        {{"--msaa=0"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        EXPECT_EQ(app::MultisampleCount(app::ParseArguments(c.args)), c.samples);
+    }
 }
 
 }  // namespace
