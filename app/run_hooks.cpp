@@ -1,6 +1,5 @@
 #include "app/run_hooks.h"
 
-#include "app/autopilot.h"
 #include "app/report.h"
 #include "framework/services/money.h"
 #include "framework/signals/level_signals.h"
@@ -76,10 +75,6 @@ nlohmann::ordered_json RunHooks::Complete(nlohmann::ordered_json report) const {
 void RegisterAllTypes(engine::Engine& engine) {
     game::RegisterGameTypes(engine);
     render::RegisterRenderTypes(engine.components());
-}
-
-std::unique_ptr<engine::IInputSource> MakeAutopilot(engine::Engine& engine, int levels) {
-    return std::make_unique<Autopilot>(engine, levels);
 }
 
 }  // namespace haul::app
