@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace haul::rope {
 
@@ -231,18 +232,121 @@ Vec3 RopeSolver::EndVelocity(float dt) const {
     return (_points.back() - _endFrom) / dt;
 }
 
+// [SECTION] Obstacles
+
+void RopeSolver::SetObstacles(const std::vector<engine::WorldShape>& shapes) {
+    _obstacles.clear();
+    const size_t count = std::min<size_t>(shapes.size(), std::numeric_limits<uint16_t>::max());
+    for (size_t i = 0; i < count; ++i) {
+        const engine::WorldShape& shape = shapes[i];
+        const engine::Aabb box = engine::BoundsOf(shape);
+        if (!box.IsFinite()) continue;
+        const float half = shape.kind == engine::ShapeKind::Box
+                               ? std::min({shape.halfExtents.x, shape.halfExtents.y, shape.halfExtents.z})
+                               : shape.radius;
+        _obstacles.push_back(Obstacle{shape, box, std::max(0.0f, half)});
+    }
+}
+
+float RopeSolver::SafeMovePerSmallStep() const {
+    float thinnest = INFINITY;
+    for (const Obstacle& o : _obstacles)
+        thinnest = std::min(thinnest, o.halfThickness);
+    const float radius = std::min(ParticleRadius(false), ParticleRadius(true));
+    // Half of the way to the middle of the thinnest shape: a particle pushed out afterwards always leaves by
+    // the side it came in.
+    return std::max(0.5f * (thinnest + radius), 0.01f);
+}
+
+void RopeSolver::FindContactCandidates(float reach) {
+    const size_t n = _pos.size();
+    const float radius = std::max(ParticleRadius(false), ParticleRadius(true));
+    for (Obstacle& o : _obstacles)
+        o.reach = o.box.Inflated(radius);
+    _candidateStart.assign(n + 1, 0);
+    _candidates.clear();
+    // Chunks of neighbouring particles first, so that each particle tests only the few obstacles near its
+    // chunk.
+    constexpr size_t kChunk = 8;
+    for (size_t c0 = 0; c0 < n; c0 += kChunk) {
+        const size_t c1 = std::min(n, c0 + kChunk);
+        Vec3 lo = Position(c0), hi = lo;
+        for (size_t i = c0 + 1; i < c1; ++i) {
+            lo = glm::min(lo, Position(i));
+            hi = glm::max(hi, Position(i));
+        }
+        const engine::Aabb chunk{lo - Vec3(reach), hi + Vec3(reach)};
+        _chunkCandidates.clear();
+        for (size_t k = 0; k < _obstacles.size(); ++k)
+            if (_obstacles[k].reach.Overlaps(chunk)) _chunkCandidates.push_back(static_cast<uint16_t>(k));
+        for (size_t i = c0; i < c1; ++i) {
+            _candidateStart[i] = static_cast<uint32_t>(_candidates.size());
+            if (_weight[i] <= 0) continue;
+            const Vec3 p = Position(i);
+            const engine::Aabb around{p - Vec3(reach), p + Vec3(reach)};
+            for (uint16_t k : _chunkCandidates)
+                if (_obstacles[k].reach.Overlaps(around)) _candidates.push_back(k);
+        }
+    }
+    _candidateStart[n] = static_cast<uint32_t>(_candidates.size());
+}
+
+void RopeSolver::Collide(float slide) {
+    const size_t n = _pos.size();
+    for (size_t i = 1; i < n; ++i) {
+        const uint32_t begin = _candidateStart[i], end = _candidateStart[i + 1];
+        if (begin == end || _weight[i] <= 0) continue;
+        const float r = ParticleRadius(i + 1 == n);
+        for (uint32_t k = begin; k < end; ++k) {
+            const Obstacle& o = _obstacles[_candidates[k]];
+            const Vec3 p = Position(i);
+            if (p.x < o.box.min.x - r || p.x > o.box.max.x + r || p.y < o.box.min.y - r ||
+                p.y > o.box.max.y + r || p.z < o.box.min.z - r || p.z > o.box.max.z + r)
+                continue;
+            engine::Contact contact;
+            if (!engine::SphereContact(o.shape, p, r, &contact) || !(contact.depth > 0)) continue;
+            const Vec3 normal = contact.normal;
+            Vec3 out = p + normal * contact.depth;
+            out.y = std::max(out.y, _floor[i]);
+            // Friction: the sliding part of the particle's motion is damped, the part into the surface goes.
+            const Vec3 v = out - Previous(i);
+            const float into = glm::dot(v, normal);
+            const Vec3 sliding = v - normal * into;
+            const Vec3 kept = sliding * slide + normal * std::max(into, 0.0f);
+            Place(i, out, out - kept);
+        }
+    }
+}
+
 // [SECTION] Stepping
 
 void RopeSolver::Step(float dt) {
     if (_pos.size() < 2 || !(dt > 0) || !std::isfinite(dt)) return;
     const int sweeps = std::clamp(_settings.Iterations, 1, kMostIterations);
-    const int steps = (sweeps + 1) / 2;
-    const float h = dt / static_cast<float>(steps);
+    const int baseSteps = (sweeps + 1) / 2;
+    int steps = baseSteps;
     _endFrom = _endAtLastStep;
+    float maxStep = std::max(0.0f, _settings.MaxSpeed) * dt / static_cast<float>(steps);
+    const bool obstacles = !_obstacles.empty();
+    if (obstacles) {
+        const float safe = SafeMovePerSmallStep();
+        float pinMove = glm::length(_anchorTarget - _anchorFrom);
+        if (_endMode != EndMode::Free) pinMove = std::max(pinMove, glm::length(_endTarget - _endFrom));
+        if (!std::isfinite(pinMove)) pinMove = 0;
+        constexpr int kMostSmallSteps = 64;
+        steps = std::clamp(static_cast<int>(std::ceil(pinMove / safe)), baseSteps, kMostSmallSteps);
+        maxStep = std::min(std::max(0.0f, _settings.MaxSpeed) * dt / static_cast<float>(steps), safe);
+        FindContactCandidates(static_cast<float>(steps) * maxStep + pinMove +
+                              kMaxSegmentShare * _settings.SegmentLength);
+    }
+    const float h = dt / static_cast<float>(steps);
+    const float slide = std::clamp(1.0f - _settings.ObstacleFriction * h, 0.0f, 1.0f);
     for (int k = 0; k < steps; ++k) {
-        Integrate(h, static_cast<float>(k + 1) / static_cast<float>(steps), 1.0f / static_cast<float>(steps));
+        Integrate(h, static_cast<float>(k + 1) / static_cast<float>(steps), 1.0f / static_cast<float>(steps),
+                  maxStep);
         Sweep(true);
-        if (2 * k + 1 < sweeps) Sweep(false);
+        if (2 * k + 1 < sweeps || steps > baseSteps) Sweep(false);
+        if (obstacles) Collide(slide);
     }
     _anchorFrom = _anchorTarget;
     RefreshPoints();
@@ -276,12 +380,11 @@ Lane4 Splat(const Vec3& v) {
 
 }  // namespace
 
-void RopeSolver::Integrate(float h, float progress, float portion) {
+void RopeSolver::Integrate(float h, float progress, float portion, float maxStep) {
     const size_t n = _pos.size();
     const size_t last = n - 1;
     const float keep = std::clamp(1.0f - _settings.Damping * h, 0.0f, 1.0f);
     const float slide = std::clamp(1.0f - _settings.GroundFriction * h, 0.0f, 1.0f);
-    const float maxStep = std::max(0.0f, _settings.MaxSpeed) * h;
     const float maxStep2 = maxStep * maxStep;
     const Lane4 gravity = Splat(_settings.Gravity * (h * h));
     // The sweeps leave grounded particles exactly at the ground height; those slide with friction.
