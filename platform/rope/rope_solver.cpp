@@ -105,6 +105,7 @@ void RopeSolver::Build(const Vec3& anchor, const Vec3& end, float restLength) {
     }
     _anchorFrom = _anchorTarget = anchor;
     _endFrom = _endAtLastStep = _endTarget = target;
+    _candidatesValid = false;
     RefreshWeights();
 }
 
@@ -139,6 +140,7 @@ void RopeSolver::InsertAtCursor(float cursorRest) {
     InsertAt(_points, 1, Vec3(0));
     Place(1, pos, prev);
     InsertAt(_rest, 1, s);
+    _candidatesValid = false;
 }
 
 void RopeSolver::RemoveAtCursor() {
@@ -146,6 +148,7 @@ void RopeSolver::RemoveAtCursor() {
     EraseAt(_prev, 1);
     EraseAt(_points, 1);
     EraseAt(_rest, 1);
+    _candidatesValid = false;
 }
 
 void RopeSolver::RefreshWeights() {
@@ -232,127 +235,6 @@ Vec3 RopeSolver::EndVelocity(float dt) const {
     return (_points.back() - _endFrom) / dt;
 }
 
-// [SECTION] Obstacles
-
-void RopeSolver::SetObstacles(const std::vector<engine::WorldShape>& shapes) {
-    _obstacles.clear();
-    const size_t count = std::min<size_t>(shapes.size(), std::numeric_limits<uint16_t>::max());
-    for (size_t i = 0; i < count; ++i) {
-        const engine::WorldShape& shape = shapes[i];
-        const engine::Aabb box = engine::BoundsOf(shape);
-        if (!box.IsFinite()) continue;
-        const float half = shape.kind == engine::ShapeKind::Box
-                               ? std::min({shape.halfExtents.x, shape.halfExtents.y, shape.halfExtents.z})
-                               : shape.radius;
-        _obstacles.push_back(Obstacle{shape, box, std::max(0.0f, half)});
-    }
-}
-
-float RopeSolver::SafeMovePerSmallStep() const {
-    float thinnest = INFINITY;
-    for (const Obstacle& o : _obstacles)
-        thinnest = std::min(thinnest, o.halfThickness);
-    const float radius = std::min(ParticleRadius(false), ParticleRadius(true));
-    // Half of the way to the middle of the thinnest shape: a particle pushed out afterwards always leaves by
-    // the side it came in.
-    return std::max(0.5f * (thinnest + radius), 0.01f);
-}
-
-void RopeSolver::FindContactCandidates(float reach) {
-    const size_t n = _pos.size();
-    const float radius = std::max(ParticleRadius(false), ParticleRadius(true));
-    for (Obstacle& o : _obstacles)
-        o.reach = o.box.Inflated(radius);
-    _candidateStart.assign(n + 1, 0);
-    _candidates.clear();
-    // Chunks of neighbouring particles first, so that each particle tests only the few obstacles near its
-    // chunk.
-    constexpr size_t kChunk = 8;
-    for (size_t c0 = 0; c0 < n; c0 += kChunk) {
-        const size_t c1 = std::min(n, c0 + kChunk);
-        Vec3 lo = Position(c0), hi = lo;
-        for (size_t i = c0 + 1; i < c1; ++i) {
-            lo = glm::min(lo, Position(i));
-            hi = glm::max(hi, Position(i));
-        }
-        const engine::Aabb chunk{lo - Vec3(reach), hi + Vec3(reach)};
-        _chunkCandidates.clear();
-        for (size_t k = 0; k < _obstacles.size(); ++k)
-            if (_obstacles[k].reach.Overlaps(chunk)) _chunkCandidates.push_back(static_cast<uint16_t>(k));
-        for (size_t i = c0; i < c1; ++i) {
-            _candidateStart[i] = static_cast<uint32_t>(_candidates.size());
-            if (_weight[i] <= 0) continue;
-            const Vec3 p = Position(i);
-            const engine::Aabb around{p - Vec3(reach), p + Vec3(reach)};
-            for (uint16_t k : _chunkCandidates)
-                if (_obstacles[k].reach.Overlaps(around)) _candidates.push_back(k);
-        }
-    }
-    _candidateStart[n] = static_cast<uint32_t>(_candidates.size());
-}
-
-void RopeSolver::Collide(float slide) {
-    const size_t n = _pos.size();
-    for (size_t i = 1; i < n; ++i) {
-        const uint32_t begin = _candidateStart[i], end = _candidateStart[i + 1];
-        if (begin == end || _weight[i] <= 0) continue;
-        const float r = ParticleRadius(i + 1 == n);
-        for (uint32_t k = begin; k < end; ++k) {
-            const Obstacle& o = _obstacles[_candidates[k]];
-            const Vec3 p = Position(i);
-            if (p.x < o.box.min.x - r || p.x > o.box.max.x + r || p.y < o.box.min.y - r ||
-                p.y > o.box.max.y + r || p.z < o.box.min.z - r || p.z > o.box.max.z + r)
-                continue;
-            engine::Contact contact;
-            if (!engine::SphereContact(o.shape, p, r, &contact) || !(contact.depth > 0)) continue;
-            const Vec3 normal = contact.normal;
-            Vec3 out = p + normal * contact.depth;
-            out.y = std::max(out.y, _floor[i]);
-            // Friction: the sliding part of the particle's motion is damped, the part into the surface goes.
-            const Vec3 v = out - Previous(i);
-            const float into = glm::dot(v, normal);
-            const Vec3 sliding = v - normal * into;
-            const Vec3 kept = sliding * slide + normal * std::max(into, 0.0f);
-            Place(i, out, out - kept);
-        }
-    }
-}
-
-// [SECTION] Stepping
-
-void RopeSolver::Step(float dt) {
-    if (_pos.size() < 2 || !(dt > 0) || !std::isfinite(dt)) return;
-    const int sweeps = std::clamp(_settings.Iterations, 1, kMostIterations);
-    const int baseSteps = (sweeps + 1) / 2;
-    int steps = baseSteps;
-    _endFrom = _endAtLastStep;
-    float maxStep = std::max(0.0f, _settings.MaxSpeed) * dt / static_cast<float>(steps);
-    const bool obstacles = !_obstacles.empty();
-    if (obstacles) {
-        const float safe = SafeMovePerSmallStep();
-        float pinMove = glm::length(_anchorTarget - _anchorFrom);
-        if (_endMode != EndMode::Free) pinMove = std::max(pinMove, glm::length(_endTarget - _endFrom));
-        if (!std::isfinite(pinMove)) pinMove = 0;
-        constexpr int kMostSmallSteps = 64;
-        steps = std::clamp(static_cast<int>(std::ceil(pinMove / safe)), baseSteps, kMostSmallSteps);
-        maxStep = std::min(std::max(0.0f, _settings.MaxSpeed) * dt / static_cast<float>(steps), safe);
-        FindContactCandidates(static_cast<float>(steps) * maxStep + pinMove +
-                              kMaxSegmentShare * _settings.SegmentLength);
-    }
-    const float h = dt / static_cast<float>(steps);
-    const float slide = std::clamp(1.0f - _settings.ObstacleFriction * h, 0.0f, 1.0f);
-    for (int k = 0; k < steps; ++k) {
-        Integrate(h, static_cast<float>(k + 1) / static_cast<float>(steps), 1.0f / static_cast<float>(steps),
-                  maxStep);
-        Sweep(true);
-        if (2 * k + 1 < sweeps || steps > baseSteps) Sweep(false);
-        if (obstacles) Collide(slide);
-    }
-    _anchorFrom = _anchorTarget;
-    RefreshPoints();
-    _endAtLastStep = _points.back();
-}
-
 namespace {
 
 // Four floats in one vector register (the compilers' vector extension: SSE on x86, NEON on ARM); lane 3
@@ -379,6 +261,190 @@ Lane4 Splat(const Vec3& v) {
 }
 
 }  // namespace
+
+// [SECTION] Obstacles
+
+namespace {
+
+bool SameShape(const engine::WorldShape& a, const engine::WorldShape& b) {
+    return a.kind == b.kind && a.center == b.center && a.axes == b.axes && a.halfExtents == b.halfExtents &&
+           a.p0 == b.p0 && a.p1 == b.p1 && a.radius == b.radius;
+}
+
+// How far a particle may get from where its candidate obstacles were found before they are looked for again.
+constexpr float kCandidateReach = 0.35f;
+
+}  // namespace
+
+void RopeSolver::SetObstacles(const std::vector<engine::WorldShape>& shapes) {
+    const size_t count = std::min<size_t>(shapes.size(), std::numeric_limits<uint16_t>::max());
+    // The same obstacles step after step (a rope lying among posts): the particles keep their candidates.
+    if (count == _obstacles.size()) {
+        bool same = true;
+        for (size_t i = 0; i < count && same; ++i)
+            same = SameShape(shapes[i], _obstacles[i].shape);
+        if (same) return;
+    }
+    _obstacles.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const engine::WorldShape& shape = shapes[i];
+        const engine::Aabb box = engine::BoundsOf(shape);
+        if (!box.IsFinite()) continue;
+        Obstacle o{shape, box};
+        if (shape.kind == engine::ShapeKind::Box) {
+            o.halfThickness = std::min({shape.halfExtents.x, shape.halfExtents.y, shape.halfExtents.z});
+        } else {
+            o.halfThickness = shape.radius;
+            // A sphere is a capsule whose ends meet.
+            o.axis = shape.kind == engine::ShapeKind::Capsule ? shape.p1 - shape.p0 : Vec3(0);
+            const float length2 = glm::dot(o.axis, o.axis);
+            o.inverseLength2 = length2 > 1e-12f ? 1.0f / length2 : 0.0f;
+            o.base = shape.kind == engine::ShapeKind::Capsule ? shape.p0 : shape.center;
+        }
+        o.halfThickness = std::max(0.0f, o.halfThickness);
+        _obstacles.push_back(o);
+    }
+    _candidatesValid = false;
+}
+
+float RopeSolver::SafeMovePerSmallStep() const {
+    float thinnest = INFINITY;
+    for (const Obstacle& o : _obstacles)
+        thinnest = std::min(thinnest, o.halfThickness);
+    const float radius = std::min(ParticleRadius(false), ParticleRadius(true));
+    // Half of the way to the middle of the thinnest shape: a particle pushed out afterwards always leaves by
+    // the side it came in.
+    return std::max(0.5f * (thinnest + radius), 0.01f);
+}
+
+void RopeSolver::FindContactCandidates(size_t i) {
+    Candidates& c = _candidates[i];
+    c.count = 0;
+    c.origin = _pos[i];
+    if (_weight[i] <= 0) return;
+    const Vec3 p = Position(i);
+    const float r = kCandidateReach + ParticleRadius(i + 1 == _pos.size());
+    const engine::Aabb around{p - Vec3(r), p + Vec3(r)};
+    for (size_t k = 0; k < _obstacles.size(); ++k) {
+        if (!_obstacles[k].box.Overlaps(around)) continue;
+        if (c.count == Candidates::kMost) {
+            c.count = Candidates::kAll;  // crowded: this particle tests every obstacle
+            return;
+        }
+        c.index[c.count++] = static_cast<uint16_t>(k);
+    }
+}
+
+bool RopeSolver::MovedFurtherThan(const std::vector<Slot>& from, float distance) const {
+    if (from.size() != _pos.size()) return true;
+    const float limit = distance * distance;
+    bool far = false;
+    for (size_t i = 1; i < _pos.size(); ++i) {
+        const Lane4 d = Load(_pos[i]) - Load(from[i]);
+        far |= _weight[i] > 0 && Dot3(d) > limit;
+    }
+    return far;
+}
+
+void RopeSolver::PushOut(size_t i, const Obstacle& o, float r, float slide) {
+    const Vec3 p = Position(i);
+    Vec3 normal, out;
+    if (o.shape.kind == engine::ShapeKind::Box) {
+        if (p.x < o.box.min.x - r || p.x > o.box.max.x + r || p.y < o.box.min.y - r ||
+            p.y > o.box.max.y + r || p.z < o.box.min.z - r || p.z > o.box.max.z + r)
+            return;
+        engine::Contact contact;
+        if (!engine::SphereContact(o.shape, p, r, &contact) || !(contact.depth > 0)) return;
+        normal = contact.normal;
+        out = p + normal * contact.depth;
+    } else {
+        // Round shapes: out from the nearest point of the core (centre or axis).
+        const float t = std::clamp(glm::dot(p - o.base, o.axis) * o.inverseLength2, 0.0f, 1.0f);
+        const Vec3 core = o.base + o.axis * t;
+        const Vec3 d = p - core;
+        const float reach = o.shape.radius + r;
+        const float d2 = glm::dot(d, d);
+        if (!(d2 < reach * reach)) return;
+        const float dist = std::sqrt(d2);
+        normal = dist > 1e-6f ? d / dist : Vec3(1, 0, 0);
+        out = core + normal * reach;
+    }
+    out.y = std::max(out.y, _floor[i]);
+    // Friction: the sliding part of the particle's motion is damped, the part into the surface goes.
+    const Vec3 v = out - Previous(i);
+    const float into = glm::dot(v, normal);
+    const Vec3 previous = out - ((v - normal * into) * slide + normal * std::max(into, 0.0f));
+    _pos[i] = Slot{out.x, out.y, out.z, 0};
+    _prev[i] = Slot{previous.x, previous.y, previous.z, 0};
+}
+
+void RopeSolver::Collide(float slide) {
+    const size_t n = _pos.size();
+    if (!_candidatesValid || _candidates.size() != n) {
+        _candidates.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            FindContactCandidates(i);
+        _candidatesValid = true;
+    }
+    const float limit = kCandidateReach * kCandidateReach;
+    for (size_t i = 1; i < n; ++i) {
+        if (_weight[i] <= 0) continue;
+        Candidates& c = _candidates[i];
+        // Gone beyond the reach its candidates were found for: look again from here.
+        if (Dot3(Load(_pos[i]) - Load(c.origin)) > limit) FindContactCandidates(i);
+        if (c.count == 0) continue;
+        const float r = ParticleRadius(i + 1 == n);
+        if (c.count == Candidates::kAll) {
+            for (const Obstacle& o : _obstacles)
+                PushOut(i, o, r, slide);
+        } else {
+            for (uint8_t k = 0; k < c.count; ++k)
+                PushOut(i, _obstacles[c.index[k]], r, slide);
+        }
+    }
+    _collidedAt.assign(_pos.begin(), _pos.end());
+}
+
+// [SECTION] Stepping
+
+void RopeSolver::Step(float dt) {
+    if (_pos.size() < 2 || !(dt > 0) || !std::isfinite(dt)) return;
+    const int sweeps = std::clamp(_settings.Iterations, 1, kMostIterations);
+    const int baseSteps = (sweeps + 1) / 2;
+    int steps = baseSteps;
+    _endFrom = _endAtLastStep;
+    float maxStep = std::max(0.0f, _settings.MaxSpeed) * dt / static_cast<float>(steps);
+    const bool obstacles = !_obstacles.empty();
+    float safe = INFINITY;
+    if (obstacles) {
+        safe = SafeMovePerSmallStep();
+        float pinMove = glm::length(_anchorTarget - _anchorFrom);
+        if (_endMode != EndMode::Free) pinMove = std::max(pinMove, glm::length(_endTarget - _endFrom));
+        if (!std::isfinite(pinMove)) pinMove = 0;
+        constexpr int kMostSmallSteps = 64;
+        steps = std::clamp(static_cast<int>(std::ceil(pinMove / safe)), baseSteps, kMostSmallSteps);
+        maxStep = std::min(std::max(0.0f, _settings.MaxSpeed) * dt / static_cast<float>(steps), safe);
+        if (_collidedAt.size() != _pos.size()) _collidedAt.assign(_pos.begin(), _pos.end());
+    }
+    const float h = dt / static_cast<float>(steps);
+    float sinceCollision = 0;
+    for (int k = 0; k < steps; ++k) {
+        Integrate(h, static_cast<float>(k + 1) / static_cast<float>(steps), 1.0f / static_cast<float>(steps),
+                  maxStep);
+        Sweep(true);
+        if (2 * k + 1 < sweeps || steps > baseSteps) Sweep(false);
+        sinceCollision += h;
+        // Out of the obstacles at the end of every step, and on the way wherever a particle has moved far
+        // enough since the last push that a later one could send it out the wrong side.
+        if (obstacles && (k + 1 == steps || MovedFurtherThan(_collidedAt, safe))) {
+            Collide(std::clamp(1.0f - _settings.ObstacleFriction * sinceCollision, 0.0f, 1.0f));
+            sinceCollision = 0;
+        }
+    }
+    _anchorFrom = _anchorTarget;
+    RefreshPoints();
+    _endAtLastStep = _points.back();
+}
 
 void RopeSolver::Integrate(float h, float progress, float portion, float maxStep) {
     const size_t n = _pos.size();
@@ -536,7 +602,7 @@ void RopeSolver::Sweep(bool inward) {
     const size_t segments = _rest.size();
     const SweepContext<Slot> ctx{_pos.data(), _weight.data(), _rest.data(), _pairShare.data(), _floor.data()};
     // Enough stretches to hide the latency of a projection, each long enough to be worth it.
-    const size_t count = std::clamp<size_t>(segments / 24, 1, kMaxStretches);
+    const size_t count = std::clamp<size_t>(segments / 6, 1, kMaxStretches);
     std::array<size_t, kMaxStretches + 1> bound{};
     for (size_t c = 0; c <= count; ++c)
         bound[c] = c * segments / count;

@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -131,14 +132,17 @@ private:
     // being `portion` of it.
     void Integrate(float h, float progress, float portion, float maxStep);
     void Sweep(bool inward);
-    // Which obstacles each particle may meet during the coming step, `reach` being how far any particle may
-    // get in it.
-    void FindContactCandidates(float reach);
+    struct Obstacle;
+    // Which obstacles particle i may meet while it stays within a short reach of where it is now.
+    void FindContactCandidates(size_t i);
+    // Whether any simulated particle is further than `distance` from where it was in `from`.
+    bool MovedFurtherThan(const std::vector<Slot>& from, float distance) const;
     // Pushes the particles out of the obstacles they entered, with friction (`slide`: the share of the
     // sliding speed kept).
     void Collide(float slide);
-    // The thinnest obstacle's half thickness, rope radius included: no particle may move further in one small
-    // step.
+    void PushOut(size_t i, const Obstacle& obstacle, float radius, float slide);
+    // The thinnest obstacle's half thickness, rope radius included: no particle may move further between
+    // two pushes.
     float SafeMovePerSmallStep() const;
 
     RopeSettings _settings;
@@ -157,14 +161,23 @@ private:
 
     struct Obstacle {
         engine::WorldShape shape;
-        engine::Aabb box;      // the shape's bounds
-        float halfThickness;   // of its thinnest part
-        engine::Aabb reach{};  // the bounds grown by the largest particle radius
+        engine::Aabb box;          // the shape's bounds
+        float halfThickness = 0;   // of its thinnest part
+        engine::Vec3 base{0};      // round shapes: the start of the core segment (a sphere's centre)
+        engine::Vec3 axis{0};      // and the segment (zero for a sphere)
+        float inverseLength2 = 0;  // 1 / |axis|^2
     };
     std::vector<Obstacle> _obstacles;
-    std::vector<uint32_t> _candidateStart;  // particle i may meet _candidates[_candidateStart[i] .. [i + 1])
-    std::vector<uint16_t> _candidates;      // obstacle indices
-    std::vector<uint16_t> _chunkCandidates;
+    bool _candidatesValid = false;
+    struct Candidates {
+        static constexpr uint8_t kMost = 11;
+        static constexpr uint8_t kAll = 0xFF;  // more than kMost near: test them all
+        Slot origin;                           // where the particle was when they were found
+        uint8_t count = 0;
+        uint16_t index[kMost];
+    };
+    std::vector<Candidates> _candidates;  // per particle
+    std::vector<Slot> _collidedAt;        // the particles after the last push out of the obstacles
 };
 
 }  // namespace haul::rope
