@@ -1,16 +1,23 @@
 #include "framework/flow/game_ui.h"
 
+#include "framework/flow/finish_signal.h"
 #include "framework/flow/scene_progression.h"
 #include "framework/flow/start_menu.h"
 
 namespace haul::framework {
 
 void GameUi::OnSyncStart() {
-    if (SignalBus) SignalBus->Sub<OnStartLevel>(this, &GameUi::OnStart);
+    if (!SignalBus) return;
+    SignalBus->Sub<OnStartLevel>(this, &GameUi::OnStart);
+    SignalBus->Sub<FinishSignal>(this, &GameUi::OnFinishLevel);
 }
 
 void GameUi::OnStart() {
     if (_view) _view->SetActive(true);
+}
+
+void GameUi::OnFinishLevel() {
+    if (_view) _view->SetActive(false);
 }
 
 void GameUi::Reload() {

@@ -39,6 +39,15 @@ const CharactersData* CharactersSystem::Data(StateType type) const {
     return data ? &*data : nullptr;
 }
 
+int CharactersSystem::StandingFollowers(StateType type) const {
+    const CharactersData* data = Data(type);
+    if (!data) return 0;
+    const engine::Ref<SecondCharacterHandler>& fighter =
+        type == StateType::Ally ? _allyFighter : _enemyFighter;
+    const bool fighting = fighter && fighter->object().ActiveSelf();
+    return static_cast<int>(data->SecondCharacters.size()) + (fighting ? 1 : 0);
+}
+
 void CharactersSystem::AddSecondCharacter(SecondCharacterHandler* characterHandler, StateType type) {
     if (CharactersData* data = DataFor(type, "AddSecondCharacter"))
         data->SecondCharacters.emplace_back(characterHandler);
@@ -111,6 +120,8 @@ engine::Routine CharactersSystem::FinalBotsRun() {
         SecondCharacterHandler* enemyFirst = popFront(enemy.SecondCharacters);
         if (!allyFirst || !enemyFirst) break;
         engine::Ref<SecondCharacterHandler> allyRef(allyFirst), enemyRef(enemyFirst);
+        _allyFighter = allyRef;
+        _enemyFighter = enemyRef;
         // Each speed is proportional to the runner's own distance, so both reach the battle point together.
         const float allySpeed =
             tuning.BotRunSeedFinal * glm::distance(allyFirst->transform().Position(), targetPosition);
@@ -134,6 +145,8 @@ engine::Routine CharactersSystem::FinalBotsRun() {
         co_await engine::NextFrame{};
         if (allyRef) allyFirst->object().SetActive(false);
         if (enemyRef) enemyFirst->object().SetActive(false);
+        _allyFighter = nullptr;
+        _enemyFighter = nullptr;
     }
 
     _battleRunning = false;

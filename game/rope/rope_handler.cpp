@@ -112,7 +112,11 @@ engine::Routine RopeHandler::PullRopeCor() {
         leader->StopRun();
         leader->DetachRope();
     }
-    // The whole assembly sinks out of view, then its rope goes.
+    // The whole assembly sinks out of view, then its rope goes. A dynamic head would stay where the rope's
+    // end lies on the field: held kinematic, it is carried down with the assembly, and the rope follows it
+    // through the ground.
+    if (RopeHead) RopeHead->SetKinematic(true);
+    if (Rope) Rope->CollideWithGround = false;
     tween::MoveY(transform(), transform().Position().y - 150.0f, 1.0f);
     co_await engine::WaitSeconds(1.0f);
     if (Rope) scene().Destroy(&Rope->object());

@@ -1,0 +1,170 @@
+// The shipped levels as a player meets them: every level of the build, loaded from the real content.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/run_hooks.h"
+#include "framework/di/mono_di.h"
+#include "framework/flow/finish_signal.h"
+#include "framework/flow/start_menu.h"
+#include "game/character/crowd_label.h"
+#include "game/character/first_character.h"
+#include "game/config/general_configs.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/world_text.h"
+#include "platform/ui/text.h"
+#include "tests/support/temp_dir.h"
+
+namespace haul::test {
+namespace {
+
+class ShippedLevelTest : public ::testing::Test {
+protected:
+    ShippedLevelTest() {
+        engine::Log::SetStderrEnabled(false);
+        engine::EngineOptions options;
+        options.headless = true;
+        options.contentDir = HAUL_TEST_CONTENT_DIR;
+        options.dataDir = dir / "data";
+        options.seed = 1;
+        _engine = std::make_unique<engine::Engine>(options);
+        app::RegisterAllTypes(*_engine);
+        _engine->LoadBuildSettings();
+    }
+    ~ShippedLevelTest() override {
+        _engine.reset();
+        engine::Log::SetStderrEnabled(true);
+    }
+
+    engine::Engine& Eng() { return *_engine; }
+    engine::Scene& Scene() { return *_engine->ActiveScene(); }
+    void RunFrames(int n) {
+        for (int i = 0; i < n; ++i)
+            _engine->Frame();
+    }
+    void Load(int buildIndex) {
+        _engine->LoadScene(buildIndex);
+        _engine->Frame();
+    }
+    framework::SignalBus& Bus() { return *framework::MonoDI::Instance()->Bus(); }
+    // What the start tap does.
+    void StartLevel() { Bus().Fire(framework::OnStartLevel{}); }
+    // The texts shown below `path`.
+    std::string ShownTexts(const char* path) {
+        std::string all;
+        for (const ui::Text* text : Scene().FindObject(path)->GetComponentsInChildren<ui::Text>(false))
+            if (text->Enabled() && text->object().ActiveInHierarchy()) all += text->Content + " ";
+        return all;
+    }
+    // Runs frames until the main camera has held still for a frame, at most ten seconds.
+    void RunUntilCameraSettles() {
+        engine::Camera* camera = engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        engine::Vec3 position = camera->transform().Position();
+        engine::Quat rotation = camera->transform().Rotation();
+        for (int i = 0; i < 600; ++i) {
+            RunFrames(1);
+            const engine::Vec3 nowPosition = camera->transform().Position();
+            const engine::Quat nowRotation = camera->transform().Rotation();
+            if (i > 0 && nowPosition == position && nowRotation == rotation) return;
+            position = nowPosition;
+            rotation = nowRotation;
+        }
+        FAIL() << "the camera is still moving after 10 s";
+    }
+    template <class T>
+    T* Only() {
+        std::vector<T*> found = Scene().FindComponents<T>();
+        return found.size() == 1 ? found.front() : nullptr;
+    }
+
+    TempDir dir;
+
+private:
+    std::unique_ptr<engine::Engine> _engine;
+};
+
+TEST_F(ShippedLevelTest, AtTheStartStationBothLeadersAreOnTheScreen) {
+    ASSERT_GT(Eng().SceneCount(), 1);
+    for (int level = 1; level < Eng().SceneCount(); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level) + " (" + Eng().BuildScenes()[level] + ")");
+        Load(level);
+        StartLevel();
+        RunUntilCameraSettles();
+        const engine::Camera* camera = engine::Camera::Main();
+        const float width = static_cast<float>(camera->PixelWidth());
+        const float height = static_cast<float>(camera->PixelHeight());
+        const game::FirstCharacter* leaders[] = {Only<game::AllyFirstCharacter>(),
+                                                 Only<game::EnemyFirstCharacter>()};
+        for (const game::FirstCharacter* leader : leaders) {
+            ASSERT_NE(leader, nullptr) << "one leader of each side";
+            SCOPED_TRACE(leader->object().Path());
+            // His feet, the top of his head and the top of his crowd's number.
+            const engine::WorldText* label = leader->object().GetComponentInChildren<engine::WorldText>();
+            ASSERT_NE(label, nullptr);
+            const engine::Vec3 points[] = {
+                leader->transform().Position(), leader->transform().Position() + engine::Vec3(0, 1.6f, 0),
+                label->transform().Position() + camera->transform().Up() * label->Size};
+            for (const engine::Vec3& point : points) {
+                const engine::Vec3 p = camera->WorldToScreenPoint(point);
+                EXPECT_GT(p.z, 0.0f) << "in front of the camera";
+                EXPECT_GE(p.x, 0.0f);
+                EXPECT_LE(p.x, width);
+                EXPECT_GE(p.y, 0.0f);
+                EXPECT_LE(p.y, height);
+            }
+        }
+    }
+}
+
+TEST_F(ShippedLevelTest, EveryCrowdShowsItsNumberInItsSidesColour) {
+    const struct {
+        game::StateType side;
+        engine::Color color;
+    } sides[] = {{game::StateType::Ally, engine::Color(0x2F, 0x80, 0xED, 0xFF) / 255.0f},
+                 {game::StateType::Enemy, engine::Color(0xEB, 0x57, 0x57, 0xFF) / 255.0f}};
+    for (int level = 1; level < Eng().SceneCount(); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Load(level);
+        RunFrames(1);
+        const game::Configs* configs = Only<game::Configs>();
+        ASSERT_NE(configs, nullptr);
+        for (const auto& side : sides) {
+            const game::FirstCharacter* leader = nullptr;
+            for (const game::FirstCharacter* l : Scene().FindComponents<game::FirstCharacter>())
+                if (l->Side() == side.side) leader = l;
+            ASSERT_NE(leader, nullptr);
+            SCOPED_TRACE(leader->object().Path());
+            ASSERT_NE(leader->object().GetComponent<game::CrowdLabel>(), nullptr);
+            const engine::WorldText* label = leader->object().GetComponentInChildren<engine::WorldText>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->GetText(), std::to_string(configs->StartCharacters + 1))
+                << "the leader and his followers";
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(label->TextColor[c], side.color[c], 0.5f / 255.0f);
+        }
+    }
+}
+
+TEST_F(ShippedLevelTest, TheResultPanelIsAloneOnTheScreenAndNamesTheMoneyOnce) {
+    Load(1);
+    StartLevel();
+    RunFrames(2);
+    ASSERT_TRUE(Scene().FindObject("UI/GameView")->ActiveInHierarchy())
+        << "the restart control shows in play";
+    Bus().Fire(framework::FinishSignal(true, 22, true));
+    RunFrames(3 * 60);
+    ASSERT_TRUE(Scene().FindObject("UI/Success/Panel")->ActiveInHierarchy());
+    EXPECT_FALSE(Scene().FindObject("UI/GameView")->ActiveInHierarchy()) << "no restart over the result";
+    const std::string earn = ShownTexts("UI/Success/Panel/Earn");
+    EXPECT_NE(earn.find("$22"), std::string::npos) << earn;
+    EXPECT_EQ(std::count(earn.begin(), earn.end(), '$'), 1) << "one money sign on the line: " << earn;
+}
+
+}  // namespace
+}  // namespace haul::test
