@@ -63,11 +63,17 @@ void RopeStepPerParticleIteration(benchmark::State& state) {
 }
 HAUL_FIGURE(RopeStepPerParticleIteration, "rope.step_per_particle_iteration", "ns");
 
-// A 41-particle rope laid in a zigzag through 20 posts (10 each side of the straight line, every one of them
-// touching the rope), one fixed step of 10 iterations while its end moves; the baseline is the same rope
-// with no obstacles.
+// A 41-particle rope laid through a slalom of 20 posts, one every unit along it on alternate sides, each of them
+// pressing on the rope (the rope bends round every one), one fixed step of 10 iterations while its end moves
+// about beyond the last post; the baseline is the same rope on the same field with no obstacles.
 RopeSolver RopeAmongPosts(bool posts) {
-    RopeSolver rope = DraggedRope(10, 41);
+    haul::rope::RopeSettings settings;
+    settings.Iterations = 10;
+    settings.GroundHeight = 0.15f;
+    settings.Radius = 0.14f;
+    RopeSolver rope(settings);
+    rope.Build(Vec3(0, 0.15f, 0), Vec3(0, 0.5f, 21), 20);
+    rope.SetEndMode(EndMode::Pinned);
     std::vector<haul::engine::WorldShape> shapes;
     for (int i = 0; i < 20; ++i) {
         const float z = 1.0f + static_cast<float>(i);
@@ -75,18 +81,21 @@ RopeSolver RopeAmongPosts(bool posts) {
         shapes.push_back(haul::engine::WorldShape::Capsule(Vec3(x, -1, z), Vec3(x, 2, z), 0.4f));
     }
     if (posts) rope.SetObstacles(shapes);
-    for (int step = 0; step < 100; ++step) {
-        MoveEnd(rope, step);
+    for (int step = 0; step < 100; ++step)
         rope.Step(kDt);
-    }
     return rope;
+}
+
+void MoveEndBeyondThePosts(RopeSolver& rope, int step) {
+    const float a = static_cast<float>(step) * 0.05f;
+    rope.SetEndTarget(Vec3(0.8f * std::sin(a), 0.5f, 21.5f + 0.5f * std::cos(a)));
 }
 
 void RopeStepObstacles(benchmark::State& state, bool posts) {
     RopeSolver rope = RopeAmongPosts(posts);
-    int step = 100;
+    int step = 0;
     for (auto _ : state) {
-        MoveEnd(rope, ++step);
+        MoveEndBeyondThePosts(rope, ++step);
         rope.Step(kDt);
         benchmark::DoNotOptimize(rope.Positions().data());
     }

@@ -478,6 +478,27 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b, Contact* contact) {
     return BoxBox(a, b, contact);
 }
 
+float ClosestOnSegmentTo(const WorldShape& shape, const Vec3& a, const Vec3& b) {
+    switch (shape.kind) {
+        case ShapeKind::Sphere: {
+            const Vec3 d = b - a;
+            const float len2 = glm::dot(d, d);
+            return len2 > kTiny ? std::clamp(glm::dot(shape.center - a, d) / len2, 0.0f, 1.0f) : 0.0f;
+        }
+        case ShapeKind::Capsule: {
+            float s, t;
+            ClosestPointsOfSegments(a, b, shape.p0, shape.p1, s, t);
+            return s;
+        }
+        case ShapeKind::Box: {
+            float t;
+            SegmentBoxDistanceSq(shape.halfExtents, ToBoxLocal(shape, a), ToBoxLocal(shape, b), t);
+            return t;
+        }
+    }
+    return 0;
+}
+
 Vec3 ClosestPointOn(const WorldShape& shape, const Vec3& p) {
     Vec3 core(0);
     switch (shape.kind) {

@@ -65,6 +65,10 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b, Contact* contact = 
 // shape towards the sphere (the way out for the sphere), also when its centre is inside.
 bool SphereContact(const WorldShape& shape, const Vec3& center, float radius, Contact* contact = nullptr);
 
+// The parameter (0 at a, 1 at b) of the point of the segment a-b nearest to `shape` (for a segment that runs
+// into the shape, a point inside it).
+float ClosestOnSegmentTo(const WorldShape& shape, const Vec3& a, const Vec3& b);
+
 // The point of the shape (surface or inside) nearest to `p`; `p` itself when it is inside.
 Vec3 ClosestPointOn(const WorldShape& shape, const Vec3& p);
 

@@ -133,14 +133,20 @@ private:
     void Integrate(float h, float progress, float portion, float maxStep);
     void Sweep(bool inward);
     struct Obstacle;
-    // Which obstacles particle i may meet while it stays within a short reach of where it is now.
+    // Which obstacles segment i (particles i and i + 1) may meet while its ends stay within a short reach of
+    // where they are now.
     void FindContactCandidates(size_t i);
     // Whether any simulated particle is further than `distance` from where it was in `from`.
     bool MovedFurtherThan(const std::vector<Slot>& from, float distance) const;
-    // Pushes the particles out of the obstacles they entered, with friction (`slide`: the share of the
+    // Pushes the segments out of the obstacles they entered, with friction (`slide`: the share of the
     // sliding speed kept).
     void Collide(float slide);
-    void PushOut(size_t i, const Obstacle& obstacle, float radius, float slide);
+    // `far`: an end has moved far enough since the last push for the segment to have passed the middle of
+    // an obstacle.
+    // Whether the segment touched the obstacle.
+    bool PushSegmentOut(size_t i, const Obstacle& obstacle, float slide, bool far);
+    // Pushes out again only the segments that touched an obstacle at the last full push.
+    void CollideTouching(float slide);
     // The thinnest obstacle's half thickness, rope radius included: no particle may move further between
     // two pushes.
     float SafeMovePerSmallStep() const;
@@ -166,18 +172,26 @@ private:
         engine::Vec3 base{0};      // round shapes: the start of the core segment (a sphere's centre)
         engine::Vec3 axis{0};      // and the segment (zero for a sphere)
         float inverseLength2 = 0;  // 1 / |axis|^2
+        bool upright = false;      // a capsule standing straight up (a post)
     };
     std::vector<Obstacle> _obstacles;
     bool _candidatesValid = false;
     struct Candidates {
         static constexpr uint8_t kMost = 11;
         static constexpr uint8_t kAll = 0xFF;  // more than kMost near: test them all
-        Slot origin;                           // where the particle was when they were found
+        Slot originA, originB;                 // where the segment's ends were when they were found
         uint8_t count = 0;
         uint16_t index[kMost];
     };
-    std::vector<Candidates> _candidates;  // per particle
-    std::vector<Slot> _collidedAt;        // the particles after the last push out of the obstacles
+    std::vector<Candidates> _candidates;  // per segment
+    struct Touch {
+        uint32_t segment;
+        uint16_t obstacle;
+    };
+    std::vector<Touch> _contacts;    // found by the last full push
+    std::vector<Slot> _collidedAt;   // the particles after the last push out of the obstacles
+    float _safeMove = 0;             // how far a particle may move between two pushes
+    std::vector<uint8_t> _touching;  // per particle: it rested against an obstacle at the last push
 };
 
 }  // namespace haul::rope
