@@ -23,7 +23,9 @@ bool InputRecorder::Write(const std::filesystem::path& file, std::string& proble
                 event["key"] = std::string(engine::KeyName(e.key));
                 event["action"] = e.kind == Kind::KeyDown ? "down" : "up";
             } else {
-                event["pointer"] = e.kind == Kind::PointerDown ? "down" : e.kind == Kind::PointerUp ? "up" : "move";
+                event["pointer"] = e.kind == Kind::PointerDown ? "down"
+                                   : e.kind == Kind::PointerUp ? "up"
+                                                               : "move";
                 // Whole pixels read better and replay the same: the drag maps them onto the field anyway.
                 event["x"] = std::lround(e.position.x);
                 event["y"] = std::lround(e.position.y);
@@ -31,8 +33,12 @@ bool InputRecorder::Write(const std::filesystem::path& file, std::string& proble
             events.push_back(std::move(event));
         }
     }
+    // One event a line: a script reads (and diffs) as the list of what happened, frame by frame.
     std::ofstream out(file);
-    out << nlohmann::ordered_json{{"events", events}}.dump(1) << "\n";
+    out << "{\"events\": [\n";
+    for (size_t i = 0; i < events.size(); ++i)
+        out << "  " << events[i].dump() << (i + 1 < events.size() ? ",\n" : "\n");
+    out << "]}\n";
     if (!out) {
         problem = "cannot write " + file.string();
         return false;
