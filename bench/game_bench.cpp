@@ -104,7 +104,7 @@ void LevelRealtimeFactor(benchmark::State& state) {
         app::RegisterAllTypes(engine);
         engine.LoadBuildSettings();
         engine.LoadScene(1);
-        app::Autopilot autopilot(engine, 1);
+        app::Autopilot autopilot(engine, app::AutopilotOptions{});
         engine.SetInputSource(&autopilot);
         bool finished = false;
         framework::SignalBus::SetTap([&](std::string_view type, const nlohmann::ordered_json&) {

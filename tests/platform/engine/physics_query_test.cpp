@@ -194,8 +194,11 @@ TEST_F(PhysicsQueryTest, RaycastReportsTheNearestHitThatItsFiltersAllow) {
     Physics().QueriesHitTriggers = true;
     near->SetEnabled(false);
     EXPECT_EQ(nearest(100, all), "Middle");
-    // Moved a moment ago, no step since: queries see the transforms as they are.
+    // Moved a moment ago, no step since: queries see the colliders where the last step left them, until
+    // the transforms are synced.
     far->transform().SetPosition(Vec3(0, 0, 3));
+    EXPECT_EQ(nearest(100, all), "Middle");
+    Physics().SyncTransforms();
     EXPECT_EQ(nearest(100, all), "Far");
     EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
 
