@@ -30,15 +30,16 @@ TEST(RoutesTest, EveryLevelsWinningScriptWinsItAndItsLosingScriptLosesIt) {
     for (int level = 1; level <= levels; ++level) {
         for (const char* kind : {"win", "lose"}) {
             SCOPED_TRACE("level " + std::to_string(level) + ", " + kind);
-            const fs::path script =
-                fs::path(HAUL_TEST_CONTENT_DIR) / "routes" / ("level" + std::to_string(level) + "-" + kind + ".json");
+            const fs::path script = fs::path(HAUL_TEST_CONTENT_DIR) / "routes" /
+                                    ("level" + std::to_string(level) + "-" + kind + ".json");
             ASSERT_TRUE(fs::exists(script)) << script;
             TempDir dir;
             std::ostringstream out, err;
-            const int code = app::Run(app::ParseArguments({"--headless", "--scene", std::to_string(level), "--input",
-                                                           script.string(), "--until", "finish", "--report", "-",
-                                                           "--data-dir", (dir / "data").string()}),
-                                      out, err);
+            const int code =
+                app::Run(app::ParseArguments({"--headless", "--scene", std::to_string(level), "--input",
+                                              script.string(), "--until", "finish", "--report", "-",
+                                              "--data-dir", (dir / "data").string()}),
+                         out, err);
             ASSERT_EQ(code, 0) << err.str();
             const nlohmann::json report = nlohmann::json::parse(out.str());
             ASSERT_EQ(report["results"].size(), 1u) << "the level reached its result";
