@@ -324,6 +324,9 @@ void RopeSolver::SetObstacles(const std::vector<engine::WorldShape>& shapes) {
         o.halfThickness = std::max(0.0f, o.halfThickness);
         _obstacles.push_back(o);
     }
+    _obstacleBoxes.clear();
+    for (const Obstacle& o : _obstacles)
+        _obstacleBoxes.push_back(o.box);
     _candidatesValid = false;
 }
 
@@ -346,8 +349,8 @@ void RopeSolver::FindContactCandidates(size_t i) {
     const float r = kCandidateReach + ParticleRadius(i + 2 == _pos.size());
     const Vec3 a = Position(i), b = Position(i + 1);
     const engine::Aabb around{glm::min(a, b) - Vec3(r), glm::max(a, b) + Vec3(r)};
-    for (size_t k = 0; k < _obstacles.size(); ++k) {
-        if (!_obstacles[k].box.Overlaps(around)) continue;
+    for (size_t k = 0; k < _obstacleBoxes.size(); ++k) {
+        if (!_obstacleBoxes[k].Overlaps(around)) continue;
         if (c.count == Candidates::kMost) {
             c.count = Candidates::kAll;  // crowded: this segment tests every obstacle
             return;
@@ -399,8 +402,12 @@ bool RopeSolver::PushSegmentOut(size_t i, const Obstacle& o, float slide, bool f
     float depth;
     if (o.upright && a.y >= o.base.y && b.y >= o.base.y && a.y <= o.base.y + o.axis.y &&
         b.y <= o.base.y + o.axis.y) {
-        // A post with the segment beside its shaft: a circle on the ground plane.
+        // A post with the segment beside its shaft: a circle on the ground plane. Most segments near a post
+        // do not touch it; the circle round the segment tells so at once.
         const float dx = b.x - a.x, dz = b.z - a.z;
+        const float mx = (a.x + b.x) * 0.5f - o.base.x, mz = (a.z + b.z) * 0.5f - o.base.z;
+        const float around = o.shape.radius + std::max(ra, rb) + 0.5f * (std::fabs(dx) + std::fabs(dz));
+        if (mx * mx + mz * mz > around * around) return false;
         const float len2 = dx * dx + dz * dz;
         t = len2 > 1e-12f ? std::clamp(((o.base.x - a.x) * dx + (o.base.z - a.z) * dz) / len2, 0.0f, 1.0f)
                           : 0.0f;

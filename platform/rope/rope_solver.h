@@ -175,6 +175,7 @@ private:
         bool upright = false;      // a capsule standing straight up (a post)
     };
     std::vector<Obstacle> _obstacles;
+    std::vector<engine::Aabb> _obstacleBoxes;  // the obstacles' bounds again, packed for the candidate search
     bool _candidatesValid = false;
     struct Candidates {
         static constexpr uint8_t kMost = 11;

@@ -31,9 +31,7 @@ constexpr Rgb kBackground{255, 255, 255}, kAxis{60, 60, 60}, kGrid{225, 225, 225
 
 class Canvas {
 public:
-    Canvas() : _pixels(kWidth * kHeight * 3) {
-        Fill(0, 0, kWidth, kHeight, kBackground);
-    }
+    Canvas() : _pixels(kWidth * kHeight * 3) { Fill(0, 0, kWidth, kHeight, kBackground); }
     void Fill(int x0, int y0, int x1, int y1, Rgb c) {
         for (int y = std::max(0, y0); y < std::min(kHeight, y1); ++y)
             for (int x = std::max(0, x0); x < std::min(kWidth, x1); ++x)
@@ -78,8 +76,8 @@ private:
 };
 
 std::vector<unsigned char> ReadFont() {
-    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                             "/usr/share/fonts/dejavu/DejaVuSans.ttf"}) {
+    for (const char* path :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"}) {
         std::ifstream in(path, std::ios::binary);
         if (in) return {std::istreambuf_iterator<char>(in), {}};
     }
@@ -90,7 +88,8 @@ std::vector<unsigned char> ReadFont() {
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3 || std::string(argv[1]) == "--help") {
-        std::cerr << "usage: plot-win-share OUT.png [FIGURES]  (FIGURES: bench/run's JSON lines; default stdin)\n";
+        std::cerr
+            << "usage: plot-win-share OUT.png [FIGURES]  (FIGURES: bench/run's JSON lines; default stdin)\n";
         return argc == 2 && std::string(argv[1]) == "--help" ? 0 : 2;
     }
     std::ifstream file;
@@ -146,7 +145,8 @@ int main(int argc, char** argv) {
     }
     // The goals: the first level at least 0.8, the last at most 0.3.
     auto goal = [&](int level, double share) {
-        const int x0 = kLeft + static_cast<int>((level - 1) * slot), x1 = kLeft + static_cast<int>(level * slot);
+        const int x0 = kLeft + static_cast<int>((level - 1) * slot),
+                  x1 = kLeft + static_cast<int>(level * slot);
         for (int x = x0; x < x1; x += 10)
             canvas.Fill(x, yOf(share) - 1, x + 6, yOf(share) + 2, kGoal);
     };

@@ -21,7 +21,8 @@ TEST_F(LeaderTest, APulledLeaderStopsAtAnObstacleAndSlidesRoundIt) {
         const char* name;
         const char* layer;
         bool blocks;
-    } cases[] = {{"a post on the obstacle layer", game::kObstacleLayer, true}, {"a post on another layer", "Default", false}};
+    } cases[] = {{"a post on the obstacle layer", game::kObstacleLayer, true},
+                 {"a post on another layer", "Default", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LoadLevel(0, std::string(R"({"name": "Post", "layer": ")") + c.layer + R"(",
