@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/autopilot.h"
 #include "platform/engine/engine.h"
 
 namespace haul::app {

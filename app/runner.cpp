@@ -8,6 +8,7 @@
 
 #include "app/autopilot.h"
 #include "app/display.h"
+#include "app/input_recorder.h"
 #include "app/report.h"
 #include "app/run_hooks.h"
 #include "platform/engine/content_error.h"
@@ -72,7 +73,11 @@ std::unique_ptr<engine::IInputSource> MakeInput(engine::Engine& engine, const Op
     if (!options.inputFile.empty())
         return std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::FromFile(options.inputFile));
     if (!options.autopilot) return nullptr;
-    auto pilot = std::make_unique<Autopilot>(engine, options.levels);
+    AutopilotOptions settings;
+    settings.levels = options.levels;
+    settings.routeDir = options.routeDir;
+    settings.randomRoute = options.randomRoute;
+    auto pilot = std::make_unique<Autopilot>(engine, settings);
     autopilot = pilot.get();
     return pilot;
 }
@@ -165,6 +170,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     }
     std::unique_ptr<Display> display;
     std::unique_ptr<engine::IInputSource> input;
+    std::unique_ptr<InputRecorder> recorder;
     Autopilot* autopilot = nullptr;
     uint64_t frames = 0;
     try {
@@ -180,10 +186,14 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                 return 2;
             }
         }
-        if (input)
-            engine.SetInputSource(input.get());
-        else if (display && !options.headless)
-            engine.SetInputSource(display->Input());
+        engine::IInputSource* source = input                          ? input.get()
+                                       : display && !options.headless ? display->Input()
+                                                                      : nullptr;
+        if (source && !options.recordInputFile.empty()) {
+            recorder = std::make_unique<InputRecorder>(*source);
+            source = recorder.get();
+        }
+        if (source) engine.SetInputSource(source);
         FrameLoop loop(engine, options, hooks, display.get(), autopilot);
         const bool ran = loop.Run(err);
         frames = loop.Frames();
@@ -191,6 +201,13 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     } catch (const engine::ContentError& e) {
         err << "haul: " << e.what() << "\n";
         return 2;
+    }
+    if (recorder) {
+        std::string problem;
+        if (!recorder->Write(options.recordInputFile, problem)) {
+            err << "haul: " << problem << "\n";
+            return 2;
+        }
     }
     if (!options.reportFile.empty()) {
         auto wall = std::chrono::steady_clock::now() - wallStart;

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/layers.h"
 #include "platform/engine/registry.h"
 
 namespace haul::engine {
@@ -160,6 +161,11 @@ struct FieldTraits<std::map<std::string, V>> {
             out[it.key()] = FieldTraits<V>::Parse(it.value(), ctx);
         return out;
     }
+};
+
+template <>
+struct FieldTraits<LayerMask> {
+    static LayerMask Parse(const nlohmann::json& v, const LoadContext& ctx);
 };
 
 template <>

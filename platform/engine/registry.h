@@ -32,6 +32,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/content_error.h"
 #include "platform/engine/delegate.h"
+#include "platform/engine/layers.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/scene_object.h"
