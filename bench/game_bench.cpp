@@ -92,7 +92,8 @@ void BattleFrame10000(benchmark::State& state) {
 }
 HAUL_FIGURE(BattleFrame10000, "battle.frame_10000", "ms")->Iterations(200);
 
-// Simulated seconds per wall second for the first level, start to result, played by the autopilot.
+// Simulated seconds per wall second for the first level, start to result, played by the autopilot from the
+// level's winning script.
 void LevelRealtimeFactor(benchmark::State& state) {
     double simulated = 0, wall = 0;
     for (auto _ : state) {
@@ -105,7 +106,9 @@ void LevelRealtimeFactor(benchmark::State& state) {
         app::RegisterAllTypes(engine);
         engine.LoadBuildSettings();
         engine.LoadScene(1);
-        app::Autopilot autopilot(engine, app::AutopilotOptions{});
+        app::AutopilotOptions pilot;
+        pilot.routeDir = std::filesystem::path(HAUL_BENCH_CONTENT_DIR) / "routes";
+        app::Autopilot autopilot(engine, pilot);
         engine.SetInputSource(&autopilot);
         bool finished = false;
         framework::SignalBus::SetTap([&](std::string_view type, const framework::SignalFields&) {
@@ -124,7 +127,7 @@ void LevelRealtimeFactor(benchmark::State& state) {
     }
     state.counters["value"] = wall > 0 ? simulated / wall : 0;
 }
-HAUL_FIGURE(LevelRealtimeFactor, "level.realtime_factor", "x")->Iterations(5);
+HAUL_FIGURE(LevelRealtimeFactor, "level.realtime_factor", "x")->Iterations(100);
 
 // The share of 100 random plausible drags (the autopilot's random routes, seeds 1 to 100) that win level N: the
 // level's difficulty as a new player meets it.
