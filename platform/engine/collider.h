@@ -12,7 +12,7 @@
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
-#include "platform/engine/physics_shapes.h"
+#include "platform/physics/shapes.h"
 
 namespace haul::engine {
 
@@ -37,10 +37,10 @@ public:
     bool IsInWorld() const { return _world != nullptr; }
 
     // The shape in world space, from the transform as it is now.
-    virtual WorldShape ComputeWorldShape() const = 0;
-    Aabb WorldBounds() const { return BoundsOf(ComputeWorldShape()); }
+    virtual physics::WorldShape ComputeWorldShape() const = 0;
+    physics::Aabb WorldBounds() const { return physics::BoundsOf(ComputeWorldShape()); }
     // The point of the collider nearest to `point` (`point` itself when it is inside).
-    Vec3 ClosestPoint(const Vec3& point) const { return ClosestPointOn(ComputeWorldShape(), point); }
+    Vec3 ClosestPoint(const Vec3& point) const { return physics::ClosestPointOn(ComputeWorldShape(), point); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -79,7 +79,7 @@ public:
         ReflectCollider<SphereCollider>(type);
         type.Field("Radius", &SphereCollider::Radius);
     }
-    WorldShape ComputeWorldShape() const override;
+    physics::WorldShape ComputeWorldShape() const override;
 };
 
 class BoxCollider : public Collider {
@@ -93,7 +93,7 @@ public:
         ReflectCollider<BoxCollider>(type);
         type.Field("Size", &BoxCollider::Size);
     }
-    WorldShape ComputeWorldShape() const override;
+    physics::WorldShape ComputeWorldShape() const override;
 };
 
 class CapsuleCollider : public Collider {
@@ -111,7 +111,7 @@ public:
             .Field("Height", &CapsuleCollider::Height)
             .Field("Direction", &CapsuleCollider::Direction);
     }
-    WorldShape ComputeWorldShape() const override;
+    physics::WorldShape ComputeWorldShape() const override;
 };
 
 }  // namespace haul::engine

@@ -226,7 +226,7 @@ void PhysicsWorld::IntegrateBodies(float dt) {
 void PhysicsWorld::SyncEntry(ColliderEntry& e) const {
     const Collider& c = *e.collider;
     e.shape = c.ComputeWorldShape();
-    const Aabb box = BoundsOf(e.shape);
+    const physics::Aabb box = physics::BoundsOf(e.shape);
     e.body = FindAttachedBody(c);
     e.bodySlot = e.body ? e.body->_slot : kNoBody;
     const bool isStatic = e.body == nullptr;
@@ -271,7 +271,7 @@ void PhysicsWorld::PrepareQuery() const {
 }
 
 template <class F>
-void PhysicsWorld::ForEachInBox(const Aabb& box, F&& visit) const {
+void PhysicsWorld::ForEachInBox(const physics::Aabb& box, F&& visit) const {
     if (_pairSearch == PairSearch::Grid) {
         _static.grid.Query(box, [&](uint32_t id) { visit(_static.slots[id]); });
         _moving.grid.Query(box, [&](uint32_t id) { visit(_moving.slots[id]); });
@@ -316,7 +316,7 @@ void PhysicsWorld::FindCandidatePairs() {
                                [&](uint32_t other) { consider(slot, _static.slots[other]); });
         }
     } else {
-        ForEachOverlappingPairBruteForce(_boxes, consider);
+        physics::ForEachOverlappingPairBruteForce(_boxes, consider);
     }
 }
 
@@ -332,8 +332,9 @@ void PhysicsWorld::SolveContacts() {
             if (wa + wb <= 0) continue;
             const Vec3 shiftA = ea.bodySlot == kNoBody ? Vec3(0) : _bodySteps[ea.bodySlot].correction;
             const Vec3 shiftB = eb.bodySlot == kNoBody ? Vec3(0) : _bodySteps[eb.bodySlot].correction;
-            Contact contact;
-            if (!ShapesOverlap(ea.shape.Translated(shiftA), eb.shape.Translated(shiftB), &contact)) continue;
+            physics::Contact contact;
+            if (!physics::ShapesOverlap(ea.shape.Translated(shiftA), eb.shape.Translated(shiftB), &contact))
+                continue;
             if (contact.depth <= kSlop) continue;
             const Vec3 n = contact.normal;  // from a towards b
             const float push = (contact.depth - kSlop) / (wa + wb);
@@ -374,7 +375,7 @@ void PhysicsWorld::SolveContacts() {
         const Vec3 shift = _bodySteps[e.bodySlot].correction;
         if (shift == Vec3(0)) continue;
         e.shape = e.shape.Translated(shift);
-        e.box = BoundsOf(e.shape);
+        e.box = physics::BoundsOf(e.shape);
         _boxes[i] = e.box;
         _moving.dirty = true;  // the grid still holds where it was before the push
     }
@@ -385,7 +386,7 @@ void PhysicsWorld::UpdateTriggerContacts() {
     for (const auto& [a, b] : _triggerPairs) {
         const ColliderEntry& ea = _colliders[a];
         const ColliderEntry& eb = _colliders[b];
-        if (ShapesOverlap(ea.shape, eb.shape))
+        if (physics::ShapesOverlap(ea.shape, eb.shape))
             _touchingNext.push_back(Touch{PairKey(ea.serial, eb.serial), a, b});
     }
     std::sort(_touchingNext.begin(), _touchingNext.end(),
@@ -483,14 +484,14 @@ bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, Raycast
     PrepareQuery();
     float best = kInf;
     uint32_t bestSlot = kNoBody;
-    CastHit bestHit;
+    physics::CastHit bestHit;
     auto visit = [&](uint32_t slot) {
         const ColliderEntry& e = _colliders[slot];
         if (!Queryable(e, layerMask)) return best;
         const float reach = std::min(maxDistance, best);
-        if (RayEntersBox(e.box.Inflated(radius), origin, direction, reach) < 0) return best;
-        CastHit h;
-        if (!CastAgainst(e.shape, origin, direction, radius, reach, h)) return best;
+        if (physics::RayEntersBox(e.box.Inflated(radius), origin, direction, reach) < 0) return best;
+        physics::CastHit h;
+        if (!physics::CastAgainst(e.shape, origin, direction, radius, reach, h)) return best;
         // Equal distances go to the collider that entered the world first, whatever order the search took.
         if (h.distance < best || (h.distance == best && e.serial < _colliders[bestSlot].serial)) {
             best = h.distance;
@@ -525,12 +526,12 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, ui
     if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(center.x + center.y + center.z))
         return out;
     PrepareQuery();
-    const WorldShape sphere = WorldShape::Sphere(center, radius);
-    const Aabb box = BoundsOf(sphere);
+    const physics::WorldShape sphere = physics::WorldShape::Sphere(center, radius);
+    const physics::Aabb box = physics::BoundsOf(sphere);
     std::vector<uint32_t> found;
     ForEachInBox(box, [&](uint32_t slot) {
         const ColliderEntry& e = _colliders[slot];
-        if (Queryable(e, layerMask) && e.box.Overlaps(box) && ShapesOverlap(sphere, e.shape))
+        if (Queryable(e, layerMask) && e.box.Overlaps(box) && physics::ShapesOverlap(sphere, e.shape))
             found.push_back(slot);
     });
     std::sort(found.begin(), found.end(),
@@ -541,8 +542,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, ui
     return out;
 }
 
-void PhysicsWorld::CollectSolidShapes(const Aabb& box, uint32_t layerMask, std::vector<WorldShape>& out,
-                                      const RigidBody* except) const {
+void PhysicsWorld::CollectSolidShapes(const physics::Aabb& box, uint32_t layerMask,
+                                      std::vector<physics::WorldShape>& out, const RigidBody* except) const {
     if (!box.IsFinite()) return;
     PrepareQuery();
     std::vector<uint32_t> found;
@@ -557,20 +558,21 @@ void PhysicsWorld::CollectSolidShapes(const Aabb& box, uint32_t layerMask, std::
         out.push_back(_colliders[slot].shape);
 }
 
-Vec3 PhysicsWorld::SlideMove(const WorldShape& shape, const Vec3& motion, uint32_t layerMask, bool horizontal,
-                             const RigidBody* except) const {
+Vec3 PhysicsWorld::SlideMove(const physics::WorldShape& shape, const Vec3& motion, uint32_t layerMask,
+                             bool horizontal, const RigidBody* except) const {
     const float distance = glm::length(motion);
     if (!(distance > 0) || !std::isfinite(distance)) return Vec3(0);
     // Steps of at most half the shape's thickness: a step can then never carry the shape past an obstacle.
     const float thickness =
-        shape.kind == ShapeKind::Box
+        shape.kind == physics::ShapeKind::Box
             ? std::min(shape.halfExtents.x, std::min(shape.halfExtents.y, shape.halfExtents.z))
             : shape.radius;
     const float stepLength = std::max(0.5f * thickness, 0.01f);
     const int steps = std::min(1000, static_cast<int>(std::ceil(distance / stepLength)));
-    const Aabb start = BoundsOf(shape);
-    const Aabb reach{glm::min(start.min, start.min + motion), glm::max(start.max, start.max + motion)};
-    thread_local std::vector<WorldShape> obstacles;
+    const physics::Aabb start = physics::BoundsOf(shape);
+    const physics::Aabb reach{glm::min(start.min, start.min + motion),
+                              glm::max(start.max, start.max + motion)};
+    thread_local std::vector<physics::WorldShape> obstacles;
     obstacles.clear();
     CollectSolidShapes(reach, layerMask, obstacles, except);
     Vec3 moved(0);
@@ -581,9 +583,10 @@ Vec3 PhysicsWorld::SlideMove(const WorldShape& shape, const Vec3& motion, uint32
         moved += step;
         for (int round = 0; round < kPushRounds; ++round) {
             bool pushed = false;
-            for (const WorldShape& obstacle : obstacles) {
-                Contact contact;
-                if (!ShapesOverlap(shape.Translated(moved), obstacle, &contact) || contact.depth <= 0)
+            for (const physics::WorldShape& obstacle : obstacles) {
+                physics::Contact contact;
+                if (!physics::ShapesOverlap(shape.Translated(moved), obstacle, &contact) ||
+                    contact.depth <= 0)
                     continue;
                 // The normal points from the moving shape into the obstacle.
                 Vec3 push = -contact.normal * contact.depth;

@@ -29,9 +29,9 @@
 
 #include "platform/engine/layers.h"
 #include "platform/engine/math.h"
-#include "platform/engine/physics_broadphase.h"
-#include "platform/engine/physics_shapes.h"
 #include "platform/engine/ref.h"
+#include "platform/physics/broadphase.h"
+#include "platform/physics/shapes.h"
 
 namespace haul::engine {
 
@@ -82,14 +82,14 @@ public:
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers) const;
     // Appends the shapes of the solid (non-trigger) colliders on `layerMask` whose bounds overlap `box`, in
     // the order they entered the world; the colliders of `except` are left out.
-    void CollectSolidShapes(const Aabb& box, uint32_t layerMask, std::vector<WorldShape>& out,
-                            const RigidBody* except = nullptr) const;
+    void CollectSolidShapes(const physics::Aabb& box, uint32_t layerMask,
+                            std::vector<physics::WorldShape>& out, const RigidBody* except = nullptr) const;
     // Where `shape` gets to when it is moved by `motion` among the solid colliders on `layerMask`: the
     // colliders stop it at their surface and it slides along them (the move is cut into steps short enough
     // that nothing is passed through). Returns the displacement it made. `horizontal`: contacts push only
     // sideways, so a shape moving over the ground keeps its height.
-    Vec3 SlideMove(const WorldShape& shape, const Vec3& motion, uint32_t layerMask, bool horizontal = false,
-                   const RigidBody* except = nullptr) const;
+    Vec3 SlideMove(const physics::WorldShape& shape, const Vec3& motion, uint32_t layerMask,
+                   bool horizontal = false, const RigidBody* except = nullptr) const;
 
     // Brings every collider up to date with its transform now (Step does it at each step).
     void SyncTransforms() { SyncColliders(); }
@@ -112,8 +112,8 @@ private:
     struct ColliderEntry {
         Collider* collider = nullptr;
         uint32_t serial = 0;
-        WorldShape shape;
-        Aabb box;
+        physics::WorldShape shape;
+        physics::Aabb box;
         RigidBody* body = nullptr;
         uint32_t bodySlot = kNoBody;
         uint32_t layerBit = 0;
@@ -145,7 +145,7 @@ private:
     // every entry refreshed when bodies came or went (their colliders change owners).
     void PrepareQuery() const;
     template <class F>
-    void ForEachInBox(const Aabb& box, F&& visit) const;
+    void ForEachInBox(const physics::Aabb& box, F&& visit) const;
     void FindCandidatePairs();
     void SolveContacts();
     void UpdateTriggerContacts();
@@ -170,13 +170,13 @@ private:
     // only when one of them changes; the colliders of bodies are in a second grid, rebuilt when any of them
     // moved. Pairs are the moving grid's own pairs plus each moving collider's query of the static grid.
     struct GridSet {
-        SpatialHashGrid grid;
-        std::vector<Aabb> boxes;      // by grid id
-        std::vector<uint32_t> slots;  // collider slot of each grid id
+        physics::SpatialHashGrid grid;
+        std::vector<physics::Aabb> boxes;  // by grid id
+        std::vector<uint32_t> slots;       // collider slot of each grid id
         bool dirty = true;
     };
     void RebuildGrid(GridSet& set, bool statics) const;
-    mutable std::vector<Aabb> _boxes;  // by collider slot, for the brute-force search
+    mutable std::vector<physics::Aabb> _boxes;  // by collider slot, for the brute-force search
     mutable GridSet _static, _moving;
     std::vector<std::pair<uint32_t, uint32_t>> _triggerPairs;  // candidates of this step, by collider slot
     std::vector<std::pair<uint32_t, uint32_t>> _solidPairs;

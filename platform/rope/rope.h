@@ -22,10 +22,10 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/math.h"
-#include "platform/engine/physics_shapes.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/rigid_body.h"
 #include "platform/engine/transform.h"
+#include "platform/physics/shapes.h"
 #include "platform/rope/rope_solver.h"
 
 namespace haul::rope {
@@ -118,7 +118,7 @@ private:
     void GatherObstacles(float dt);
 
     RopeSolver _solver;
-    std::vector<engine::WorldShape> _obstacles;
+    std::vector<physics::WorldShape> _obstacles;
     engine::Vec3 _lastAnchor{0};
     bool _built = false;
 };

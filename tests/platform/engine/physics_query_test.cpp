@@ -258,14 +258,14 @@ TEST_F(PhysicsSlideTest, ASphereStopsAtSolidCollidersOnItsLayersAndSlidesAlongTh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const engine::WorldShape sphere = engine::WorldShape::Sphere(Vec3(0, 0.5f, 0), 0.3f);
+        const physics::WorldShape sphere = physics::WorldShape::Sphere(Vec3(0, 0.5f, 0), 0.3f);
         const Vec3 moved = physics.SlideMove(sphere, c.motion, walls);
         ExpectNear(Vec3(0, 0.5f, 0) + moved, c.expected, 0.05f);
     }
     // The trigger on the same layer and the wall on another layer are in nobody's way, and the candidates
     // come from the broadphase: only the wall is found.
-    std::vector<engine::WorldShape> shapes;
-    physics.CollectSolidShapes(engine::Aabb{Vec3(-10), Vec3(10)}, walls, shapes);
+    std::vector<physics::WorldShape> shapes;
+    physics.CollectSolidShapes(physics::Aabb{Vec3(-10), Vec3(10)}, walls, shapes);
     ASSERT_EQ(shapes.size(), 1u);
     EXPECT_NEAR(shapes[0].center.z, 5.0f, 1e-4f);
 }
