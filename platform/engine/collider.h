@@ -13,6 +13,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
 #include "platform/physics/shapes.h"
+#include "platform/physics/world.h"
 
 namespace haul::engine {
 
@@ -64,8 +65,7 @@ protected:
 private:
     friend class PhysicsWorld;
     PhysicsWorld* _world = nullptr;
-    uint32_t _slot = 0;    // index in the world's collider table while in the world
-    uint32_t _serial = 0;  // changes each time the collider enters the world
+    physics::ShapeId _shape;  // its shape in the world, a new one each time it enters
 };
 
 class SphereCollider : public Collider {

@@ -189,9 +189,9 @@ TEST_F(PhysicsQueryTest, RaycastReportsTheNearestHitThatItsFiltersAllow) {
     EXPECT_EQ(hit.rigidbody, body);
     EXPECT_NEAR(hit.distance, 19.5f, 1e-4f);
     EXPECT_EQ(nearest(19, engine::Layers::kDefaultRaycastLayers), "none");
-    Physics().QueriesHitTriggers = false;
+    Physics().QueriesHitTriggers() = false;
     EXPECT_EQ(nearest(100, engine::Layers::kDefaultRaycastLayers), "Far");
-    Physics().QueriesHitTriggers = true;
+    Physics().QueriesHitTriggers() = true;
     near->SetEnabled(false);
     EXPECT_EQ(nearest(100, all), "Middle");
     // Moved a moment ago, no step since: queries see the colliders where the last step left them, until
