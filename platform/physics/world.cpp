@@ -207,7 +207,8 @@ void World::Integrate(float dt) {
             } else {
                 b.angularVelocity = MaskRotation(b.angularVelocity * DragFactor(b.angularDrag, dt), b.frozen);
                 float speed = glm::length(b.angularVelocity);
-                if (speed > 1e-9f) q1 = glm::normalize(glm::angleAxis(speed * dt, b.angularVelocity / speed) * q);
+                if (speed > 1e-9f)
+                    q1 = glm::normalize(glm::angleAxis(speed * dt, b.angularVelocity / speed) * q);
             }
             s.motion = b.velocity;
             s.inverseMass = InverseMass(b);
@@ -263,7 +264,7 @@ void World::FindCandidatePairs() {
         const ShapeEntry& ea = _shapes[a];
         const ShapeEntry& eb = _shapes[b];
         if (ea.bodySlot == kNone && eb.bodySlot == kNone) return;  // two static shapes never touch
-        if (ea.bodySlot == eb.bodySlot) return;                      // nor two parts of one body
+        if (ea.bodySlot == eb.bodySlot) return;                    // nor two parts of one body
         if (ea.trigger || eb.trigger) {
             _triggerPairs.emplace_back(a, b);
         } else if ((ea.bodySlot != kNone && !_bodies[ea.bodySlot].state.kinematic) ||
@@ -276,7 +277,8 @@ void World::FindCandidatePairs() {
             [&](uint32_t a, uint32_t b) { consider(_moving.slots[a], _moving.slots[b]); });
         for (size_t id = 0; id < _moving.slots.size(); ++id) {
             const uint32_t slot = _moving.slots[id];
-            _static.grid.Query(_moving.boxes[id], [&](uint32_t other) { consider(slot, _static.slots[other]); });
+            _static.grid.Query(_moving.boxes[id],
+                               [&](uint32_t other) { consider(slot, _static.slots[other]); });
         }
     } else {
         ForEachOverlappingPairBruteForce(_boxes, consider);
@@ -348,7 +350,8 @@ void World::UpdateTriggerContacts() {
     for (const auto& [a, b] : _triggerPairs) {
         const ShapeEntry& ea = _shapes[a];
         const ShapeEntry& eb = _shapes[b];
-        if (ShapesOverlap(ea.shape, eb.shape)) _touchingNext.push_back(Touch{PairKey(ea.serial, eb.serial), a, b});
+        if (ShapesOverlap(ea.shape, eb.shape))
+            _touchingNext.push_back(Touch{PairKey(ea.serial, eb.serial), a, b});
     }
     std::sort(_touchingNext.begin(), _touchingNext.end(),
               [](const Touch& x, const Touch& y) { return x.key < y.key; });
@@ -370,8 +373,8 @@ void World::UpdateTriggerContacts() {
 
 // [SECTION] Queries
 
-bool World::Cast(const Vec3& origin, const Vec3& direction, float radius, float maxDistance, uint32_t layerMask,
-                 CastResult& result) const {
+bool World::Cast(const Vec3& origin, const Vec3& direction, float radius, float maxDistance,
+                 uint32_t layerMask, CastResult& result) const {
     PrepareQuery();
     float best = kInf;
     uint32_t bestSlot = kNone;
@@ -396,7 +399,8 @@ bool World::Cast(const Vec3& origin, const Vec3& direction, float radius, float 
         _static.grid.QueryRay(origin, direction, maxDistance, radius,
                               [&](uint32_t id) { return visit(_static.slots[id]); });
         _moving.grid.QueryRay(
-            origin, direction, maxDistance, radius, [&](uint32_t id) { return visit(_moving.slots[id]); }, best);
+            origin, direction, maxDistance, radius, [&](uint32_t id) { return visit(_moving.slots[id]); },
+            best);
     } else {
         for (uint32_t slot = 0; slot < _shapes.size(); ++slot)
             visit(slot);
@@ -410,14 +414,16 @@ bool World::Cast(const Vec3& origin, const Vec3& direction, float radius, float 
 
 std::vector<ShapeId> World::OverlapSphere(Vec3 center, float radius, uint32_t layerMask) const {
     std::vector<ShapeId> out;
-    if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(center.x + center.y + center.z)) return out;
+    if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(center.x + center.y + center.z))
+        return out;
     PrepareQuery();
     const WorldShape sphere = WorldShape::Sphere(center, radius);
     const Aabb box = BoundsOf(sphere);
     std::vector<uint32_t> found;
     ForEachInBox(box, [&](uint32_t slot) {
         const ShapeEntry& e = _shapes[slot];
-        if (Queryable(e, layerMask) && e.box.Overlaps(box) && ShapesOverlap(sphere, e.shape)) found.push_back(slot);
+        if (Queryable(e, layerMask) && e.box.Overlaps(box) && ShapesOverlap(sphere, e.shape))
+            found.push_back(slot);
     });
     std::sort(found.begin(), found.end(),
               [this](uint32_t a, uint32_t b) { return _shapes[a].serial < _shapes[b].serial; });
@@ -450,8 +456,9 @@ Vec3 World::SlideMove(const WorldShape& shape, const Vec3& motion, uint32_t laye
     if (!(distance > 0) || !std::isfinite(distance)) return Vec3(0);
     // Steps of at most half the shape's thickness: a step can then never carry the shape past an obstacle.
     const float thickness =
-        shape.kind == ShapeKind::Box ? std::min(shape.halfExtents.x, std::min(shape.halfExtents.y, shape.halfExtents.z))
-                                     : shape.radius;
+        shape.kind == ShapeKind::Box
+            ? std::min(shape.halfExtents.x, std::min(shape.halfExtents.y, shape.halfExtents.z))
+            : shape.radius;
     const float stepLength = std::max(0.5f * thickness, 0.01f);
     const int steps = std::min(1000, static_cast<int>(std::ceil(distance / stepLength)));
     const Aabb start = BoundsOf(shape);
@@ -469,7 +476,8 @@ Vec3 World::SlideMove(const WorldShape& shape, const Vec3& motion, uint32_t laye
             bool pushed = false;
             for (const WorldShape& obstacle : obstacles) {
                 Contact contact;
-                if (!ShapesOverlap(shape.Translated(moved), obstacle, &contact) || contact.depth <= 0) continue;
+                if (!ShapesOverlap(shape.Translated(moved), obstacle, &contact) || contact.depth <= 0)
+                    continue;
                 // The normal points from the moving shape into the obstacle.
                 Vec3 push = -contact.normal * contact.depth;
                 if (horizontal) push.y = 0;

@@ -134,7 +134,9 @@ public:
     // The trigger contacts that started in the steps since the last call.
     std::vector<TriggerBegin> TakeTriggerBegins() { return std::exchange(_begins, {}); }
     // Whether the two shapes of a contact are both still there (not destroyed or made anew since).
-    bool StillThere(const TriggerBegin& contact) const { return IsValid(contact.first) && IsValid(contact.second); }
+    bool StillThere(const TriggerBegin& contact) const {
+        return IsValid(contact.first) && IsValid(contact.second);
+    }
     // Forgets everything.
     void Clear();
 
