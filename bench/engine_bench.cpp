@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/empty_engine.h"
 #include "bench/figure.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/engine.h"
@@ -13,32 +14,9 @@
 
 namespace {
 
+using haul::bench::EmptyEngine;
 using haul::engine::Behaviour;
-using haul::engine::Engine;
 using haul::engine::Scene;
-
-// An engine on an empty scene of its own, in a temporary content dir.
-struct EmptyEngine {
-    std::filesystem::path dir;
-    std::unique_ptr<Engine> engine;
-    explicit EmptyEngine(const char* name) {
-        dir = std::filesystem::temp_directory_path() / name;
-        std::filesystem::create_directories(dir / "scenes");
-        std::ofstream(dir / "scenes" / "empty.json") << R"({"objects": []})";
-        haul::engine::EngineOptions options;
-        options.logToStderr = false;
-        options.contentDir = dir;
-        options.dataDir = dir / "data";
-        engine = std::make_unique<Engine>(options);
-        engine->LoadSceneFile(dir / "scenes" / "empty.json");
-        engine->Frame();
-    }
-    ~EmptyEngine() {
-        engine.reset();
-        std::filesystem::remove_all(dir);
-    }
-    Scene& scene() { return *engine->ActiveScene(); }
-};
 
 // Headless frames of an empty scene per wall second.
 void EngineFramesPerSecond(benchmark::State& state) {

@@ -60,6 +60,13 @@ void SetBlend(GLenum src, GLenum dst) {
     glBlendFuncSeparate(src, dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// Alpha-blended, seen from both sides, behind what is nearer but hiding nothing behind it.
+void SetSeeThroughState() {
+    SetBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+}
+
 }  // namespace
 
 Renderer::Renderer(RendererOptions options) : _options(options) {
@@ -550,10 +557,7 @@ void Renderer::DrawBlended(const FrameData& frame, uint32_t blendedBase) {
 // Soft round sprites, blended, not writing depth.
 void Renderer::DrawParticles(const FrameData& frame) {
     if (frame.particles.empty()) return;
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    SetSeeThroughState();
     _particle.Use();
     _particle.Set("uViewProjection", frame.view.viewProjection);
     _particle.Set("uCameraRight", frame.view.right);
@@ -572,10 +576,7 @@ void Renderer::DrawParticles(const FrameData& frame) {
 
 void Renderer::DrawTexts(const FrameData& frame) {
     if (frame.texts.empty()) return;
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    SetSeeThroughState();
     _text.Use();
     _text.Set("uViewProjection", frame.view.viewProjection);
     _text.Set("uAtlas", 0);
