@@ -100,6 +100,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             else
                 engine.Frame(display->FrameTime());
             ++frames;
+            // A window keeps playing the scene it has; a headless run is a check, and fails.
+            if (options.headless && engine.RefusedLoad()) {
+                err << "haul: " << *engine.RefusedLoad() << "\n";
+                return 2;
+            }
             if (display && !options.screenshotFile.empty() && frames == options.screenshotFrame) {
                 std::string problem;
                 if (!display->SaveScreenshot(options.screenshotFile, problem)) {

@@ -109,19 +109,17 @@ void Engine::PerformPendingLoad() {
     PendingLoad load = *_pendingLoad;
     _pendingLoad.reset();
     nlohmann::json doc = ReadJsonFile(load.file);
-    _scene.reset();
-    _physics->Clear();
-    _input.Reset();
     std::string name = load.file.stem().string();
     if (doc.is_object() && doc.contains("name") && doc["name"].is_string())
         name = doc["name"].get<std::string>();
-    _scene = std::make_unique<Scene>(*this, name, load.buildIndex, load.file.string());
-    try {
-        SceneLoader::Build(*_scene, doc, load.file.string());
-    } catch (...) {
-        _scene.reset();
-        throw;
-    }
+    // Built beside the current scene, which stays when the new one is refused: nothing of a scene that is
+    // being built wakes or enters the physics world.
+    auto fresh = std::make_unique<Scene>(*this, name, load.buildIndex, load.file.string());
+    SceneLoader::Build(*fresh, doc, load.file.string());
+    _scene.reset();
+    _physics->Clear();
+    _input.Reset();
+    _scene = std::move(fresh);
     _sceneNeedsWake = true;
     RunHooks(EngineStage::SceneLoaded);
 }
@@ -131,7 +129,13 @@ void Engine::Frame() {
 }
 
 void Engine::Frame(double unscaledDeltaTime) {
-    PerformPendingLoad();
+    try {
+        PerformPendingLoad();
+    } catch (const ContentError& e) {
+        // The game goes on in the scene it has; the caller decides whether a refused load ends the run.
+        Log::Error(std::string("scene load refused: ") + e.what());
+        _refusedLoad = e.what();
+    }
 
     _time.frameCount += 1;
     double unscaled = unscaledDeltaTime < 0 ? 0 : unscaledDeltaTime;

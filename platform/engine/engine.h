@@ -97,8 +97,11 @@ public:
     void LoadScene(int buildIndex);
     void LoadSceneFile(const std::filesystem::path& file);
     bool HasPendingLoad() const { return _pendingLoad.has_value(); }
-    // Performs a pending load now (the frame loop does it at the start of a frame). ContentErrors propagate.
+    // Performs a pending load now (the frame loop does it at the start of a frame). ContentErrors propagate,
+    // and the current scene stays.
     void PerformPendingLoad();
+    // The message of the last load that Frame refused (a broken scene file); the current scene stayed.
+    const std::optional<std::string>& RefusedLoad() const { return _refusedLoad; }
 
     // One frame with the headless frame time, or with the given real frame time.
     void Frame();
@@ -151,6 +154,7 @@ private:
     std::vector<std::string> _buildScenes;
     std::unique_ptr<Scene> _scene;
     std::optional<PendingLoad> _pendingLoad;
+    std::optional<std::string> _refusedLoad;
     bool _sceneNeedsWake = false;
     double _fixedAccumulator = 0;
     std::vector<Hook> _hooks;

@@ -27,8 +27,11 @@ void LoadContext::Fail(const std::string& message) const {
 }
 
 float ParseFloatElement(const nlohmann::json& v, const LoadContext& ctx, size_t index) {
-    if (!v.is_number()) ctx.Fail("element " + std::to_string(index) + " is not a number");
-    return v.get<float>();
+    std::optional<float> f = JsonFloat(v);
+    if (!f)
+        ctx.Fail("element " + std::to_string(index) +
+                 (v.is_number() ? " is out of range: " + v.dump() : std::string(" is not a number")));
+    return *f;
 }
 
 namespace {

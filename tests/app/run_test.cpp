@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -65,6 +66,10 @@ TEST_F(RunTest, BadInputIsExitCodeTwoWithAMessageNamingTheFile) {
                     R"({"events": [{"frame": 1, "pointer": "sideways", "x": 0, "y": 0}]})");
     EXPECT_EQ(Run({"--headless", "--scene", "1", "--input", (dir / "bad-input.json").string()}), 2);
     EXPECT_NE(err.str().find("bad-input.json"), std::string::npos) << err.str();
+    test::WriteFile(dir / "huge-input.json",
+                    R"({"events": [{"frame": 1e999, "pointer": "down", "x": 0, "y": 0}]})");
+    EXPECT_EQ(Run({"--headless", "--scene", "1", "--input", (dir / "huge-input.json").string()}), 2);
+    EXPECT_NE(err.str().find("huge-input.json"), std::string::npos) << err.str();
 
     test::WriteFile(dir / "broken.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
     EXPECT_EQ(Run({"--headless", "--scene-file", (dir / "broken.json").string(), "--frames", "1"}), 2);
@@ -73,6 +78,22 @@ TEST_F(RunTest, BadInputIsExitCodeTwoWithAMessageNamingTheFile) {
     EXPECT_NE(err.str().find("Nope"), std::string::npos);
 
     EXPECT_EQ(Run({"--headless", "--scene", "99"}), 2);
+}
+
+TEST_F(RunTest, ALevelThatFailsToLoadDuringTheRunIsExitCodeTwo) {
+    // A copy of the content whose first level is broken: the boot scene plays, then asks for it.
+    const std::filesystem::path content = dir / "content";
+    std::filesystem::copy(HAUL_TEST_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    test::WriteFile(content / "scenes/level1.json",
+                    R"({"objects": [{"name": "L", "components": [{"type": 3}]}]})");
+    const char* previous = std::getenv("HAUL_CONTENT_DIR");
+    const std::string saved = previous ? previous : "";
+    setenv("HAUL_CONTENT_DIR", content.c_str(), 1);
+    const int code = Run({"--headless", "--frames", "30"});
+    setenv("HAUL_CONTENT_DIR", saved.c_str(), 1);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.str().find("level1.json"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("\"L\""), std::string::npos) << err.str();
 }
 
 TEST(CliTest, BadArgumentsAreRejectedWithAReason) {
