@@ -21,12 +21,15 @@ constexpr uint64_t kHeadlessFrameCap = 60ull * 60 * 10;
 
 bool WriteReport(const nlohmann::ordered_json& report, const std::string& target, std::ostream& out,
                  std::ostream& err) {
+    // Log texts may carry any bytes (a file's broken content quoted in a message): the report stays UTF-8.
+    const std::string text =
+        report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     if (target == "-") {
-        out << report.dump(2) << "\n";
+        out << text;
         return true;
     }
     std::ofstream file(target);
-    file << report.dump(2) << "\n";
+    file << text;
     if (!file) {
         err << "haul: cannot write the report to " << target << "\n";
         return false;

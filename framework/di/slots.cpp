@@ -13,8 +13,8 @@ void SetConstructingSlots(std::vector<SlotBase*>* slots) {
 }
 }  // namespace detail
 
-SlotBase::SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type)
-    : _kind(kind), _fill(fill), _isSet(isSet), _type(type) {
+SlotBase::SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type, SlotNeed need)
+    : _kind(kind), _need(need), _fill(fill), _isSet(isSet), _type(type) {
     // Slots are members of an InjectedMono: its base part was constructed just before them.
     if (auto* slots = detail::ConstructingSlots()) slots->push_back(this);
 }

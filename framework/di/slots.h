@@ -33,6 +33,13 @@ struct InjectionEntry {
     bool IsEmpty() const { return service == nullptr && !component; }
 };
 
+// Where a scene must offer the service behind an In slot; the content validator holds scenes to it. The
+// container itself never insists: a slot without its service stays empty.
+enum class SlotNeed {
+    Always,
+    InLevels,  // only in level scenes (build index 1 and up): the component uses it there alone
+};
+
 class SlotBase {
 public:
     enum class Kind { In, Get, GetChild, Find };
@@ -40,6 +47,7 @@ public:
     SlotBase& operator=(const SlotBase&) = delete;
 
     Kind SlotKind() const { return _kind; }
+    SlotNeed Need() const { return _need; }
     void Fill(engine::SceneObject& owner, const std::vector<InjectionEntry>& injection) {
         _fill(*this, owner, injection);
     }
@@ -52,7 +60,7 @@ protected:
     using FillFn = void (*)(SlotBase&, engine::SceneObject&, const std::vector<InjectionEntry>&);
     using IsSetFn = bool (*)(const SlotBase&);
     using TypeFn = std::type_index (*)();
-    SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type);
+    SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type, SlotNeed need);
 
     // Components are held weakly (empty once destroyed); plain services by pointer, as long as their scene.
     engine::HandleId _handle;
@@ -60,6 +68,7 @@ protected:
 
 private:
     Kind _kind;
+    SlotNeed _need;
     FillFn _fill;
     IsSetFn _isSet;
     TypeFn _type;
@@ -74,7 +83,7 @@ void SetConstructingSlots(std::vector<SlotBase*>* slots);
 template <class T, SlotBase::Kind K>
 class Slot : public SlotBase {
 public:
-    Slot() : SlotBase(K, &FillImpl, &IsSetImpl, &TypeImpl) {}
+    explicit Slot(SlotNeed need = SlotNeed::Always) : SlotBase(K, &FillImpl, &IsSetImpl, &TypeImpl, need) {}
 
     T* Get() const {
         if constexpr (std::is_base_of_v<engine::Component, T>) {

@@ -65,7 +65,16 @@ void Engine::LoadBuildSettings() {
     std::vector<std::string> scenes;
     for (const auto& s : doc["scenes"]) {
         if (!s.is_string()) throw ContentError(file.string(), "", "every scene is a file name");
-        scenes.push_back(s.get<std::string>());
+        const std::string name = s.get<std::string>();
+        // Scene files live in the content folder, like every other resource: never a path out of it.
+        const std::filesystem::path path(name);
+        bool inside = !name.empty() && path.is_relative() && !path.has_root_name();
+        for (const auto& part : path)
+            inside = inside && part != "..";
+        if (!inside)
+            throw ContentError(file.string(), "",
+                               "scene \"" + name + "\" is not a file inside the content folder");
+        scenes.push_back(name);
     }
     if (scenes.empty()) throw ContentError(file.string(), "", "the build lists no scene");
     if (doc.contains("layers")) {

@@ -177,6 +177,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 float ParseFloatElement(const nlohmann::json& v, const LoadContext& ctx, size_t index);
+std::string LimitMessage(double min, double max);
 
 template <int N>
 struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
@@ -261,6 +262,9 @@ template <class Base>
 struct FieldInfo {
     std::string name;
     void (*apply)(const FieldInfo& self, Base& target, const nlohmann::json& value, const LoadContext& ctx);
+    // Numbers outside [min, max] are refused (see TypeBuilder::Limit).
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
     // The member pointer, kept type-erased in a small buffer; `apply` knows its type.
     alignas(std::max_align_t) unsigned char member[16];
 };
@@ -291,9 +295,22 @@ public:
             Member m;
             std::memcpy(&m, self.member, sizeof(Member));
             T& typed = static_cast<T&>(target);
-            static_cast<C&>(typed).*m = FieldTraits<V>::Parse(value, ctx);
+            V parsed = FieldTraits<V>::Parse(value, ctx);
+            if constexpr (std::is_arithmetic_v<V>) {
+                const auto number = static_cast<double>(parsed);
+                if (number < self.min || number > self.max) ctx.Fail(LimitMessage(self.min, self.max));
+            }
+            static_cast<C&>(typed).*m = std::move(parsed);
         };
         _fields.push_back(std::move(info));
+        return *this;
+    }
+
+    // Limits the number field added last to [min, max]: sizes that content drives, where more would make a
+    // frame or a load take without bound.
+    TypeBuilder& Limit(double min, double max) {
+        _fields.back().min = min;
+        _fields.back().max = max;
         return *this;
     }
 

@@ -12,6 +12,7 @@
 //
 // A rope made in code wakes inside AddComponent, before its fields are set: set them, then call Rebuild().
 
+#include <limits>
 #include <vector>
 
 #include "platform/engine/behaviour.h"
@@ -45,6 +46,7 @@ public:
         type.Field("Anchor", &Rope::Anchor)
             .Field("EndBody", &Rope::EndBody)
             .Field("Length", &Rope::Length)
+            .Limit(-std::numeric_limits<double>::infinity(), RopeSolver::kMaxRestLength)
             .Field("SegmentLength", &Rope::SegmentLength)
             .Field("Iterations", &Rope::Iterations)
             .Field("Gravity", &Rope::Gravity)
@@ -91,10 +93,13 @@ private:
     void CoupleBodyBeforeStep();
     void CoupleBodyAfterStep(float dt);
     void WriteTube();
+    // Warns once when a rest length beyond the longest rope was asked for.
+    void NoteLengthAsked(float length);
 
     RopeSolver _solver;
     engine::Vec3 _lastAnchor{0};
     bool _built = false;
+    bool _warnedLength = false;
 };
 
 }  // namespace haul::rope

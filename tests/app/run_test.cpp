@@ -42,6 +42,15 @@ TEST_F(RunTest, AnEmptyRunReportsItsFrames) {
         EXPECT_TRUE(r.contains(key)) << key;
 }
 
+TEST_F(RunTest, TheReportIsValidJsonWhateverBytesTheLogQuotes) {
+    test::WriteFile(dir / "data/prefs.json", "\xff\xfe{\"ints\": 1}");
+    ASSERT_EQ(Run({"--headless", "--scene", "0", "--frames", "2", "--report", "-"}), 0) << err.str();
+    const nlohmann::json report = Report();
+    EXPECT_GE(report["log"]["errors"].get<int>(), 1);
+    const std::string text = report["log"]["messages"][0]["text"].get<std::string>();
+    EXPECT_NE(text.find("prefs.json"), std::string::npos) << text;
+}
+
 TEST_F(RunTest, ATapStartsTheLevelOnceAtTheTapsFrame) {
     ASSERT_EQ(Run({"--headless", "--scene", "1", "--input", HAUL_TEST_FIXTURES_DIR "/tap_frame5.json",
                    "--frames", "30", "--report", "-"}),

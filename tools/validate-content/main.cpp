@@ -28,10 +28,21 @@ std::vector<fs::path> JsonFilesBelow(const fs::path& dir) {
     return files;
 }
 
+// The scene's place in the build list, -1 for a scene outside it.
+int BuildIndexOf(engine::Engine& engine, const fs::path& file) {
+    const std::vector<std::string>& scenes = engine.BuildScenes();
+    std::error_code ec;
+    for (size_t i = 0; i < scenes.size(); ++i)
+        if (fs::equivalent(engine.Options().contentDir / scenes[i], file, ec)) return static_cast<int>(i);
+    return -1;
+}
+
 // Builds the scene file into a scratch scene and checks what the injection slots of its components expect:
-// every In slot of a service type must find a component of exactly that type in the scene.
+// every In slot of a service type must find a component of exactly that type in the scene, where the slot
+// needs one in a scene of this kind.
 void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::string>& problems) {
-    engine::Scene scene(engine, file.stem().string(), -1, file.string());
+    const int buildIndex = BuildIndexOf(engine, file);
+    engine::Scene scene(engine, file.stem().string(), buildIndex, file.string());
     engine::SceneLoader::Build(scene, engine::ReadJsonFile(file), file.string());
     std::vector<std::type_index> present;
     scene.ForEachActiveObject([&](engine::SceneObject& o) {
@@ -44,6 +55,7 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
         for (auto* injected : o.GetComponents<framework::InjectedMono>()) {
             for (framework::SlotBase* slot : injected->Slots()) {
                 if (slot->SlotKind() != framework::SlotBase::Kind::In) continue;
+                if (slot->Need() == framework::SlotNeed::InLevels && buildIndex < 1) continue;
                 const engine::ComponentType* type = engine.components().Find(slot->Type());
                 if (!type) continue;  // the bus and other plain services
                 if (std::find(present.begin(), present.end(), slot->Type()) == present.end())

@@ -295,6 +295,33 @@ TEST_F(ContentTest, SizesBeyondTheLimitsAreRefusedWithAMessage) {
     }
 }
 
+TEST_F(ContentTest, TheBuildListNamesOnlyFilesInsideTheContentFolder) {
+    struct Case {
+        const char* scene;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"scenes/level.json", true},
+        {"../../../../etc/passwd", false},
+        {"/etc/passwd", false},
+        {"scenes/../../outside.json", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        WriteContent("build.json", std::string(R"({"scenes": ["scenes/boot.json", ")") + c.scene + "\"]}");
+        try {
+            Eng().LoadBuildSettings();
+            EXPECT_TRUE(c.accepted);
+            EXPECT_EQ(Eng().BuildScenes().back(), c.scene);
+        } catch (const engine::ContentError& e) {
+            EXPECT_FALSE(c.accepted);
+            EXPECT_NE(std::string(e.what()).find("build.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("inside the content folder"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(ContentTest, ABrokenSceneIsRefusedWhileTheGameRunsAndTheCurrentSceneStays) {
     engine::Scene& playing =
         LoadSceneJson(R"({"objects": [{"name": "Kept", "components": [{"type": "Recorder"}]}]})");
