@@ -1,5 +1,6 @@
 #include "platform/engine/engine.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/engine/content_error.h"
@@ -39,7 +40,7 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)), _previous(
     _screen.width = _options.screenWidth;
     _screen.height = _options.screenHeight;
     RegisterEngineTypes(_components, _assets);
-    _prefs = std::make_unique<Prefs>(_dataDir / "prefs.json");
+    _prefs = std::make_unique<Prefs>(_dataDir / "prefs.json", _options.workMode.value_or(DefaultWorkMode()));
     _resources = std::make_unique<Resources>(_options.contentDir, _assets, _components, _layers);
     _physics = std::make_unique<PhysicsWorld>(*this);
 }
@@ -49,6 +50,7 @@ Engine::~Engine() {
     _routines.StopAll();
     _physics.reset();
     if (_prefs) _prefs->Save();
+    Log::DeliverPosted();
     Log::SetFrameSource(nullptr);
     g_current = _previous;
 }
@@ -180,10 +182,26 @@ void Engine::Frame(double unscaledDeltaTime) {
     if (scene)
         scene->ForEachBehaviour(callback::ImmediateGui, "OnImmediateGui",
                                 [](Behaviour& b) { b.OnImmediateGui(); });
+    if (_prefs->IsWriteFailing()) {
+        GuiLabel notice;
+        notice.rect =
+            GuiRect{0, static_cast<float>(_screen.height) - 44, static_cast<float>(_screen.width), 32};
+        notice.text = kNotSavingNotice;
+        notice.fontSize = std::max(14, _screen.height / 64);
+        notice.alignment = TextAnchor::MiddleCenter;
+        notice.color = Color(0.2f, 0.2f, 0.2f, 1.0f);
+        _gui.Label(notice);
+    }
     RunHooks(EngineStage::Gui);
     if (scene) scene->ProcessDestroys();
-    if (_prefs->IsDirty()) _prefs->Save();
+    EndFrameWork();
     RunHooks(EngineStage::EndOfFrame);
+}
+
+void Engine::EndFrameWork() {
+    _prefs->Commit();
+    BackgroundJob::RunFrameLoopJobs();
+    Log::DeliverPosted();
 }
 
 void Engine::RunFixedSteps() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/background_job.h"
 #include "platform/engine/gui.h"
 #include "platform/engine/input.h"
 #include "platform/engine/layers.h"
@@ -34,6 +35,8 @@ struct EngineOptions {
     std::filesystem::path contentDir;  // empty: $HAUL_CONTENT_DIR, else the source tree's content/
     std::filesystem::path dataDir;     // empty: --data-dir rules (see DefaultDataDir)
     std::optional<uint64_t> seed;
+    // How the prefs are written off the frame; empty: DefaultWorkMode().
+    std::optional<WorkMode> workMode;
     int screenWidth = 720;
     int screenHeight = 1280;
 };
@@ -122,6 +125,8 @@ public:
 
     // Maximum fixed steps per frame; longer frames drop the rest (like a clamped frame time).
     static constexpr int kMaxFixedSteps = 16;
+    // Shown at the bottom of the screen while the prefs cannot be written.
+    static constexpr const char* kNotSavingNotice = "Progress is not being saved";
 
 private:
     struct PendingLoad {
@@ -134,6 +139,9 @@ private:
         std::function<void()> call;
     };
     void RunHooks(EngineStage stage);
+    // End of frame: changes to the prefs go to their writer, work kept off the frame runs where the build has
+    // no threads, and what other threads logged is delivered.
+    void EndFrameWork();
     void RunFixedSteps();
 
     EngineOptions _options;
