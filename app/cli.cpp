@@ -35,7 +35,10 @@ std::string Usage() {
            "  --screenshot FILE     write a PNG of frame --at-frame N\n"
            "  --window-size WxH     window (or offscreen) size in pixels, default 720x1280\n"
            "  --data-dir DIR        prefs, save file and analytics logs\n"
-           "  --seed S              seed of every random draw\n";
+           "  --seed S              seed of every random draw\n"
+           "\n"
+           "exit codes: 0 done, 2 bad arguments or content, 3 cut short before what was asked (a frame cap,\n"
+           "            a screenshot frame past the run's end)\n";
 }
 
 Options ParseArguments(const std::vector<std::string>& args) {

@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "app/cli.h"
+#include "app/report.h"
 #include "app/runner.h"
 #include "platform/engine/log.h"
+#include "platform/sdk/sdk_recorder.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {
@@ -103,6 +105,50 @@ TEST_F(RunTest, ALevelThatFailsToLoadDuringTheRunIsExitCodeTwo) {
     EXPECT_EQ(code, 2);
     EXPECT_NE(err.str().find("level1.json"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("\"L\""), std::string::npos) << err.str();
+}
+
+TEST(ReportTest, KeepsNothingWithoutAReportAndAtMostItsBoundWithOne) {
+    engine::Log::SetStderrEnabled(false);
+    TempDir dir;
+    engine::EngineOptions options;
+    options.dataDir = dir.Path();
+    engine::Engine engine(options);
+    auto fill = [](app::Report& report) {
+        for (int i = 0; i < 5; ++i) {
+            report.SceneEntered(i);
+            report.Signal(static_cast<uint64_t>(i), "OnStartLevel", nlohmann::ordered_json::object());
+            engine::Log::Error("error " + std::to_string(i));
+        }
+        engine::Log::Warning("one warning");
+    };
+    {
+        app::Report none(false);
+        fill(none);
+        const auto built = none.Build(engine, 1, {});
+        EXPECT_TRUE(built["signals"].empty());
+        EXPECT_TRUE(built["scenes"].empty());
+        EXPECT_TRUE(built["log"]["messages"].empty());
+    }
+    app::Report bounded(true, 3);
+    fill(bounded);
+    const auto built = bounded.Build(engine, 1, {});
+    EXPECT_EQ(built["signals"].size(), 3u);
+    EXPECT_EQ(built["scenes"].size(), 3u);
+    EXPECT_EQ(built["log"]["messages"].size(), 3u);
+    EXPECT_EQ(built["log"]["errors"], 5) << "counts cover what was dropped";
+    EXPECT_EQ(built["log"]["warnings"], 1);
+    EXPECT_EQ(built["dropped"]["signals"], 2);
+    EXPECT_EQ(built["dropped"]["scenes"], 2);
+    EXPECT_EQ(built["dropped"]["log"], 3);
+    engine::Log::SetStderrEnabled(true);
+}
+
+TEST_F(RunTest, ARunWithoutAReportKeepsNoRecords) {
+    ASSERT_EQ(Run({"--headless", "--autopilot", "--levels", "1"}), 0) << err.str();
+    EXPECT_TRUE(sdk::SdkRecorder::Calls().empty());
+    ASSERT_EQ(Run({"--headless", "--autopilot", "--levels", "1", "--report", "-"}), 0) << err.str();
+    EXPECT_FALSE(Report()["analytics"].empty());
+    EXPECT_EQ(Report()["dropped"]["analytics"], 0);
 }
 
 TEST(CliTest, BadArgumentsAreRejectedWithAReason) {
