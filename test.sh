@@ -37,11 +37,19 @@ echo "== ASan + UBSan build"
 configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DHAUL_SANITIZE=ON -DHAUL_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build/asan
 
-if command -v clang++ >/dev/null && [ -x tools/fuzz/run-save-fuzzer ]; then
-    echo "== fuzzing the save-file parser (bounded)"
-    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+if command -v clang++ >/dev/null && [ -x tools/fuzz/run-fuzzer ]; then
+    echo "== fuzzing the save-file parser, content loading and input scripts (bounded, ASan + UBSan)"
+    # -O1 and line tables only: the whole tree is built for the fuzzers, and this keeps that short.
+    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_C_COMPILER=clang -DHAUL_FUZZ=ON -DHAUL_BUILD_BENCH=OFF -DHAUL_BUILD_TESTS=OFF >/dev/null
-    cmake --build build/fuzz -j "$jobs" --target haul_save_parse_fuzzer
+    cmake --build build/fuzz -j "$jobs" \
+        --target haul_save_parse_fuzzer haul_content_load_fuzzer haul_input_script_fuzzer
     tools/fuzz/run-save-fuzzer build/fuzz/tools/fuzz/haul_save_parse_fuzzer 60
+    tools/fuzz/run-fuzzer build/fuzz/tools/fuzz/haul_content_load_fuzzer 60 content/scenes content/prefabs \
+        content/assets
+    input_seeds=(tests/fixtures)
+    [ -d content/routes ] && input_seeds+=(content/routes)
+    tools/fuzz/run-fuzzer build/fuzz/tools/fuzz/haul_input_script_fuzzer 60 "${input_seeds[@]}"
 fi
 echo "== all tests passed"

@@ -6,6 +6,7 @@ HAUL_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     clang-format
+    clang libclang-rt-dev
 )
 
 haul_missing_packages() {
