@@ -26,8 +26,9 @@ class CrowdController : public framework::InjectedMono {
 public:
     // Throws std::out_of_range for a negative count (a content error); no follower is made then.
     void Init(int startCharacters, StateType type);
-    // Counts one follower to be made; the crowd makes them one per frame while running.
-    void AddCharacter() { ++_charactersToInst; }
+    // Counts one follower to be made; the crowd makes them one per frame while running. Nothing once the crowd
+    // would hold more than kMaxFollowers (said once).
+    void AddCharacter();
     // Removes the newest follower at once; nothing when there is none.
     void DeleteCharacter();
     void InstantiateCharacter(StateType type, bool isFirst);
@@ -57,6 +58,7 @@ private:
     engine::Vec3 _lastFramePos{0};
     bool _hasLastFramePos = false;
     int _charactersToInst = 0;
+    bool _warnedFull = false;
     int _lastSpawnPoint = 0;
     float _runDistanceCounter = 0;
     StateType _type = StateType::Enemy;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/di/injected_mono.h"
+#include "game/shared_types.h"
 #include "platform/engine/asset.h"
 
 namespace haul::game {
@@ -60,7 +61,8 @@ public:
     template <class B>
     static void Reflect(B& type) {
         type.Field("GeneralConfigs", &Configs::GeneralConfigs)
-            .Field("StartCharacters", &Configs::StartCharacters);
+            .Field("StartCharacters", &Configs::StartCharacters)
+            .Limit(0, kMaxFollowers);
     }
 };
 

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Engine& engine = fuzz.Engine();
     const std::string text(reinterpret_cast<const char*>(data), size);
     const Kind kind = KindOf(text);
-    const std::filesystem::path file = fuzz.ContentDir() / (kind == Kind::Scene    ? "scenes/fuzz.json"
+    const std::filesystem::path file = fuzz.ContentDir() / (kind == Kind::Scene   ? "scenes/fuzz.json"
                                                             : kind == Kind::Asset ? "assets/Fuzz.json"
                                                                                   : "prefabs/Fuzz.json");
     std::ofstream(file, std::ios::binary) << text;

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     engine::ScriptedInput script;
     try {
-        script = engine::ScriptedInput::FromJson(engine::ParseJsonText(text, "fuzz-input.json"), "fuzz-input.json");
+        script = engine::ScriptedInput::FromJson(engine::ParseJsonText(text, "fuzz-input.json"),
+                                                 "fuzz-input.json");
     } catch (const engine::ContentError&) {
         return 0;
     }

@@ -96,7 +96,8 @@ public:
         auto value = [&](const char* key, long fallback) {
             return ints.contains(key) && ints[key].is_number_integer() ? ints[key].get<long>() : fallback;
         };
-        const Progress now{value("TotalFinishedScenes", 1), value("PlayerMoney", 0), value("CurrentScene", 1)};
+        const Progress now{value("TotalFinishedScenes", 1), value("PlayerMoney", 0),
+                           value("CurrentScene", 1)};
         if (now.total - 1 > _reached.finishes)
             Fail(when, "TotalFinishedScenes " + std::to_string(now.total) + " is past the " +
                            std::to_string(_reached.finishes) + " levels the game finished");
@@ -111,8 +112,8 @@ public:
             Fail(when, "CurrentScene " + std::to_string(now.scene) + " is out of range");
         if (now.total < _last.total || now.money < _last.money)
             Fail(when, "the prefs moved back: TotalFinishedScenes " + std::to_string(_last.total) + " -> " +
-                           std::to_string(now.total) + ", PlayerMoney " + std::to_string(_last.money) + " -> " +
-                           std::to_string(now.money));
+                           std::to_string(now.total) + ", PlayerMoney " + std::to_string(_last.money) +
+                           " -> " + std::to_string(now.money));
         _last = now;
     }
 
