@@ -16,6 +16,9 @@ struct Options {
     std::string sceneFile;
     std::string inputFile;
     bool autopilot = false;
+    std::string routeDir;                 // with --autopilot: play each level's winning route from here
+    std::optional<uint64_t> randomRoute;  // with --autopilot: random drags from this seed
+    std::string recordInputFile;          // write the run's input as an --input script
     std::optional<uint64_t> frames;
     UntilCondition until = UntilCondition::None;
     int levels = 1;
@@ -23,14 +26,19 @@ struct Options {
     std::string screenshotFile;
     uint64_t screenshotFrame = 1;
     std::string dataDir;
+    std::string contentDir;  // empty: found from the executable's place
     std::optional<uint64_t> seed;
     int windowWidth = 720;
     int windowHeight = 1280;
     bool help = false;
+    bool version = false;
 };
 
-// Throws std::invalid_argument with a message for the user on bad arguments.
+// Throws std::invalid_argument with a one-line message for the user on bad arguments. A value goes after its
+// option as the next argument or after "=" (--frames 5, --frames=5).
 Options ParseArguments(const std::vector<std::string>& args);
 std::string Usage();
+// "haul <version>".
+std::string VersionText();
 
 }  // namespace haul::app

@@ -2,8 +2,8 @@
 
 #include "app/autopilot.h"
 #include "app/report.h"
-#include "framework/flow/finish_signal.h"
 #include "framework/services/money.h"
+#include "framework/signals/level_signals.h"
 #include "framework/signals/signal_bus.h"
 #include "game/character/characters_system.h"
 #include "game/game_types.h"
@@ -22,9 +22,17 @@ RunHooks::RunHooks(engine::Engine& engine, Report& report) : _engine(engine), _r
     sdk::SdkRecorder::ClearCalls();
     sdk::SdkRecorder::SetKeptCalls(_report.Keeps() ? _report.MaxKept() : 0);
     sdk::SdkRecorder::SetDataDir(_engine.DataDir());
+    _soundListener = _engine.audio().AddListener([this](std::string_view name) {
+        if (!_report.Keeps()) return;
+        if (_sounds.size() < _report.MaxKept())
+            _sounds.push_back({{"frame", _engine.time().frameCount}, {"name", std::string(name)}});
+        else
+            ++_droppedSounds;
+    });
 }
 
 RunHooks::~RunHooks() {
+    _engine.audio().RemoveListener(_soundListener);
     framework::SignalBus::SetTap({});
     sdk::SdkRecorder::SetDataDir({});
     sdk::SdkRecorder::SetKeptCalls(sdk::SdkRecorder::kDefaultKeptCalls);
@@ -68,6 +76,8 @@ nlohmann::ordered_json RunHooks::Complete(nlohmann::ordered_json report) const {
     report["dropped"]["results"] = _resultCount - _results.size();
     report["dropped"]["analytics"] = sdk::SdkRecorder::DroppedCalls();
     report["money"] = _engine.prefs().GetInt(framework::MoneySystem::PlayerMoneyPrefsId, 0);
+    report["sounds"] = _sounds;
+    report["dropped"]["sounds"] = _droppedSounds;
     return report;
 }
 
@@ -76,8 +86,8 @@ void RegisterAllTypes(engine::Engine& engine) {
     render::RegisterRenderTypes(engine.components());
 }
 
-std::unique_ptr<engine::IInputSource> MakeAutopilot(engine::Engine& engine, int levels) {
-    return std::make_unique<Autopilot>(engine, levels);
+std::unique_ptr<engine::IInputSource> MakeAutopilot(engine::Engine& engine, const AutopilotOptions& options) {
+    return std::make_unique<Autopilot>(engine, options);
 }
 
 }  // namespace haul::app

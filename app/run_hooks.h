@@ -1,10 +1,11 @@
 #pragma once
 // What a run watches in the engine and the framework: scenes entered, signals fired on each scene's bus, the
-// level's result; and the registration of every component type the content can name.
+// level's result, the sounds played; and the registration of every component type the content can name.
 
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/autopilot.h"
 #include "platform/engine/engine.h"
 
 namespace haul::app {
@@ -22,7 +23,7 @@ public:
     bool Finished() const { return _finished; }
     // Levels whose battle was decided in this run.
     size_t ResultCount() const { return _resultCount; }
-    // Adds the keys that come from the game (result, results, analytics, money) to a built report.
+    // Adds the keys that come from the game (result, results, analytics, money, sounds) to a built report.
     nlohmann::ordered_json Complete(nlohmann::ordered_json report) const;
 
 private:
@@ -31,6 +32,9 @@ private:
     engine::Engine& _engine;
     Report& _report;
     int _sceneHook = 0;
+    int _soundListener = 0;
+    nlohmann::ordered_json _sounds = nlohmann::ordered_json::array();
+    size_t _droppedSounds = 0;
     bool _finished = false;
     size_t _resultCount = 0;
     // Per level played: the follower counts when the battle gate opened, then the result.
@@ -41,6 +45,6 @@ private:
 
 void RegisterAllTypes(engine::Engine& engine);
 // The autopilot input source for the game; nullptr when the build has no game to play.
-std::unique_ptr<engine::IInputSource> MakeAutopilot(engine::Engine& engine, int levels);
+std::unique_ptr<engine::IInputSource> MakeAutopilot(engine::Engine& engine, const AutopilotOptions& options);
 
 }  // namespace haul::app

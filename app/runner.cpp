@@ -1,12 +1,14 @@
 #include "app/runner.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "app/autopilot.h"
 #include "app/display.h"
+#include "app/input_recorder.h"
 #include "app/report.h"
 #include "app/run_hooks.h"
 #include "platform/engine/content_error.h"
@@ -63,6 +65,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, const RunL
     engine::EngineOptions eo;
     eo.headless = options.headless;
     if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
+    if (!options.contentDir.empty()) eo.contentDir = options.contentDir;
     eo.seed = options.seed;
     eo.screenWidth = options.windowWidth;
     eo.screenHeight = options.windowHeight;
@@ -73,10 +76,16 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, const RunL
 
     std::unique_ptr<Display> display;
     std::unique_ptr<engine::IInputSource> input;
+    std::unique_ptr<InputRecorder> recorder;
     Autopilot* autopilot = nullptr;
     uint64_t frames = 0;
     bool ended = false, shotTaken = false, capReached = false;
     auto wallStart = std::chrono::steady_clock::now();
+    if (std::error_code ec; !std::filesystem::exists(engine.Options().contentDir / "build.json", ec)) {
+        err << "haul: no game content in " << engine.Options().contentDir.string()
+            << " (a folder with build.json; --content-dir DIR names another)\n";
+        return 2;
+    }
     try {
         RegisterAllTypes(engine);
         engine.LoadBuildSettings();
@@ -97,7 +106,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, const RunL
             input =
                 std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::FromFile(options.inputFile));
         } else if (options.autopilot) {
-            input = MakeAutopilot(engine, options.levels);
+            AutopilotOptions pilot;
+            pilot.levels = options.levels;
+            pilot.routeDir = options.routeDir;
+            pilot.randomRoute = options.randomRoute;
+            input = MakeAutopilot(engine, pilot);
             autopilot = dynamic_cast<Autopilot*>(input.get());
         }
         bool needsDisplay = !options.headless || !options.screenshotFile.empty();
@@ -109,10 +122,14 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, const RunL
                 return 2;
             }
         }
-        if (input)
-            engine.SetInputSource(input.get());
-        else if (display && !options.headless)
-            engine.SetInputSource(display->Input());
+        engine::IInputSource* source = input                          ? input.get()
+                                       : display && !options.headless ? display->Input()
+                                                                      : nullptr;
+        if (source && !options.recordInputFile.empty()) {
+            recorder = std::make_unique<InputRecorder>(*source);
+            source = recorder.get();
+        }
+        if (source) engine.SetInputSource(source);
 
         const uint64_t headlessCap =
             limits.headlessFramesPerLevel * static_cast<uint64_t>(options.autopilot ? options.levels : 1);
@@ -172,6 +189,13 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, const RunL
     } catch (const engine::ContentError& e) {
         err << "haul: " << e.what() << "\n";
         return 2;
+    }
+    if (recorder) {
+        std::string problem;
+        if (!recorder->Write(options.recordInputFile, problem)) {
+            err << "haul: " << problem << "\n";
+            return 2;
+        }
     }
     if (!options.reportFile.empty()) {
         auto wall = std::chrono::steady_clock::now() - wallStart;

@@ -5,6 +5,7 @@
 #include "game/character/body_rope.h"
 #include "game/character/characters_system.h"
 #include "game/character/crowd_controller.h"
+#include "game/character/crowd_label.h"
 #include "game/character/first_character.h"
 #include "game/character/multiplier.h"
 #include "game/character/second_character_handler.h"
@@ -44,6 +45,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     components.Register<EnemyFirstCharacter>("EnemyFirstCharacter");
     components.Register<BodyRope>("BodyRope");
     components.Register<CrowdController>("CrowdController");
+    components.Register<CrowdLabel>("CrowdLabel");
     components.Register<SecondCharacterHandler>("SecondCharacterHandler");
     components.Register<Multiplier>("Multiplier");
     components.Register<GateHandler>("GateHandler");

@@ -18,6 +18,10 @@ enum class CameraPositionId { Initial = 0, Start = 1, Battle = 2 };
 // made, so that no frame of a level grows without bound.
 constexpr int kMaxFollowers = 10000;
 
+// The layer of the field's solid obstacles (posts, walls, rails): the ropes lie around them, the leaders walk
+// round them.
+inline constexpr const char* kObstacleLayer = "Obstacle";
+
 // Move the camera to a station.
 struct OnSetCameraPosition : framework::ISignal {
     static constexpr std::string_view Name = "OnSetCameraPosition";

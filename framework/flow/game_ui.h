@@ -1,5 +1,6 @@
 #pragma once
-// The in-level view: shown when the level starts; its restart control reloads the level.
+// The in-level view: shown while the level is played, from the start tap until the battle is decided (the
+// result panel's control is then the way on); its restart control reloads the level.
 
 #include "framework/di/injected_mono.h"
 
@@ -17,6 +18,7 @@ public:
 
 private:
     void OnStart();
+    void OnFinishLevel();
     engine::Ref<engine::SceneObject> _view;
 };
 

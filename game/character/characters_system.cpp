@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "framework/flow/finish_signal.h"
 #include "framework/runtime/wait_system.h"
+#include "framework/signals/level_signals.h"
 #include "game/character/first_character.h"
 #include "game/character/second_character_handler.h"
 #include "game/config/general_configs.h"
+#include "game/content_names.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
@@ -37,6 +38,15 @@ CharactersData* CharactersSystem::DataFor(StateType type, const char* operation)
 const CharactersData* CharactersSystem::Data(StateType type) const {
     const auto& data = type == StateType::Ally ? _allyData : _enemyData;
     return data ? &*data : nullptr;
+}
+
+int CharactersSystem::StandingFollowers(StateType type) const {
+    const CharactersData* data = Data(type);
+    if (!data) return 0;
+    const engine::Ref<SecondCharacterHandler>& fighter =
+        type == StateType::Ally ? _allyFighter : _enemyFighter;
+    const bool fighting = fighter && fighter->object().ActiveSelf();
+    return static_cast<int>(data->SecondCharacters.size()) + (fighting ? 1 : 0);
 }
 
 void CharactersSystem::AddSecondCharacter(SecondCharacterHandler* characterHandler, StateType type) {
@@ -111,6 +121,8 @@ engine::Routine CharactersSystem::FinalBotsRun() {
         SecondCharacterHandler* enemyFirst = popFront(enemy.SecondCharacters);
         if (!allyFirst || !enemyFirst) break;
         engine::Ref<SecondCharacterHandler> allyRef(allyFirst), enemyRef(enemyFirst);
+        _allyFighter = allyRef;
+        _enemyFighter = enemyRef;
         // Each speed is proportional to the runner's own distance, so both reach the battle point together.
         const float allySpeed =
             tuning.BotRunSeedFinal * glm::distance(allyFirst->transform().Position(), targetPosition);
@@ -131,9 +143,12 @@ engine::Routine CharactersSystem::FinalBotsRun() {
                 if (SecondCharacterHandler* follower = f.Get()) follower->RunStep(enemySpeed, dt, spacing);
             co_await engine::NextFrame{};
         }
+        engine().audio().Play(sounds::Clash);
         co_await engine::NextFrame{};
         if (allyRef) allyFirst->object().SetActive(false);
         if (enemyRef) enemyFirst->object().SetActive(false);
+        _allyFighter = nullptr;
+        _enemyFighter = nullptr;
     }
 
     _battleRunning = false;

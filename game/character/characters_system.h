@@ -50,6 +50,9 @@ public:
 
     const CharactersData* Data(StateType type) const;
     bool IsBattleRunning() const { return _battleRunning; }
+    // The side's followers still standing: those registered, and in the battle also the one running to meet
+    // the other side's until it falls.
+    int StandingFollowers(StateType type) const;
 
 private:
     CharactersData* DataFor(StateType type, const char* operation);
@@ -60,6 +63,9 @@ private:
     std::optional<CharactersData> _allyData;
     std::optional<CharactersData> _enemyData;
     bool _battleRunning = false;
+    // The pair running to meet, taken off the lists when it sets off.
+    engine::Ref<SecondCharacterHandler> _allyFighter;
+    engine::Ref<SecondCharacterHandler> _enemyFighter;
 };
 
 }  // namespace haul::game

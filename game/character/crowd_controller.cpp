@@ -18,11 +18,13 @@ float Spacing(const framework::In<Configs>& configs) {
 }  // namespace
 
 void CrowdController::Init(int startCharacters, StateType type) {
-    if (startCharacters < 0)
-        throw std::out_of_range("StartCharacters must not be negative, got " +
-                                std::to_string(startCharacters));
+    // Side and trail first: a crowd whose starting count is rejected runs as an empty crowd of its own side.
     _type = type;
     _spawnPositions.push_back(transform().Position());
+    if (startCharacters < 0)
+        throw std::out_of_range("CrowdController on " + object().Path() +
+                                ": StartCharacters must not be negative, got " +
+                                std::to_string(startCharacters));
     for (int i = 0; i < startCharacters; ++i)
         InstantiateCharacter(type, true);
 }

@@ -24,7 +24,8 @@ class SecondCharacterHandler;
 
 class CrowdController : public framework::InjectedMono {
 public:
-    // Throws std::out_of_range for a negative count (a content error); no follower is made then.
+    // Throws std::out_of_range for a negative count (a content error), naming the crowd; no follower is made
+    // then, but the side is set, so the followers the gates add later still count for it.
     void Init(int startCharacters, StateType type);
     // Counts one follower to be made; the crowd makes them one per frame while running. Nothing once the crowd
     // would hold more than kMaxFollowers (said once).

@@ -14,7 +14,9 @@ void SecondCharacterHandler::Init(engine::Transform& followTarget, Configs& conf
     _configs = &configs;
     _animator = object().GetComponent<engine::Animator>();
     const float seconds = configs.GeneralConfigs ? configs.GeneralConfigs->InstantiateScaleTime : 3.0f;
-    tween::ShakeScale(transform(), seconds, engine::Vec3(0, 0.5f, 0), 6, 100, true);
+    _shake.Kill();
+    transform().SetLocalScale(_restScale);
+    _shake = tween::ShakeScale(transform(), seconds, engine::Vec3(0, 0.5f, 0), 6, 100, true);
     _transform = &transform();
     _self = &transform();
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
+#include "platform/tween/tween_handle.h"
 
 namespace haul::game {
 
@@ -15,6 +16,7 @@ class SecondCharacterHandler : public engine::Behaviour {
 public:
     // Stores both, looks up the animator on this object and lets the follower come into view with a scale
     // shake (InstantiateScaleTime seconds, strength 0.5 on y only, 6 vibrations, randomness 100, fading out).
+    // A follower taken back from the pool mid-shake drops the old shake and starts from its own scale.
     void Init(engine::Transform& followTarget, Configs& configs);
     void StartRun();
     void StopRun();
@@ -22,7 +24,10 @@ public:
     void Run(float speed);
     // The same with the frame time and the spacing given, for callers that step a whole file at once.
     void RunStep(float speed, float deltaTime, float spacing);
-    void OnWake() override { _self = &transform(); }
+    void OnWake() override {
+        _self = &transform();
+        _restScale = transform().LocalScale();
+    }
     // The spacing of the file (SecondCharactersOffset), never 0.
     static float Spacing(const Configs* configs);
     void SetVictory();
@@ -39,6 +44,8 @@ private:
     // This follower's own transform, which lives exactly as long as the follower.
     engine::Transform* _self = nullptr;
     bool _isRun = false;
+    engine::Vec3 _restScale{1};
+    tween::TweenHandle _shake;
 };
 
 }  // namespace haul::game

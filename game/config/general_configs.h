@@ -2,6 +2,7 @@
 // The shared tuning record of every level, authored once as the content asset "GeneralConfigs". Readers take
 // values from Configs.GeneralConfigs at the moment of use, so they always see the asset's current values.
 
+#include <limits>
 #include <memory>
 
 #include "framework/di/injected_mono.h"
@@ -62,7 +63,7 @@ public:
     static void Reflect(B& type) {
         type.Field("GeneralConfigs", &Configs::GeneralConfigs)
             .Field("StartCharacters", &Configs::StartCharacters)
-            .Limit(0, kMaxFollowers);
+            .Limit(-std::numeric_limits<double>::infinity(), kMaxFollowers);
     }
 };
 

@@ -1,7 +1,8 @@
 #include "game/rope/input_system.h"
 
-#include "framework/flow/finish_signal.h"
+#include "framework/flow/settings_handler.h"
 #include "framework/flow/start_menu.h"
+#include "framework/signals/level_signals.h"
 #include "game/rope/rope_head.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/collider.h"
@@ -38,7 +39,8 @@ bool InputSystem::HitRopeHead() {
 engine::Routine InputSystem::CheckInput() {
     for (;;) {
         engine::Input& in = input();
-        if (in.PointerPressed() && HitRopeHead()) {
+        // A press on the UI (an open panel over the field) is the UI's, not the start of a drag.
+        if (in.PointerPressed() && !framework::UiHelper::IsOnUi() && HitRopeHead()) {
             _activeAllyRope = _ropeHeadHit.collider
                                   ? _ropeHeadHit.collider->object().GetComponent<AllyRopeHead>()
                                   : nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // The rope drag input: from the level's start to its result, a press on the ally rope head starts a drag, the
-// hold moves the head, the release lets it go.
+// hold moves the head, the release lets it go. A press on a UI element that takes raycasts starts nothing.
 
 #include "framework/di/injected_mono.h"
 #include "platform/engine/physics_world.h"

@@ -4,6 +4,7 @@
 #include "framework/utils/vector_extension_methods.h"
 #include "game/character/first_character.h"
 #include "game/config/general_configs.h"
+#include "game/content_names.h"
 #include "game/rope/rope_head.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween.h"
@@ -36,6 +37,9 @@ FirstCharacter* RopeHandler::AttachedCharacter() const {
 }
 game::RopeHead* RopeHandler::Head() const {
     return RopeHead.Get();
+}
+rope::Rope* RopeHandler::SimulatedRope() const {
+    return Rope.Get();
 }
 
 void RopeHandler::ChangeLength(float length) {
@@ -112,7 +116,11 @@ engine::Routine RopeHandler::PullRopeCor() {
         leader->StopRun();
         leader->DetachRope();
     }
-    // The whole assembly sinks out of view, then its rope goes.
+    // The whole assembly sinks out of view, then its rope goes. A dynamic head would stay where the rope's
+    // end lies on the field: held kinematic, it is carried down with the assembly, and the rope follows it
+    // through the ground.
+    if (RopeHead) RopeHead->SetKinematic(true);
+    if (Rope) Rope->CollideWithGround = false;
     tween::MoveY(transform(), transform().Position().y - 150.0f, 1.0f);
     co_await engine::WaitSeconds(1.0f);
     if (Rope) scene().Destroy(&Rope->object());
@@ -121,6 +129,7 @@ engine::Routine RopeHandler::PullRopeCor() {
 void RopeHandler::AttachCharacter(FirstCharacter* firstCharacter) {
     State = RopeState::Attached;
     _attachedCaharcter = firstCharacter;
+    engine().audio().Play(sounds::Hook);
     if (!RopeHead || !firstCharacter) return;
     const engine::Vec3 target = framework::VectorExtensionMethods::SetY(
         firstCharacter->transform().Position(), transform().Position().y);

@@ -1,10 +1,13 @@
 #include "game/tutorial/tutorial_ui.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/flow/start_menu.h"
 #include "framework/signals/signal_bus.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/scene_object.h"
@@ -30,9 +33,14 @@ engine::SceneObject* TutorialUi::Overlay() const {
 
 void TutorialUi::OnStart() {
     if (!ShowTutorial() || !_cursor) return;
-    Overlay()->SetActive(true);
     _routine = StartRoutine(ShowRoutine());
     StartRoutine(ClickWaitRoutine());
+}
+
+std::optional<std::pair<engine::Vec3, engine::Quat>> TutorialUi::CameraPose() {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return std::nullopt;
+    return std::pair(camera->transform().Position(), camera->transform().Rotation());
 }
 
 void TutorialUi::PlaceCursor(engine::Vec3 point) {
@@ -42,6 +50,17 @@ void TutorialUi::PlaceCursor(engine::Vec3 point) {
 }
 
 engine::Routine TutorialUi::ShowRoutine() {
+    // The level's start sends the camera gliding to its station, and the points are projected at each cycle's
+    // start: the lesson waits until the camera holds still, or its first press would point where the rope
+    // end was. The overlay shows with that first press.
+    co_await engine::NextFrame{};
+    for (auto pose = CameraPose();;) {
+        co_await engine::NextFrame{};
+        const auto now = CameraPose();
+        if (now == pose) break;
+        pose = now;
+    }
+    if (engine::SceneObject* overlay = Overlay()) overlay->SetActive(true);
     for (;;) {
         const std::vector<engine::Vec3> points =
             _tutorialPoints ? _tutorialPoints->UiPoints() : std::vector<engine::Vec3>{};

@@ -1,14 +1,16 @@
 #pragma once
 // The drag tutorial: when the level starts, and only in a level with TutorialPoints that the player has not
-// dismissed yet, the overlay (the parent object of the hand cursor) shows and the hand cycles: it presses at
-// the first point, slides through the points in straight segments, lets go, and starts over. The player's
-// first press after the start hides the overlay and stores 1 under the "Tutorial" preference, for every
-// later level and launch too.
+// dismissed yet, the overlay (the parent object of the hand cursor) shows once the camera has settled at its
+// station, and the hand cycles: it presses at the first point, slides through the points in straight
+// segments, lets go, and starts over. The player's first press after the start hides the overlay and stores
+// 1 under the "Tutorial" preference, for every later level and launch too.
 //
 // The component belongs outside the overlay (hiding the overlay would stop its own routines), and the overlay
 // is authored inactive.
 
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "framework/di/injected_mono.h"
 #include "game/tutorial/cursor.h"
@@ -40,6 +42,8 @@ private:
     engine::Routine ClickWaitRoutine();
     engine::SceneObject* Overlay() const;
     void PlaceCursor(engine::Vec3 point);
+    // The main camera's world position and rotation; none without a main camera.
+    static std::optional<std::pair<engine::Vec3, engine::Quat>> CameraPose();
 
     framework::Find<TutorialPoints> _tutorialPoints;
     float _clickTime = 0.4f;

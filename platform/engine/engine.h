@@ -1,6 +1,6 @@
 #pragma once
-// The engine: services (time, input, prefs, resources, random, log frame stamp, physics, GUI list), the build's
-// scene list and scene loading, and the frame loop.
+// The engine: services (time, input, prefs, resources, random, log frame stamp, physics, GUI list, sound), the
+// build's scene list and scene loading, and the frame loop.
 //
 // One frame, in order: pending scene load -> input -> wake of a newly loaded scene -> OnFirstFrame of
 // behaviours that have not had it -> fixed steps (OnPhysicsStep, physics step, OnTriggerEnter) -> OnFrame ->
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/audio.h"
 #include "platform/engine/background_job.h"
 #include "platform/engine/gui.h"
 #include "platform/engine/input.h"
@@ -32,7 +33,7 @@ class PhysicsWorld;
 struct EngineOptions {
     bool headless = true;
     double headlessFrameTime = 1.0 / 60.0;
-    std::filesystem::path contentDir;  // empty: $HAUL_CONTENT_DIR, else the source tree's content/
+    std::filesystem::path contentDir;  // empty: DefaultContentDir()
     std::filesystem::path dataDir;     // empty: --data-dir rules (see DefaultDataDir)
     std::optional<uint64_t> seed;
     // How the prefs are written off the frame; empty: DefaultWorkMode().
@@ -43,6 +44,8 @@ struct EngineOptions {
 
 // $HAUL_DATA_DIR, else $XDG_DATA_HOME/haul, else ~/.local/share/haul.
 std::filesystem::path DefaultDataDir();
+// $HAUL_CONTENT_DIR, else share/haul beside the executable's folder (<prefix>/bin/haul finds
+// <prefix>/share/haul).
 std::filesystem::path DefaultContentDir();
 
 // Hooks that other platform libraries hang into the frame.
@@ -78,6 +81,7 @@ public:
     Resources& resources() { return *_resources; }
     Random& random() { return _random; }
     Gui& gui() { return _gui; }
+    Audio& audio() { return _audio; }
     Layers& layers() { return _layers; }
     Screen& screen() { return _screen; }
     ComponentRegistry& components() { return _components; }
@@ -106,9 +110,13 @@ public:
     // The message of the last load that Frame refused (a broken scene file); the current scene stayed.
     const std::optional<std::string>& RefusedLoad() const { return _refusedLoad; }
 
-    // One frame with the headless frame time, or with the given real frame time.
+    // One frame with the headless frame time, or with the given real frame time. While the input has no
+    // focus the game is paused: frames still count and draw, but the clock stops and no behaviour, routine
+    // or tween runs; the first frame after the pause advances the clock by at most one frame's time (of the
+    // target frame rate, else of the headless frame time).
     void Frame();
     void Frame(double unscaledDeltaTime);
+    bool IsPaused() const { return _paused; }
 
     int AddHook(EngineStage stage, std::function<void()> hook);
     void RemoveHook(int id);
@@ -143,6 +151,7 @@ private:
     // no threads, and what other threads logged is delivered.
     void EndFrameWork();
     void RunFixedSteps();
+    void PausedFrame();
 
     EngineOptions _options;
     Engine* _previous = nullptr;
@@ -151,6 +160,7 @@ private:
     Input _input;
     Random _random;
     Gui _gui;
+    Audio _audio;
     Layers _layers;
     Screen _screen;
     ComponentRegistry _components;
@@ -171,6 +181,7 @@ private:
     std::vector<InputEvent> _frameEvents;
     std::function<bool(const std::string&)> _urlOpener;
     bool _quitRequested = false;
+    bool _paused = false;
 };
 
 // Registers the engine's own component and asset types; the Engine constructor calls it.

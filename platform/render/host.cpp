@@ -17,6 +17,33 @@
 #include "platform/render/window.h"
 
 namespace haul::render {
+namespace {
+
+// The paused game: the frame dimmed, "paused" in the middle of a white pill.
+void AddPausedOverlay(std::vector<engine::OverlayItem>& items, int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float unit = std::min(w / 720.0f, h / 1280.0f);
+    engine::OverlayItem dim;
+    dim.size = engine::Vec2(w, h);
+    dim.color = engine::Color(0.08f, 0.1f, 0.16f, 0.55f);
+    items.push_back(dim);
+    engine::OverlayItem pill;
+    pill.size = engine::Vec2(300, 110) * unit;
+    pill.origin = engine::Vec2(w, h) * 0.5f - pill.size * 0.5f;
+    pill.color = engine::Color(1, 1, 1, 1);
+    pill.cornerRadius = 55 * unit;
+    items.push_back(pill);
+    engine::OverlayItem text = pill;
+    text.kind = engine::OverlayItem::Kind::Text;
+    text.text = "paused";
+    text.color = engine::Color(0.13f, 0.15f, 0.2f, 1);
+    text.fontSize = 56 * unit;
+    text.alignment = engine::TextAnchor::MiddleCenter;
+    text.bold = true;
+    items.push_back(text);
+}
+
+}  // namespace
 
 Host::Host(engine::Engine& engine, HostOptions options) : _engine(engine), _options(std::move(options)) {
     const int width = std::max(1, _options.width);
@@ -25,6 +52,7 @@ Host::Host(engine::Engine& engine, HostOptions options) : _engine(engine), _opti
         _offscreen = std::make_unique<OffscreenContext>();
     } else {
         _window = std::make_unique<Window>(_options.title, width, height, _options.vsync);
+        _window->SetIcon((_engine.Options().contentDir / "icons" / "haul-64.png").string());
         _input = std::make_unique<SdlInput>();
         _engine.SetInputSource(_input.get());
         _engine.SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
@@ -74,17 +102,51 @@ void Host::UpdateScreenSize() {
 
 bool Host::PumpEvents() {
     if (!_window) return !_closed;
+    const bool wasAttended = _focused && !_minimized;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) _closed = true;
         if (event.type == SDL_WINDOWEVENT) {
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) _closed = true;
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                event.window.event == SDL_WINDOWEVENT_RESIZED)
-                UpdateScreenSize();
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    _closed = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateScreenSize();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    _focused = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    _focused = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    _minimized = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    _minimized = false;
+                    break;
+                default:
+                    break;
+            }
         }
+        // A click into the paused window is the player coming back, whatever the window manager says.
+        if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) {
+            _focused = true;
+            _minimized = false;
+        }
+        if (event.type == SDL_KEYDOWN && !event.key.repeat &&
+            (event.key.keysym.sym == SDLK_F11 ||
+             (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))))
+            _window->SetFullscreen(!_window->IsFullscreen());
         _input->Handle(event, _window->Size(), _window->DrawableSize());
     }
+    // Not the input source's business: the pause follows the window whatever plays the game (a script's
+    // focus events hold until the window itself changes).
+    if (const bool attended = _focused && !_minimized; attended != wasAttended)
+        _engine.input().SetFocus(attended);
     UpdateScreenSize();
     return !_closed;
 }
@@ -92,6 +154,9 @@ bool Host::PumpEvents() {
 double Host::WaitForFrame() {
     using Clock = std::chrono::steady_clock;
     const int target = _engine.time().targetFrameRate;
+    // Paused, the picture does not change: sleep until something happens (or a few times a second, to
+    // redraw after an expose), instead of drawing the same frame at the full rate.
+    if (_window && _engine.IsPaused()) SDL_WaitEventTimeout(nullptr, 250);
     Clock::time_point now = Clock::now();
     if (!_paced) {
         _paced = true;
@@ -122,6 +187,7 @@ void Host::RenderStage() {
     _renderer->DrawScene(_frame);
     _overlay.clear();
     engine::Overlay::Build(_engine.ActiveScene(), _overlay);
+    if (_engine.IsPaused()) AddPausedOverlay(_overlay, _pixelWidth, _pixelHeight);
     _renderer->DrawOverlay(_overlay);
     _frameOpen = true;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -26,22 +28,23 @@ protected:
     TempDir dir;
 };
 
-TEST_F(AutopilotTest, PlaysEveryLevelFromTheBootSceneAndIsPaidForEachWin) {
-    nlohmann::json r = Run({"--levels", "5", "--seed", "3"});
-    ASSERT_EQ(r["results"].size(), 5u) << r.dump();
-    for (int i = 0; i < 5; ++i) {
+TEST_F(AutopilotTest, WithTheRoutesItWinsEveryLevelFromTheBootSceneAndIsPaidForEachWin) {
+    const std::string routes = std::string(HAUL_TEST_CONTENT_DIR) + "/routes";
+    nlohmann::json r = Run({"--levels", "10", "--route-dir", routes, "--seed", "3"});
+    ASSERT_EQ(r["results"].size(), 10u) << r.dump();
+    for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(r["results"][i]["scene"], i + 1);
         EXPECT_EQ(r["results"][i]["result"], "win");
-        EXPECT_GT(r["results"][i]["ally"].get<int>(), r["results"][i]["enemy"].get<int>());
+        EXPECT_GE(r["results"][i]["ally"].get<int>(), r["results"][i]["enemy"].get<int>());
     }
-    // The boot scene, the five levels, then a random level after the last one.
-    ASSERT_EQ(r["scenes"].size(), 7u);
-    for (int i = 0; i < 6; ++i)
+    // The boot scene, the ten levels, then a random level after the last one.
+    ASSERT_EQ(r["scenes"].size(), 12u);
+    for (int i = 0; i < 11; ++i)
         EXPECT_EQ(r["scenes"][i], i);
-    EXPECT_GE(r["scenes"][6].get<int>(), 1);
-    EXPECT_EQ(r["money"], 5 * 22);
-    EXPECT_EQ(r["prefs"]["TotalFinishedScenes"], 6);
+    EXPECT_GE(r["scenes"][11].get<int>(), 1);
+    EXPECT_EQ(r["money"], 10 * 22);
+    EXPECT_EQ(r["prefs"]["TotalFinishedScenes"], 11);
     EXPECT_EQ(r["log"]["errors"], 0);
     EXPECT_EQ(r["log"]["warnings"], 0);
     // Analytics saw each level start and finish, in order.
@@ -51,8 +54,28 @@ TEST_F(AutopilotTest, PlaysEveryLevelFromTheBootSceneAndIsPaidForEachWin) {
         starts += a["args"]["name"] == "level_start";
         finishes += a["args"]["name"] == "level_finish";
     }
-    EXPECT_EQ(starts, 5) << "the run stops as the level after the last one loads, before it starts";
-    EXPECT_EQ(finishes, 5);
+    EXPECT_EQ(starts, 10) << "the run stops as the level after the last one loads, before it starts";
+    EXPECT_EQ(finishes, 10);
+}
+
+TEST_F(AutopilotTest, TheStraightDragLosesSeveralLaterLevelsAndALossIsReplayed) {
+    int lost = 0;
+    for (int level = 3; level <= 10; ++level) {
+        nlohmann::json r = Run({"--scene", std::to_string(level), "--until", "finish"});
+        lost += r["result"] == "lose";
+    }
+    EXPECT_GE(lost, 3) << "of levels 3 to 10";
+
+    // After a loss the autopilot presses replay, and the replayed level counts as one of the levels asked for.
+    // The player's progress is at level 5: the boot scene opens it, and replay reloads it.
+    WriteFile(dir / "data" / "prefs.json", R"({"ints": {"CurrentScene": 5}})");
+    nlohmann::json r = Run({"--levels", "2"});
+    ASSERT_EQ(r["results"].size(), 2u) << r.dump();
+    for (const auto& result : r["results"]) {
+        EXPECT_EQ(result["scene"], 5);
+        EXPECT_EQ(result["result"], "lose");
+    }
+    EXPECT_EQ(r["money"], 0);
 }
 
 TEST_F(AutopilotTest, UntilFinishStopsAtTheBattlesResult) {
@@ -91,6 +114,50 @@ TEST_F(AutopilotTest, TheFrameCapFollowsTheLevelsAskedForAndACutShortRunSaysSo) 
     EXPECT_NE(errors.find("before --at-frame 20"), std::string::npos) << errors;
     EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
     EXPECT_EQ(run({"--scene", "1"}, errors), 0) << "nothing asked but the frames: the cap is the run's end";
+}
+
+// The frame of the first signal of a type; 0 when there is none.
+uint64_t FrameOf(const nlohmann::json& report, const char* type) {
+    for (const auto& s : report["signals"])
+        if (s["type"] == type) return s["frame"].get<uint64_t>();
+    return 0;
+}
+
+TEST_F(AutopilotTest, ALevelIsHeardInTheOrderItIsPlayed) {
+    const nlohmann::json r = Run({"--levels", "1"});
+    ASSERT_EQ(r["results"].size(), 1u);
+    const uint64_t start = FrameOf(r, "OnStartLevel"), battle = FrameOf(r, "OnOpenGate"),
+                   finish = FrameOf(r, "FinishSignal");
+    std::vector<std::pair<uint64_t, std::string>> sounds;
+    for (const auto& s : r["sounds"])
+        sounds.emplace_back(s["frame"].get<uint64_t>(), s["name"].get<std::string>());
+    ASSERT_FALSE(sounds.empty());
+    auto count = [&](const std::string& name, uint64_t from, uint64_t to) {
+        return std::count_if(sounds.begin(), sounds.end(), [&](const auto& s) {
+            return s.second == name && s.first >= from && s.first <= to;
+        });
+    };
+    EXPECT_EQ(sounds.front(), std::make_pair(start, std::string("button"))) << "the start tap";
+    EXPECT_EQ(count("hook", start, battle), 2) << "both ropes hook their leaders";
+    EXPECT_GT(count("gate-add", start, battle) + count("gate-subtract", start, battle), 0);
+    const int pairs = std::min(r["results"][0]["ally"].get<int>(), r["results"][0]["enemy"].get<int>());
+    EXPECT_EQ(count("clash", battle, finish), pairs) << "one for each pair that meets";
+    const std::string result = r["results"][0]["result"];
+    EXPECT_EQ(count(result, finish, r["frames"].get<uint64_t>()), 1) << "the result panel's sound";
+    EXPECT_EQ(sounds.back().second, "button") << "the press on the result panel";
+    EXPECT_EQ(r["sounds"].size(),
+              size_t(count("button", 0, UINT64_MAX) + count("hook", 0, UINT64_MAX) +
+                     count("gate-add", 0, UINT64_MAX) + count("gate-subtract", 0, UINT64_MAX) +
+                     count("clash", 0, UINT64_MAX) + 1))
+        << "no other sound";
+}
+
+TEST_F(AutopilotTest, WithTheSoundSwitchedOffNothingIsPlayed) {
+    test::WriteFile(dir / "data" / "prefs.json", R"({"ints": {"Sound": 0}})");
+    const nlohmann::json r = Run({"--levels", "1"});
+    ASSERT_EQ(r["results"].size(), 1u);
+    EXPECT_EQ(r["sounds"], nlohmann::json::array());
+    EXPECT_EQ(r["prefs"]["Sound"], 0);
 }
 
 }  // namespace

@@ -35,9 +35,11 @@ void LevelTest::LoadLevel(int startCharacters, const std::string& extraObjects, 
                std::to_string(z) + R"(], "rotation": [0, )" + std::to_string(yaw) +
                R"(, 0]}, "components": [{"type": ")" + type + R"("}, {"type": "Animator"},
                 {"type": "RigidBody", "IsKinematic": true, "UseGravity": false},
-                {"type": "CapsuleCollider", "Radius": 0.5, "Height": 2}],
+                {"type": "CapsuleCollider", "Radius": 0.5, "Height": 2},
+                {"type": "CrowdLabel", "_text": "./Count#WorldText"}],
             "children": [
                 {"name": "Crowd", "components": [{"type": "CrowdController", "_secondCharacterPrefab": "asset:Follower"}]},
+                {"name": "Count", "transform": {"position": [0, 2.2, 0]}, "components": [{"type": "WorldText"}]},
                 {"name": "BodyRope", "components": [{"type": "BodyRope"}, {"type": "MeshRenderer", "Mesh": "Cylinder"}]}]})";
     };
     std::string scene = R"({"objects": [

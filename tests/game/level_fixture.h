@@ -17,7 +17,8 @@ protected:
 
     // The scene: System (MonoDI, WaitSystem, SceneProgression, AnalyticsHandler, MoneySystem, Configs with
     // `startCharacters`, CharactersSystem, RopeSystem), Positions, the two leaders facing each other along z with their crowds
-    // behind them, plus `extraObjects` (JSON objects, comma-separated, without the surrounding brackets).
+    // behind them and their crowd labels (child "Count"), plus `extraObjects` (JSON objects, comma-separated,
+    // without the surrounding brackets).
     void LoadLevel(int startCharacters, const std::string& extraObjects = "", const std::string& tuning = "");
 
     game::FirstCharacter& Leader(game::StateType side);

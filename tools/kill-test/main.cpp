@@ -1,5 +1,6 @@
 // kill-test HAUL [KILLS] [SEED]: kills an autopilot run of HAUL with SIGKILL at random moments, KILLS times
-// (60 by default), restarting it on the same data dir each time, then lets one last run end by itself. After
+// (60 by default), restarting it on the same data dir each time (every other run from the first level), then
+// lets one last run end by itself, which must leave the file holding what its report says. After
 // every kill the prefs file must read as whole JSON holding the values of one moment the game went through,
 // never more than the game had reached, and never less than the file held before:
 //   - TotalFinishedScenes - 1 <= the levels the game reported finished, and PlayerMoney <= 22 x the levels it
@@ -39,14 +40,25 @@ struct Progress {
     long scene = 1;  // CurrentScene
 };
 
-pid_t Start(const std::string& haul, const fs::path& data, int levels, int seed) {
+// An autopilot run of `levels` levels on the data dir, from the boot scene (the saved level) or from the first
+// level (so that the prefs keep changing even where the autopilot cannot win the saved level); with `report`,
+// its report goes there.
+pid_t Start(const std::string& haul, const fs::path& data, int levels, int seed, bool fromFirstLevel,
+            const fs::path& report = {}) {
+    std::vector<std::string> args = {
+        haul,     "--headless",         "--autopilot", "--levels",   std::to_string(levels),
+        "--seed", std::to_string(seed), "--data-dir",  data.string()};
+    if (fromFirstLevel) args.insert(args.end(), {"--scene", "1"});
+    if (!report.empty()) args.insert(args.end(), {"--report", report.string()});
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
-    const std::string levelText = std::to_string(levels), seedText = std::to_string(seed);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     std::freopen("/dev/null", "w", stdout);
     std::freopen("/dev/null", "w", stderr);
-    ::execl(haul.c_str(), haul.c_str(), "--headless", "--autopilot", "--levels", levelText.c_str(), "--seed",
-            seedText.c_str(), "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+    ::execv(haul.c_str(), argv.data());
     std::_Exit(127);
 }
 
@@ -157,7 +169,7 @@ int main(int argc, char** argv) {
     Checker checker(data);
 
     for (int i = 1; i <= kills; ++i) {
-        const pid_t pid = Start(haul, data, 1000000, i);
+        const pid_t pid = Start(haul, data, 1000000, i, i % 2 == 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(moment(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
@@ -166,20 +178,30 @@ int main(int argc, char** argv) {
             std::cerr << "kill-test: run " << i << " ended before its kill (status " << status << ")\n";
         checker.Check("kill " + std::to_string(i));
     }
-    // A run that ends by itself writes everything it reached.
-    const Progress before = checker.Last();
-    const pid_t pid = Start(haul, data, 2, kills + 1);
+    // A run that ends by itself writes everything it reached: the file holds what its report says it held.
+    const fs::path report = data.parent_path() / (data.filename().string() + "-report.json");
+    const pid_t pid = Start(haul, data, 2, kills + 1, false, report);
     int status = 0;
     ::waitpid(pid, &status, 0);
     checker.Check("the last run");
     int failures = checker.Failures();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::ifstream reportFile(report);
+    const nlohmann::json held = nlohmann::json::parse(reportFile, nullptr, false);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !held.is_object()) {
         std::cerr << "kill-test: the last run failed (status " << status << ")\n";
         ++failures;
-    } else if (checker.Last().total < before.total + 2) {
-        std::cerr << "kill-test: the last run's two levels are not all in the prefs\n";
-        ++failures;
+    } else {
+        const Progress& last = checker.Last();
+        const nlohmann::json& prefs = held["prefs"];
+        if (prefs.value("TotalFinishedScenes", 1) != last.total ||
+            prefs.value("PlayerMoney", 0) != last.money || prefs.value("CurrentScene", 1) != last.scene) {
+            std::cerr << "kill-test: the prefs file does not hold what the last run ended with: "
+                      << prefs.dump() << "\n";
+            ++failures;
+        }
     }
+    std::error_code removed;
+    fs::remove(report, removed);
     std::cout << "kill-test: " << kills << " kills (seed " << seed << "), " << checker.Last().total - 1
               << " levels finished, " << failures << " failure(s)\n";
     std::error_code ec;

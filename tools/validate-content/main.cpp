@@ -4,14 +4,18 @@
 
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "app/run_hooks.h"
 #include "framework/di/injected_mono.h"
+#include "game/config/general_configs.h"
+#include "game/config/tuning_ranges.h"
 #include "platform/engine/content_error.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_loader.h"
+#include "platform/engine/scripted_input.h"
 
 namespace fs = std::filesystem;
 using namespace haul;
@@ -37,6 +41,35 @@ int BuildIndexOf(engine::Engine& engine, const fs::path& file) {
     return -1;
 }
 
+// The tuning record's values and each level's starting crowd within their ranges.
+void CheckTuning(const engine::Asset& asset, const fs::path& file, std::vector<std::string>& problems) {
+    const auto* tuning = dynamic_cast<const game::GeneralConfigs*>(&asset);
+    if (!tuning) return;
+    for (const std::string& p : game::TuningProblems(*tuning))
+        problems.push_back(file.string() + ": " + p);
+}
+
+// Every level of the build can be won and lost: content/routes holds a winning and a losing input script for
+// each, and both read as scripts.
+void CheckRoutes(const engine::Engine& engine, const fs::path& content, std::vector<std::string>& problems) {
+    for (int level = 1; level < static_cast<int>(engine.BuildScenes().size()); ++level) {
+        for (const char* kind : {"win", "lose"}) {
+            const fs::path script =
+                content / "routes" / ("level" + std::to_string(level) + "-" + kind + ".json");
+            if (!fs::exists(script)) {
+                problems.push_back(script.string() + ": missing (level " + std::to_string(level) +
+                                   " has no " + (kind[0] == 'w' ? "winning" : "losing") + " route)");
+                continue;
+            }
+            try {
+                engine::ScriptedInput::FromFile(script);
+            } catch (const engine::ContentError& e) {
+                problems.push_back(e.what());
+            }
+        }
+    }
+}
+
 // Builds the scene file into a scratch scene and checks what the injection slots of its components expect:
 // every In slot of a service type must find a component of exactly that type in the scene, where the slot
 // needs one in a scene of this kind.
@@ -52,13 +85,18 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
         }
     });
     scene.ForEachActiveObject([&](engine::SceneObject& o) {
+        for (auto* configs : o.GetComponents<game::Configs>())
+            for (const std::string& p : game::StartCharactersProblems(configs->StartCharacters))
+                problems.push_back(file.string() + ": object \"" + o.Path() + "\": " + p);
         for (auto* injected : o.GetComponents<framework::InjectedMono>()) {
             for (framework::SlotBase* slot : injected->Slots()) {
                 if (slot->SlotKind() != framework::SlotBase::Kind::In) continue;
                 if (slot->Need() == framework::SlotNeed::InLevels && buildIndex < 1) continue;
-                const engine::ComponentType* type = engine.components().Find(slot->Type());
+                const engine::ComponentType* type =
+                    slot->TypeName() ? engine.components().Find(std::string_view(slot->TypeName()))
+                                     : engine.components().Find(slot->Type());
                 if (!type) continue;  // the bus and other plain services
-                if (std::find(present.begin(), present.end(), slot->Type()) == present.end())
+                if (std::find(present.begin(), present.end(), type->type) == present.end())
                     problems.push_back(file.string() + ": object \"" + o.Path() +
                                        "\": " + injected->TypeName() + " expects a " + type->name +
                                        " service, and the scene has none");
@@ -70,6 +108,20 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        std::cout
+            << "usage: validate-content [CONTENT_DIR]\n"
+               "Builds every scene of the build and every scene, prefab and asset file of CONTENT_DIR\n"
+               "(default: the content the game finds) and lists each problem with its file and object.\n"
+               "Exit code 0 when the content is sound, 2 otherwise.\n";
+        return 0;
+    }
+    if (argc > 2 || first.starts_with("-")) {
+        std::cerr << "validate-content: unknown argument \"" << (argc > 2 ? argv[2] : argv[1])
+                  << "\"\ntry 'validate-content --help'\n";
+        return 2;
+    }
     engine::Log::SetStderrEnabled(false);
     engine::EngineOptions options;
     if (argc > 1) options.contentDir = argv[1];
@@ -88,7 +140,10 @@ int main(int argc, char** argv) {
     };
     guarded([&] { engine.LoadBuildSettings(); });
     for (const fs::path& file : JsonFilesBelow(content / "assets"))
-        guarded([&] { engine.resources().Load(file.stem().string()); });
+        guarded([&] {
+            if (auto asset = engine.resources().Load(file.stem().string()))
+                CheckTuning(*asset, file, problems);
+        });
     for (const fs::path& file : JsonFilesBelow(content / "prefabs"))
         guarded([&] { engine.resources().Load(file.stem().string()); });
     for (const fs::path& file : JsonFilesBelow(content / "scenes"))
@@ -96,6 +151,7 @@ int main(int argc, char** argv) {
     for (const std::string& scene : engine.BuildScenes())
         if (!fs::exists(content / scene))
             problems.push_back(content.string() + "/build.json: missing scene " + scene);
+    CheckRoutes(engine, content, problems);
 
     for (const std::string& p : problems)
         std::cerr << p << "\n";

@@ -2,6 +2,7 @@
 
 #include "framework/di/mono_di.h"
 #include "framework/flow/finish_level.h"
+#include "framework/flow/start_menu.h"
 #include "framework/services/money.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/sdk_recorder.h"
@@ -38,7 +39,9 @@ protected:
                 {"name": "Level", "components": [{"type": "RectTransform"}, {"type": "Text"}, {"type": "LevelText"}]},
                 {"name": "Bare", "components": [{"type": "RectTransform"}, {"type": "Text"},
                     {"type": "LevelText", "_usePrefix": false}]},
-                {"name": "Money", "components": [{"type": "RectTransform"}, {"type": "Text"}, {"type": "MoneyText"}]}]}]})");
+                {"name": "Money", "components": [{"type": "RectTransform"}, {"type": "Text"}, {"type": "MoneyText"}]},
+                {"name": "Game", "components": [{"type": "RectTransform"}, {"type": "GameUi", "_view": "./View"}],
+                 "children": [{"name": "View", "active": false, "components": [{"type": "RectTransform"}]}]}]}]})");
     }
     void Fire(const FinishSignal& s) { framework::MonoDI::Instance()->Bus()->Fire(s); }
     engine::SceneObject& At(const char* path) { return *ActiveScene().FindObject(path); }
@@ -94,6 +97,15 @@ TEST_F(FinishTest, AWinOfNoPointsLeavesTheBalance) {
     RunFrames(120);
     EXPECT_TRUE(At("UI/Success/Panel").ActiveSelf());
     EXPECT_EQ(Money(), 40);
+}
+
+TEST_F(FinishTest, TheInLevelViewShowsFromTheStartUntilTheBattleIsDecided) {
+    Load();
+    EXPECT_FALSE(At("UI/Game/View").ActiveSelf()) << "not on the start screen";
+    framework::MonoDI::Instance()->Bus()->Fire(framework::OnStartLevel{});
+    EXPECT_TRUE(At("UI/Game/View").ActiveSelf());
+    Fire(FinishSignal(false, 0, true));
+    EXPECT_FALSE(At("UI/Game/View").ActiveSelf()) << "the result panel's control is the way on";
 }
 
 TEST_F(FinishTest, CaptionsShowTheLevelAndTheBalanceReadAtTheStart) {

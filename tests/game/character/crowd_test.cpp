@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/character/multiplier.h"
 #include "game/character/second_character_handler.h"
 #include "tests/game/level_fixture.h"
@@ -56,6 +58,22 @@ TEST_F(CrowdTest, NoStartingFollowersLeavesOnlyTheControllersPlaceInTheTrail) {
     ASSERT_EQ(Crowd(StateType::Ally).CrowdSize(), 1);
     EXPECT_EQ(Crowd(StateType::Ally).Followers()[0]->FollowTarget(), &Crowd(StateType::Ally).transform())
         << "the first follower made later chases the controller itself";
+}
+
+TEST_F(CrowdTest, ANegativeStartingCountIsReportedWithTheCrowdAndTheSideStillHolds) {
+    LoadLevel(-2);
+    for (StateType side : {StateType::Ally, StateType::Enemy}) {
+        SCOPED_TRACE(side == StateType::Ally ? "ally" : "enemy");
+        EXPECT_EQ(Crowd(side).CrowdSize(), 0) << "no follower is made";
+        EXPECT_EQ(Crowd(side).Type(), side);
+    }
+    EXPECT_TRUE(_log.Contains(engine::LogLevel::Error, "Ally/Crowd")) << "the error names the crowd";
+    EXPECT_TRUE(_log.Contains(engine::LogLevel::Error, "StartCharacters"));
+    // A gate later in the level still grows the player's side, not the enemy's.
+    Crowd(StateType::Ally).AddCharacter();
+    RunCrowd(1);
+    EXPECT_EQ(Registered(StateType::Ally), 1u);
+    EXPECT_EQ(Registered(StateType::Enemy), 0u);
 }
 
 TEST_F(CrowdTest, GatesChangeTheCrowdAsTheLeaderCountsIt) {
@@ -142,6 +160,27 @@ TEST_F(CrowdTest, ARemovedFollowerIsPooledReusedAndRegisteredAgainAtTheEnd) {
     EXPECT_EQ(Characters().Data(StateType::Ally)->SecondCharacters.back(), newest);
     auto* animator = newest->object().GetComponent<engine::Animator>();
     EXPECT_EQ(animator->TriggerCount("Run"), 1u) << "a pooled follower keeps its running flag";
+}
+
+TEST_F(CrowdTest, AFollowerTakenBackMidShakeComesToRestAtItsOwnHeight) {
+    LoadLevel(3);
+    auto& crowd = Crowd(StateType::Ally);
+    engine::Ref<game::SecondCharacterHandler> newest = crowd.Followers().back();
+    const engine::Vec3 rest(1);  // the follower prefab's own scale
+    // Into the shake, to a frame where it is well off its rest height.
+    int frames = 0;
+    while (std::fabs(newest->transform().LocalScale().y - rest.y) < 0.1f && frames < 60) {
+        RunFrames(1);
+        ++frames;
+    }
+    ASSERT_GT(std::fabs(newest->transform().LocalScale().y - rest.y), 0.1f) << "the follower shakes in";
+    crowd.DeleteCharacter();
+    crowd.AddCharacter();
+    RunCrowd(1);
+    ASSERT_EQ(crowd.Followers().back(), newest) << "taken back from the pool";
+    RunFrames(4 * 60);  // longer than any shake of the default tuning
+    EXPECT_NEAR(newest->transform().LocalScale().y, rest.y, 1e-4f);
+    EXPECT_NEAR(newest->transform().LocalScale().x, rest.x, 1e-4f);
 }
 
 TEST_F(CrowdTest, AGateActsOnceAndIsGoneTwoSecondsLater) {

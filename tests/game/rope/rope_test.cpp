@@ -44,9 +44,9 @@ const char* kRopes = R"(
 class RopeTest : public LevelTest {
 protected:
     RopeTest() { Eng().layers().SetName(8, "RopeHead"); }
-    void Load(int startCharacters = 2) {
+    void Load(int startCharacters = 2, const std::string& extraObjects = "") {
         Eng().SetInputSource(&input);
-        LoadLevel(startCharacters, kRopes);
+        LoadLevel(startCharacters, std::string(kRopes) + (extraObjects.empty() ? "" : ",\n" + extraObjects));
     }
     ~RopeTest() override { Eng().SetInputSource(nullptr); }
 
@@ -97,6 +97,12 @@ TEST_F(RopeTest, BothRopesHookTheirLeadersAndPullThemToTheBattle) {
     // The ally leader was dragged towards his rope's base.
     EXPECT_GT(Leader(StateType::Ally).transform().Position().z, 10.0f);
     EXPECT_EQ(ActiveScene().FindObject("AllyRope/Rope"), nullptr) << "the used-up rope object is destroyed";
+    // The whole assembly sank out of view, the heads with it: nothing of a rope stays on the field.
+    for (StateType side : {StateType::Ally, StateType::Enemy}) {
+        SCOPED_TRACE(side == StateType::Ally ? "ally" : "enemy");
+        EXPECT_LT(Handler(side).transform().Position().y, -149.0f);
+        EXPECT_LT(Head(side).transform().Position().y, -140.0f);
+    }
 }
 
 TEST_F(RopeTest, PullsStartTogetherOnePointEightSecondsAfterTheLaterContact) {
@@ -188,6 +194,32 @@ TEST_F(RopeTest, TheDragInputStartsOnlyOnAPressOverAMovableHead) {
     RunFrames(1);
     EXPECT_FALSE(inputSystem->IsDragging());
     EXPECT_EQ(Handler(StateType::Ally).State, RopeState::Reset);
+}
+
+TEST_F(RopeTest, APressOnAnOpenPanelStartsNoDrag) {
+    for (bool panelOpen : {true, false}) {
+        SCOPED_TRACE(panelOpen ? "panel open" : "panel closed");
+        // A panel over the whole screen, as the settings panel lies over the field.
+        Load(2, std::string(R"({"name": "UI", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+            "children": [{"name": "Panel", "active": )") +
+                    (panelOpen ? "true" : "false") + R"(, "components": [{"type": "RectTransform",
+                "AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [0, 0]}, {"type": "Image"}]}]})");
+        StartLevel();
+        const engine::Vec3 onScreen =
+            engine::Camera::Main()->WorldToScreenPoint(Head(StateType::Ally).transform().Position());
+        const engine::Vec2 head(onScreen.x, onScreen.y);
+        const uint64_t f = Eng().time().frameCount;
+        input.Add(f + 1, {engine::InputEvent::Kind::PointerDown, head, engine::Key::Unknown});
+        input.Add(f + 2, {engine::InputEvent::Kind::PointerMove, head + engine::Vec2(0, -200),
+                          engine::Key::Unknown});
+        RunFrames(1);
+        EXPECT_EQ(ActiveScene().FindObject("Input")->GetComponent<game::InputSystem>()->IsDragging(),
+                  !panelOpen);
+        RunFrames(10);
+        EXPECT_EQ(Handler(StateType::Ally).State, panelOpen ? RopeState::Wait : RopeState::Move);
+        EXPECT_EQ(Head(StateType::Ally).transform().Position().z < 18.0f, !panelOpen)
+            << "only a drag moves the head";
+    }
 }
 
 }  // namespace

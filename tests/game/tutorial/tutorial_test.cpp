@@ -9,6 +9,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/scripted_input.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/game/game_fixture.h"
@@ -119,6 +120,7 @@ TEST_F(TutorialTest, TheStartTapDoesNotDismissTheNextPressDoes) {
         Eng().prefs().DeleteKey("Tutorial");
         Load(true);
         StartLevel(inOneFrame);
+        RunFrames(2);  // the camera stands still: the lesson begins as soon as that is seen
         ASSERT_TRUE(OverlayShown());
         EXPECT_LT(glm::distance(CursorAt(), Screen("A")), 0.5f) << "the hand presses at the first point";
         RunFrames(10);
@@ -130,6 +132,20 @@ TEST_F(TutorialTest, TheStartTapDoesNotDismissTheNextPressDoes) {
         EXPECT_FALSE(OverlayShown()) << "hidden in the frame of the press";
         EXPECT_EQ(StoredTutorial(), 1);
     }
+}
+
+TEST_F(TutorialTest, TheFirstPressWaitsForTheCameraToSettleAndPointsWhereThePathIsThen) {
+    Load(true);
+    StartLevel();
+    // The camera glides for a second from the start, as it does to its Start station.
+    engine::Transform& camera = engine::Camera::Main()->transform();
+    tween::Move(camera, camera.Position() + Vec3(3, 2, 4), 1.0f);
+    RunFrames(30);
+    EXPECT_FALSE(OverlayShown()) << "nothing is shown while the camera moves";
+    RunFrames(40);
+    ASSERT_TRUE(OverlayShown());
+    EXPECT_LT(glm::distance(CursorAt(), Screen("A")), 0.5f)
+        << "the hand presses where the first point is now";
 }
 
 TEST_F(TutorialTest, TheHandSlidesThroughThePointsAndStartsOver) {

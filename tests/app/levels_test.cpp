@@ -1,0 +1,239 @@
+// The shipped levels as a player meets them: every level of the build, loaded from the real content.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/run_hooks.h"
+#include "framework/di/mono_di.h"
+#include "framework/flow/start_menu.h"
+#include "framework/signals/level_signals.h"
+#include "game/character/crowd_label.h"
+#include "game/character/first_character.h"
+#include "game/config/general_configs.h"
+#include "game/rope/rope_handler.h"
+#include "game/rope/rope_head.h"
+#include "game/shared_types.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/collider.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics_world.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scripted_input.h"
+#include "platform/engine/world_text.h"
+#include "platform/rope/rope.h"
+#include "platform/ui/text.h"
+#include "tests/support/temp_dir.h"
+
+namespace haul::test {
+namespace {
+
+class ShippedLevelTest : public ::testing::Test {
+protected:
+    ShippedLevelTest() {
+        engine::Log::SetStderrEnabled(false);
+        engine::EngineOptions options;
+        options.headless = true;
+        options.contentDir = HAUL_TEST_CONTENT_DIR;
+        options.dataDir = dir / "data";
+        options.seed = 1;
+        _engine = std::make_unique<engine::Engine>(options);
+        app::RegisterAllTypes(*_engine);
+        _engine->LoadBuildSettings();
+    }
+    ~ShippedLevelTest() override {
+        _engine.reset();
+        engine::Log::SetStderrEnabled(true);
+    }
+
+    engine::Engine& Eng() { return *_engine; }
+    engine::Scene& Scene() { return *_engine->ActiveScene(); }
+    void RunFrames(int n) {
+        for (int i = 0; i < n; ++i)
+            _engine->Frame();
+    }
+    void Load(int buildIndex) {
+        _engine->LoadScene(buildIndex);
+        _engine->Frame();
+    }
+    framework::SignalBus& Bus() { return *framework::MonoDI::Instance()->Bus(); }
+    // What the start tap does.
+    void StartLevel() { Bus().Fire(framework::OnStartLevel{}); }
+    // The texts shown below `path`.
+    std::string ShownTexts(const char* path) {
+        std::string all;
+        for (const ui::Text* text : Scene().FindObject(path)->GetComponentsInChildren<ui::Text>(false))
+            if (text->Enabled() && text->object().ActiveInHierarchy()) all += text->Content + " ";
+        return all;
+    }
+    // Runs frames until the main camera has held still for a frame, at most ten seconds.
+    void RunUntilCameraSettles() {
+        engine::Camera* camera = engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        engine::Vec3 position = camera->transform().Position();
+        engine::Quat rotation = camera->transform().Rotation();
+        for (int i = 0; i < 600; ++i) {
+            RunFrames(1);
+            const engine::Vec3 nowPosition = camera->transform().Position();
+            const engine::Quat nowRotation = camera->transform().Rotation();
+            if (i > 0 && nowPosition == position && nowRotation == rotation) return;
+            position = nowPosition;
+            rotation = nowRotation;
+        }
+        FAIL() << "the camera is still moving after 10 s";
+    }
+    template <class T>
+    T* Only() {
+        std::vector<T*> found = Scene().FindComponents<T>();
+        return found.size() == 1 ? found.front() : nullptr;
+    }
+
+    TempDir dir;
+
+private:
+    std::unique_ptr<engine::Engine> _engine;
+};
+
+TEST_F(ShippedLevelTest, AtTheStartStationBothLeadersAreOnTheScreen) {
+    ASSERT_GT(Eng().SceneCount(), 1);
+    for (int level = 1; level < Eng().SceneCount(); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level) + " (" + Eng().BuildScenes()[level] + ")");
+        Load(level);
+        StartLevel();
+        RunUntilCameraSettles();
+        const engine::Camera* camera = engine::Camera::Main();
+        const float width = static_cast<float>(camera->PixelWidth());
+        const float height = static_cast<float>(camera->PixelHeight());
+        const game::FirstCharacter* leaders[] = {Only<game::AllyFirstCharacter>(),
+                                                 Only<game::EnemyFirstCharacter>()};
+        for (const game::FirstCharacter* leader : leaders) {
+            ASSERT_NE(leader, nullptr) << "one leader of each side";
+            SCOPED_TRACE(leader->object().Path());
+            // His feet, the top of his head and the top of his crowd's number.
+            const engine::WorldText* label = leader->object().GetComponentInChildren<engine::WorldText>();
+            ASSERT_NE(label, nullptr);
+            const engine::Vec3 points[] = {
+                leader->transform().Position(), leader->transform().Position() + engine::Vec3(0, 1.6f, 0),
+                label->transform().Position() + camera->transform().Up() * label->Size};
+            for (const engine::Vec3& point : points) {
+                const engine::Vec3 p = camera->WorldToScreenPoint(point);
+                EXPECT_GT(p.z, 0.0f) << "in front of the camera";
+                EXPECT_GE(p.x, 0.0f);
+                EXPECT_LE(p.x, width);
+                EXPECT_GE(p.y, 0.0f);
+                EXPECT_LE(p.y, height);
+            }
+        }
+    }
+}
+
+TEST_F(ShippedLevelTest, EveryCrowdShowsItsNumberInItsSidesColour) {
+    const struct {
+        game::StateType side;
+        engine::Color color;
+    } sides[] = {{game::StateType::Ally, engine::Color(0x2F, 0x80, 0xED, 0xFF) / 255.0f},
+                 {game::StateType::Enemy, engine::Color(0xEB, 0x57, 0x57, 0xFF) / 255.0f}};
+    for (int level = 1; level < Eng().SceneCount(); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Load(level);
+        RunFrames(1);
+        const game::Configs* configs = Only<game::Configs>();
+        ASSERT_NE(configs, nullptr);
+        for (const auto& side : sides) {
+            const game::FirstCharacter* leader = nullptr;
+            for (const game::FirstCharacter* l : Scene().FindComponents<game::FirstCharacter>())
+                if (l->Side() == side.side) leader = l;
+            ASSERT_NE(leader, nullptr);
+            SCOPED_TRACE(leader->object().Path());
+            ASSERT_NE(leader->object().GetComponent<game::CrowdLabel>(), nullptr);
+            const engine::WorldText* label = leader->object().GetComponentInChildren<engine::WorldText>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->GetText(), std::to_string(configs->StartCharacters + 1))
+                << "the leader and his followers";
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(label->TextColor[c], side.color[c], 0.5f / 255.0f);
+        }
+    }
+}
+
+TEST_F(ShippedLevelTest, TheResultPanelIsAloneOnTheScreenAndNamesTheMoneyOnce) {
+    Load(1);
+    StartLevel();
+    RunFrames(2);
+    ASSERT_TRUE(Scene().FindObject("UI/GameView")->ActiveInHierarchy())
+        << "the restart control shows in play";
+    Bus().Fire(framework::FinishSignal(true, 22, true));
+    RunFrames(3 * 60);
+    ASSERT_TRUE(Scene().FindObject("UI/Success/Panel")->ActiveInHierarchy());
+    EXPECT_FALSE(Scene().FindObject("UI/GameView")->ActiveInHierarchy()) << "no restart over the result";
+    const std::string earn = ShownTexts("UI/Success/Panel/Earn");
+    EXPECT_NE(earn.find("$22"), std::string::npos) << earn;
+    EXPECT_EQ(std::count(earn.begin(), earn.end(), '$'), 1) << "one money sign on the line: " << earn;
+}
+
+}  // namespace
+}  // namespace haul::test
+
+namespace haul::test {
+namespace {
+
+class ShippedFieldTest : public ShippedLevelTest {
+protected:
+    uint32_t Obstacles() { return Eng().layers().GetMask({game::kObstacleLayer}); }
+    game::AllyRopeHead& Head() { return *Only<game::AllyRopeHead>(); }
+    rope::Rope& AllyRope() { return *Head().RopeHandler->SimulatedRope(); }
+    // Presses on the ally rope end and drags the pointer to `to` (pixels) over `frames` frames, holding it
+    // there for as many again.
+    void Drag(engine::Vec2 to, int frames) {
+        engine::Camera* camera = engine::Camera::Main();
+        const engine::Vec3 head = camera->WorldToScreenPoint(Head().transform().Position());
+        const engine::Vec2 from(head.x, head.y);
+        const uint64_t f = Eng().time().frameCount;
+        _input.Add(f + 1, {engine::InputEvent::Kind::PointerDown, from, engine::Key::Unknown});
+        for (int i = 1; i <= frames; ++i)
+            _input.Add(f + 1 + i, {engine::InputEvent::Kind::PointerMove,
+                                   from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)),
+                                   engine::Key::Unknown});
+        Eng().SetInputSource(&_input);
+        RunFrames(2 * frames + 2);
+    }
+    engine::ScriptedInput _input;
+};
+
+TEST_F(ShippedFieldTest, TheStraightWayFromTheRopeEndToTheLeaderIsFreeInEveryLevel) {
+    for (int level = 1; level < Eng().SceneCount(); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Load(level);
+        RunFrames(2);
+        const engine::Vec3 head = Head().transform().Position();
+        const engine::Vec3 leader = Only<game::AllyFirstCharacter>()->transform().Position();
+        const engine::Vec3 to(leader.x, head.y, leader.z);
+        const float radius = AllyRope().EndRadius > 0 ? AllyRope().EndRadius : AllyRope().Radius;
+        engine::RaycastHit hit;
+        EXPECT_FALSE(Eng().physics().SphereCast(engine::Ray{head, to - head}, radius, glm::length(to - head),
+                                                hit, Obstacles()))
+            << "the head dragged straight at its leader meets "
+            << (hit.collider ? hit.collider->object().Path() : "");
+    }
+}
+
+TEST_F(ShippedFieldTest, TheDraggedHeadStopsAtTheRailsAndGoesRoundPosts) {
+    Load(1);
+    StartLevel();
+    RunUntilCameraSettles();
+    // Far past the left rail, across the field's width.
+    Drag(engine::Vec2(-400, 700), 40);
+    const float x = Head().transform().Position().x;
+    EXPECT_GT(x, -8.0f) << "the head stays inside the rails";
+    EXPECT_LT(x, -7.0f) << "and reaches them";
+    // Whatever the drag, no rope particle ends inside a post or a rail.
+    for (const engine::Vec3& p : AllyRope().Points())
+        for (engine::Collider* c : Eng().physics().OverlapSphere(p, AllyRope().Radius * 0.5f, Obstacles()))
+            ADD_FAILURE() << "a rope point at (" << p.x << ", " << p.z << ") is inside "
+                          << c->object().Path();
+}
+
+}  // namespace
+}  // namespace haul::test
