@@ -1,5 +1,6 @@
-// kill-test HAUL [KILLS] [SEED]: kills an autopilot run of HAUL with SIGKILL at random moments, KILLS times
-// (60 by default), restarting it on the same data dir each time (every other run from the first level), then
+// kill-test HAUL [KILLS] [SEED|random] [ROUTES]: kills an autopilot run of HAUL with SIGKILL at random moments, KILLS
+// times (60 by default), restarting it on the same data dir each time (every other run from the first level;
+// with ROUTES, a folder of the levels' winning scripts, the autopilot plays them and wins its way on), then
 // lets one last run end by itself, which must leave the file holding what its report says. After
 // every kill the prefs file must read as whole JSON holding the values of one moment the game went through,
 // never more than the game had reached, and never less than the file held before:
@@ -44,11 +45,12 @@ struct Progress {
 // level (so that the prefs keep changing even where the autopilot cannot win the saved level); with `report`,
 // its report goes there.
 pid_t Start(const std::string& haul, const fs::path& data, int levels, int seed, bool fromFirstLevel,
-            const fs::path& report = {}) {
+            const fs::path& routes, const fs::path& report = {}) {
     std::vector<std::string> args = {
         haul,     "--headless",         "--autopilot", "--levels",   std::to_string(levels),
         "--seed", std::to_string(seed), "--data-dir",  data.string()};
     if (fromFirstLevel) args.insert(args.end(), {"--scene", "1"});
+    if (!routes.empty()) args.insert(args.end(), {"--route-dir", routes.string()});
     if (!report.empty()) args.insert(args.end(), {"--report", report.string()});
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
@@ -150,13 +152,17 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 4) {
-        std::cerr << "usage: kill-test HAUL [KILLS] [SEED]\n";
+    if (argc < 2 || argc > 5) {
+        std::cerr << "usage: kill-test HAUL [KILLS] [SEED|random] [ROUTES]\n";
         return 2;
     }
     const std::string haul = argv[1];
     const int kills = argc > 2 ? std::atoi(argv[2]) : 60;
-    const unsigned seed = argc > 3 ? static_cast<unsigned>(std::atoi(argv[3])) : std::random_device{}();
+    // SEED "random" (or none): a new one each run.
+    const unsigned seed = argc > 3 && std::string(argv[3]) != "random"
+                              ? static_cast<unsigned>(std::atoi(argv[3]))
+                              : std::random_device{}();
+    const fs::path routes = argc > 4 ? fs::path(argv[4]) : fs::path();
     if (kills < 1 || ::access(haul.c_str(), X_OK) != 0) {
         std::cerr << "kill-test: needs an executable haul and a number of kills of at least 1\n";
         return 2;
@@ -169,7 +175,7 @@ int main(int argc, char** argv) {
     Checker checker(data);
 
     for (int i = 1; i <= kills; ++i) {
-        const pid_t pid = Start(haul, data, 1000000, i, i % 2 == 0);
+        const pid_t pid = Start(haul, data, 1000000, i, i % 2 == 0, routes);
         std::this_thread::sleep_for(std::chrono::milliseconds(moment(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
@@ -180,7 +186,7 @@ int main(int argc, char** argv) {
     }
     // A run that ends by itself writes everything it reached: the file holds what its report says it held.
     const fs::path report = data.parent_path() / (data.filename().string() + "-report.json");
-    const pid_t pid = Start(haul, data, 2, kills + 1, false, report);
+    const pid_t pid = Start(haul, data, 2, kills + 1, false, routes, report);
     int status = 0;
     ::waitpid(pid, &status, 0);
     checker.Check("the last run");
