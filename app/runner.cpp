@@ -18,17 +18,40 @@
 namespace haul::app {
 namespace {
 
-// Headless runs with no stop condition still end: ten simulated minutes.
-constexpr uint64_t kHeadlessFrameCap = 60ull * 60 * 10;
+// What the run was asked to reach and did not, or "": a run cut short says so.
+std::string Unreached(const Options& o, bool capReached, bool ended, bool shotTaken, uint64_t frames,
+                      int levelsPlayed) {
+    if (!o.screenshotFile.empty() && !shotTaken)
+        return "the run ended at frame " + std::to_string(frames) + ", before --at-frame " +
+               std::to_string(o.screenshotFrame) + ": no screenshot was written";
+    if (!capReached || ended) return "";
+    const std::string cap = "stopped at the headless cap of " + std::to_string(frames) + " frames ";
+    if (o.autopilot)
+        return cap + "after " + std::to_string(levelsPlayed) + " of " + std::to_string(o.levels) + " levels";
+    switch (o.until) {
+        case UntilCondition::Finish:
+            return cap + "before the level's finish";
+        case UntilCondition::SceneChange:
+            return cap + "before a scene change";
+        case UntilCondition::Quit:
+            return cap + "before the game quit";
+        case UntilCondition::None:
+            break;
+    }
+    return "";
+}
 
 bool WriteReport(const nlohmann::ordered_json& report, const std::string& target, std::ostream& out,
                  std::ostream& err) {
+    // Log texts may carry any bytes (a file's broken content quoted in a message): the report stays UTF-8.
+    const std::string text =
+        report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     if (target == "-") {
-        out << report.dump(2) << "\n";
+        out << text;
         return true;
     }
     std::ofstream file(target);
-    file << report.dump(2) << "\n";
+    file << text;
     if (!file) {
         err << "haul: cannot write the report to " << target << "\n";
         return false;
@@ -85,27 +108,54 @@ std::unique_ptr<engine::IInputSource> MakeInput(engine::Engine& engine, const Op
 // The frames of a run and when they stop.
 class FrameLoop {
 public:
-    FrameLoop(engine::Engine& engine, const Options& options, const RunHooks& hooks, Display* display,
-              const Autopilot* autopilot)
-        : _engine(engine), _options(options), _hooks(hooks), _display(display), _autopilot(autopilot) {}
+    FrameLoop(engine::Engine& engine, const Options& options, const RunLimits& limits, const RunHooks& hooks,
+              Display* display, const Autopilot* autopilot)
+        : _engine(engine),
+          _options(options),
+          _limits(limits),
+          _hooks(hooks),
+          _display(display),
+          _autopilot(autopilot) {}
 
-    // Runs until a stop condition holds; false (with the reason on `err`) when a screenshot cannot be written.
+    // Runs until a stop condition holds; false (with the reason on `err`) when a screenshot cannot be written
+    // or a headless run meets a scene that is refused.
     bool Run(std::ostream& err) {
-        const uint64_t maxFrames = _options.frames.value_or(
-            _options.headless ? kHeadlessFrameCap : std::numeric_limits<uint64_t>::max());
+        const uint64_t headlessCap =
+            _limits.headlessFramesPerLevel * static_cast<uint64_t>(_options.autopilot ? _options.levels : 1);
+        const uint64_t maxFrames =
+            _options.frames.value_or(_options.headless ? headlessCap : std::numeric_limits<uint64_t>::max());
+        _capReached = !_options.frames && _options.headless;
         while (_frames < maxFrames) {
             if (_display && !_options.headless && !_display->PumpEvents()) break;
             Step();
+            // A window keeps playing the scene it has; a headless run is a check, and fails.
+            if (_options.headless && _engine.RefusedLoad()) {
+                err << "haul: " << *_engine.RefusedLoad() << "\n";
+                return false;
+            }
             if (IsScreenshotFrame()) {
                 if (!SaveScreenshot(err)) return false;
-                if (_options.headless && !_options.frames && _options.until == UntilCondition::None) break;
+                _shotTaken = true;
+                if (_options.headless && !_options.frames && _options.until == UntilCondition::None) {
+                    _ended = true;
+                    break;
+                }
             }
-            if (Done()) break;
+            if (Done()) {
+                _ended = true;
+                break;
+            }
         }
+        _capReached = _capReached && _frames >= maxFrames;
         return true;
     }
 
     uint64_t Frames() const { return _frames; }
+    // What the run was asked to reach and did not, or "".
+    std::string Unreached() const {
+        return app::Unreached(_options, _capReached, _ended, _shotTaken, _frames,
+                              _autopilot ? _autopilot->LevelsPlayed() : 0);
+    }
 
 private:
     void Step() {
@@ -150,17 +200,21 @@ private:
 
     engine::Engine& _engine;
     const Options& _options;
+    const RunLimits& _limits;
     const RunHooks& _hooks;
     Display* _display;
     const Autopilot* _autopilot;
     uint64_t _frames = 0;
+    bool _ended = false, _shotTaken = false, _capReached = false;
 };
 
 }  // namespace
 
-int Run(const Options& options, std::ostream& out, std::ostream& err) {
-    engine::Engine engine(EngineOptionsFor(options));
-    Report report(engine);
+int Run(const Options& options, std::ostream& out, std::ostream& err, const RunLimits& limits) {
+    Report report(!options.reportFile.empty());
+    engine::EngineOptions engineOptions = EngineOptionsFor(options);
+    engineOptions.logSink = report.Sink();
+    engine::Engine engine(engineOptions);
     RunHooks hooks(engine, report);
     const auto wallStart = std::chrono::steady_clock::now();
     if (std::error_code ec; !std::filesystem::exists(engine.Options().contentDir / "build.json", ec)) {
@@ -173,6 +227,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     std::unique_ptr<InputRecorder> recorder;
     Autopilot* autopilot = nullptr;
     uint64_t frames = 0;
+    std::string unreached;
     try {
         RegisterAllTypes(engine);
         engine.LoadBuildSettings();
@@ -194,10 +249,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             source = recorder.get();
         }
         if (source) engine.SetInputSource(source);
-        FrameLoop loop(engine, options, hooks, display.get(), autopilot);
+        FrameLoop loop(engine, options, limits, hooks, display.get(), autopilot);
         const bool ran = loop.Run(err);
         frames = loop.Frames();
         if (!ran) return 2;
+        unreached = loop.Unreached();
     } catch (const engine::ContentError& e) {
         err << "haul: " << e.what() << "\n";
         return 2;
@@ -213,6 +269,10 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         auto wall = std::chrono::steady_clock::now() - wallStart;
         if (!WriteReport(hooks.Complete(report.Build(engine, frames, wall)), options.reportFile, out, err))
             return 2;
+    }
+    if (!unreached.empty()) {
+        err << "haul: " << unreached << "\n";
+        return 3;
     }
     return 0;
 }

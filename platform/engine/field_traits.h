@@ -8,11 +8,13 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/json_numbers.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/registry.h"
 
@@ -32,22 +34,16 @@ struct FieldTraits<bool> {
 template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
     static V Parse(const nlohmann::json& v, const LoadContext& ctx) {
+        static_assert(sizeof(V) < sizeof(long long) || std::is_signed_v<V>,
+                      "64-bit unsigned fields not read");
         if (!v.is_number_integer()) ctx.Fail("expected a whole number, got " + JsonKind(v));
-        if constexpr (std::is_unsigned_v<V>) {
-            if (v.is_number_unsigned()) {
-                auto u = v.get<unsigned long long>();
-                if (u > static_cast<unsigned long long>(std::numeric_limits<V>::max()))
-                    ctx.Fail("number out of range");
-                return static_cast<V>(u);
-            }
-            ctx.Fail("expected a non-negative number");
-        } else {
-            auto i = v.get<long long>();
-            if (i < static_cast<long long>(std::numeric_limits<V>::min()) ||
-                i > static_cast<long long>(std::numeric_limits<V>::max()))
-                ctx.Fail("number out of range");
-            return static_cast<V>(i);
-        }
+        constexpr auto min = static_cast<long long>(std::numeric_limits<V>::min());
+        constexpr auto max = static_cast<long long>(std::numeric_limits<V>::max());
+        std::optional<long long> i = JsonInteger(v, min, max);
+        if (!i)
+            ctx.Fail("number out of range (" + std::to_string(min) + ".." + std::to_string(max) +
+                     "): " + v.dump());
+        return static_cast<V>(*i);
     }
 };
 
@@ -55,7 +51,13 @@ template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_floating_point_v<V>>> {
     static V Parse(const nlohmann::json& v, const LoadContext& ctx) {
         if (!v.is_number()) ctx.Fail("expected a number, got " + JsonKind(v));
-        return v.get<V>();
+        if constexpr (std::is_same_v<V, float>) {
+            std::optional<float> f = JsonFloat(v);
+            if (!f) ctx.Fail("number out of range: " + v.dump());
+            return *f;
+        } else {
+            return v.get<V>();
+        }
     }
 };
 
@@ -70,8 +72,21 @@ struct FieldTraits<std::string> {
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static E Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        if (v.is_number_integer()) return static_cast<E>(v.get<long long>());
-        if constexpr (EnumNames<E>::defined) {
+        // Only values the enum has: code indexes tables by them.
+        if constexpr (EnumFlags<E>::defined) {
+            if (!v.is_number_unsigned() || (v.get<unsigned long long>() & ~EnumFlags<E>::mask) != 0)
+                ctx.Fail("expected a combination of the flags " + std::to_string(EnumFlags<E>::mask) +
+                         ", got " + JsonKind(v));
+            return static_cast<E>(v.get<unsigned long long>());
+        } else {
+            static_assert(EnumNames<E>::defined, "an enum read from content needs HAUL_ENUM_NAMES");
+            constexpr size_t count = std::size(EnumNames<E>::names);
+            if (v.is_number()) {
+                if (!v.is_number_unsigned() || v.get<unsigned long long>() >= count)
+                    ctx.Fail("enum value " + v.dump() + " out of range (0.." + std::to_string(count - 1) +
+                             ")");
+                return static_cast<E>(v.get<unsigned long long>());
+            }
             if (v.is_string()) {
                 const auto name = v.get<std::string>();
                 int i = 0;
@@ -84,8 +99,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
                     known += (known.empty() ? "" : ", ") + std::string(n);
                 ctx.Fail("unknown value \"" + name + "\" (expected one of " + known + ")");
             }
+            ctx.Fail("expected an enum value, got " + JsonKind(v));
         }
-        ctx.Fail("expected an enum value, got " + JsonKind(v));
     }
 };
 

@@ -1,7 +1,5 @@
 #include "platform/engine/light.h"
 
-#include <algorithm>
-
 #include "platform/engine/enabled_list.h"
 #include "platform/engine/scene_object.h"
 

@@ -2,8 +2,6 @@
 // A directional light. It shines along its object's forward (+Z) axis; the renderer uses the first enabled
 // light of the active scene (or a default sun when there is none) for lighting and shadows.
 
-#include <vector>
-
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
 

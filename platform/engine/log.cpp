@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <typeinfo>
 #include <utility>
 
@@ -43,6 +44,22 @@ void Log::Write(LogLevel level, std::string_view text) {
         sink(entry);
 }
 
+void Log::Post(LogLevel level, std::string_view text) {
+    std::lock_guard lock(_postedLock);
+    _posted.emplace_back(level, std::string(text));
+}
+
+void Log::DeliverPosted() {
+    std::vector<std::pair<LogLevel, std::string>> entries;
+    {
+        std::lock_guard lock(_postedLock);
+        if (_posted.empty()) return;
+        entries.swap(_posted);
+    }
+    for (const auto& [level, text] : entries)
+        Write(level, text);
+}
+
 void Log::CurrentException(std::string_view context) {
     std::string text(context);
     if (!text.empty()) text += ": ";
@@ -63,6 +80,15 @@ void Log::RemoveSink(int id) {
 void WriteTo(Log* log, LogLevel level, std::string_view text) {
     if (log) {
         log->Write(level, text);
+        return;
+    }
+    Log standalone;
+    standalone.Write(level, text);
+}
+
+void PostTo(Log* log, LogLevel level, std::string_view text) {
+    if (log) {
+        log->Post(level, text);
         return;
     }
     Log standalone;

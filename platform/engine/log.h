@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,6 +40,11 @@ public:
     void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     void Error(std::string_view text) { Write(LogLevel::Error, text); }
     void Write(LogLevel level, std::string_view text);
+    // From any thread: the entry waits until the engine's thread delivers it (DeliverPosted, which the frame
+    // loop calls), since sinks run on that thread only.
+    void Post(LogLevel level, std::string_view text);
+    // Delivers the posted entries, in the order they were posted. Call on the engine's thread.
+    void DeliverPosted();
 
     // Logs the exception that is being handled (call from inside a catch block) as an error:
     // "<context>: <exception type>: <what()>".
@@ -67,10 +73,14 @@ private:
     LogLevel _stderrMinimum = LogLevel::Warning;
     const uint64_t* _frame = nullptr;
     std::string _program;
+    std::mutex _postedLock;  // the one part other threads touch
+    std::vector<std::pair<LogLevel, std::string>> _posted;
 };
 
 // Writes to `log`, or, for code that may run without one, to stderr.
 void WriteTo(Log* log, LogLevel level, std::string_view text);
+// Posts to `log` (from any thread), or, without one, writes to stderr at once.
+void PostTo(Log* log, LogLevel level, std::string_view text);
 
 // "<demangled type>: <what>" of the exception being handled; usable outside of catch blocks only for a stored
 // exception_ptr.

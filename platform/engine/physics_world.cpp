@@ -11,6 +11,8 @@
 #include "platform/engine/rigid_body.h"
 #include "platform/engine/scene_object.h"
 
+HAUL_ENUM_FLAGS(haul::engine::RigidbodyConstraints, 126);
+
 namespace haul::engine {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {}

@@ -70,6 +70,12 @@ struct EnumNames {
     static constexpr bool defined = false;
 };
 
+// The bits a flags enum may combine, for content files (HAUL_ENUM_FLAGS).
+template <class E>
+struct EnumFlags {
+    static constexpr bool defined = false;
+};
+
 // A list of callbacks set in content (a button's press, a panel's control).
 class EventList {
 public:
@@ -88,10 +94,15 @@ private:
 template <class V, class = void>
 struct FieldTraits;
 
+std::string LimitMessage(double min, double max);
+
 template <class Base>
 struct FieldInfo {
     std::string name;
     void (*apply)(const FieldInfo& self, Base& target, const nlohmann::json& value, const LoadContext& ctx);
+    // Numbers outside [min, max] are refused (see TypeBuilder::Limit).
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
     // The member pointer, kept type-erased in a small buffer; `apply` knows its type.
     alignas(std::max_align_t) unsigned char member[16];
 };
@@ -122,9 +133,22 @@ public:
             Member m;
             std::memcpy(&m, self.member, sizeof(Member));
             T& typed = static_cast<T&>(target);
-            static_cast<C&>(typed).*m = FieldTraits<V>::Parse(value, ctx);
+            V parsed = FieldTraits<V>::Parse(value, ctx);
+            if constexpr (std::is_arithmetic_v<V>) {
+                const auto number = static_cast<double>(parsed);
+                if (number < self.min || number > self.max) ctx.Fail(LimitMessage(self.min, self.max));
+            }
+            static_cast<C&>(typed).*m = std::move(parsed);
         };
         _fields.push_back(std::move(info));
+        return *this;
+    }
+
+    // Limits the number field added last to [min, max]: sizes that content drives, where more would make a
+    // frame or a load take without bound.
+    TypeBuilder& Limit(double min, double max) {
+        _fields.back().min = min;
+        _fields.back().max = max;
         return *this;
     }
 
@@ -236,4 +260,12 @@ TypeBuilder<T, Asset> AssetRegistry::Register(std::string name) {
     struct haul::engine::EnumNames<E> {                            \
         static constexpr bool defined = true;                      \
         static constexpr std::string_view names[] = {__VA_ARGS__}; \
+    }
+
+// Marks an enum as a set of flags: any combination of the bits in MASK. Use at global scope.
+#define HAUL_ENUM_FLAGS(E, MASK)                           \
+    template <>                                            \
+    struct haul::engine::EnumFlags<E> {                    \
+        static constexpr bool defined = true;              \
+        static constexpr unsigned long long mask = (MASK); \
     }
