@@ -13,7 +13,7 @@ SavableThread::SavableThread(SavableContext context, std::shared_ptr<IFileInterf
     : _file(std::move(file)),
       _context(std::move(context)),
       _container(container),
-      _worker(mode, kPassInterval, [this] { AutoSavePass(); }) {
+      _worker(mode, _context.FrameLoop, kPassInterval, [this] { AutoSavePass(); }) {
     if (!_file) throw std::invalid_argument("SavableThread needs a file interface");
 }
 

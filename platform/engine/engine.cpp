@@ -44,7 +44,7 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)), _routines(
     _screen.height = _options.screenHeight;
     RegisterEngineTypes(_components, _assets);
     _prefs = std::make_unique<Prefs>(_dataDir / "prefs.json", &_log,
-                                     _options.workMode.value_or(DefaultWorkMode()));
+                                     _options.workMode.value_or(DefaultWorkMode()), &_frameLoopJobs);
     _resources = std::make_unique<Resources>(_options.contentDir, _assets, _components, _layers);
     _physics = std::make_unique<PhysicsWorld>(*this);
     _fonts = std::make_unique<Fonts>(_options.contentDir, _log);
@@ -212,7 +212,7 @@ void Engine::Frame(double unscaledDeltaTime) {
 
 void Engine::EndFrameWork() {
     _prefs->Commit();
-    BackgroundJob::RunFrameLoopJobs();
+    _frameLoopJobs.RunDue();
     _log.DeliverPosted();
 }
 

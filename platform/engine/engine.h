@@ -84,6 +84,8 @@ public:
     Time& time() { return _time; }
     Input& input() { return _input; }
     Prefs& prefs() { return *_prefs; }
+    // The jobs that run at the end of each frame (work kept off the frame, in FrameLoop mode).
+    FrameLoopJobs& frameLoopJobs() { return _frameLoopJobs; }
     Resources& resources() { return *_resources; }
     Random& random() { return _random; }
     Gui& gui() { return _gui; }
@@ -168,8 +170,9 @@ private:
     void PausedFrame();
 
     EngineOptions _options;
-    Log _log;              // first: everything else may write to it
-    HandleTable _handles;  // first: it outlives every object of the engine's scenes
+    Log _log;                      // first: everything else may write to it
+    HandleTable _handles;          // first: it outlives every object of the engine's scenes
+    FrameLoopJobs _frameLoopJobs;  // before whatever makes jobs: they leave it when they stop
     Extensions _extensions;
     std::filesystem::path _dataDir;
     Time _time;

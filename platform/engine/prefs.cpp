@@ -33,9 +33,10 @@ std::optional<std::string> Refusal(int kind, const json& v) {
 
 }  // namespace
 
-Prefs::Prefs(std::filesystem::path file, Log* log, WorkMode mode) : _file(std::move(file)), _log(log) {
+Prefs::Prefs(std::filesystem::path file, Log* log, WorkMode mode, FrameLoopJobs* loop)
+    : _file(std::move(file)), _log(log) {
     if (_file.empty()) return;
-    _writer = std::make_unique<PrefsWriter>(_file, mode, log);
+    _writer = std::make_unique<PrefsWriter>(_file, log, mode, loop);
     RemoveStaleTemporaries(_file);
     Load();
 }

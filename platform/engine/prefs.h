@@ -25,8 +25,9 @@ class PrefsWriter;
 class Prefs {
 public:
     // An empty path keeps the preferences in memory only. Problems go to `log` (stderr without one); `mode`
-    // says where the writes run.
-    explicit Prefs(std::filesystem::path file = {}, Log* log = nullptr, WorkMode mode = DefaultWorkMode());
+    // says where the writes run, `loop` is the frame loop that runs them in FrameLoop mode.
+    explicit Prefs(std::filesystem::path file = {}, Log* log = nullptr, WorkMode mode = DefaultWorkMode(),
+                   FrameLoopJobs* loop = nullptr);
     ~Prefs();  // writes what is left
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;

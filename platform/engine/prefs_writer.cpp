@@ -9,10 +9,10 @@
 
 namespace haul::engine {
 
-PrefsWriter::PrefsWriter(std::filesystem::path file, WorkMode mode, Log* log)
+PrefsWriter::PrefsWriter(std::filesystem::path file, Log* log, WorkMode mode, FrameLoopJobs* loop)
     : _file(std::move(file)),
       _log(log),
-      _job(mode, std::chrono::milliseconds(0), [this] { WritePending(); }) {
+      _job(mode, loop, std::chrono::milliseconds(0), [this] { WritePending(); }) {
     _job.Start();
 }
 

@@ -20,8 +20,8 @@ class Log;
 
 class PrefsWriter {
 public:
-    // Failures are posted to `log` (written to stderr without one).
-    PrefsWriter(std::filesystem::path file, WorkMode mode, Log* log = nullptr);
+    // Failures are posted to `log` (written to stderr without one). `loop` runs the writes in FrameLoop mode.
+    PrefsWriter(std::filesystem::path file, Log* log, WorkMode mode, FrameLoopJobs* loop = nullptr);
     PrefsWriter(const PrefsWriter&) = delete;
     PrefsWriter& operator=(const PrefsWriter&) = delete;
 

@@ -161,24 +161,25 @@ TEST_F(SavableAPITest, AFailingWriteIsRetriedEveryPassAndReportedOnce) {
 
 TEST_F(SavableAPITest, WithoutThreadsTheSamePassesRunInTheFrameLoop) {
     _file = std::make_shared<RecordingFile>();
-    SavableAPI store(SavableContext{"/data/save.bin"}, _file, engine::WorkMode::FrameLoop);
+    engine::FrameLoopJobs loop;
+    SavableAPI store(SavableContext{"/data/save.bin", &_target, &loop}, _file, engine::WorkMode::FrameLoop);
     store.SaveInt(1, 1);
     std::this_thread::sleep_for(kQuietPeriod);
     EXPECT_EQ(0, _file->Attempts()) << "nothing runs between frames by itself";
-    engine::BackgroundJob::RunFrameLoopJobs();
+    loop.RunDue();
     ASSERT_EQ(1u, _file->Writes());
     store.SaveInt(1, 2);
     store.SaveInt(2, 3);
-    engine::BackgroundJob::RunFrameLoopJobs();
+    loop.RunDue();
     EXPECT_EQ(1u, _file->Writes()) << "a pass at most every 100 ms";
     std::this_thread::sleep_for(SavableThread::kPassInterval + 20ms);
-    engine::BackgroundJob::RunFrameLoopJobs();
+    loop.RunDue();
     ASSERT_EQ(2u, _file->Writes()) << "any number of changes between two passes: one write";
     EXPECT_EQ(TableBuilder().Int(1, 2).Int(2, 3).Data, SaveFormat::Parse(_file->LastWrite()));
     store.Dispose();
     store.SaveInt(1, 4);
     std::this_thread::sleep_for(SavableThread::kPassInterval + 20ms);
-    engine::BackgroundJob::RunFrameLoopJobs();
+    loop.RunDue();
     EXPECT_EQ(2u, _file->Writes()) << "after Dispose nothing is written";
 }
 

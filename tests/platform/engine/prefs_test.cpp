@@ -140,8 +140,9 @@ class PrefsWriterTest : public PrefsTest, public ::testing::WithParamInterface<e
 
 TEST_P(PrefsWriterTest, ChangesAreWrittenOffTheFrameCoalescedAndAllOfThemAtExit) {
     std::atomic<int> renames{0};
+    engine::FrameLoopJobs loop;
     {
-        Prefs p(File(), &target, GetParam());
+        Prefs p(File(), &target, GetParam(), &loop);
         const bool slowDisk = GetParam() == engine::WorkMode::Thread;
         p.SetWriteHook([&](AtomicWriteStep s) {
             if (s == AtomicWriteStep::Rename) ++renames;
@@ -152,7 +153,7 @@ TEST_P(PrefsWriterTest, ChangesAreWrittenOffTheFrameCoalescedAndAllOfThemAtExit)
         for (int i = 1; i <= 50; ++i) {
             p.SetInt("PlayerMoney", i);
             p.Commit();  // what the engine does at the end of each frame
-            engine::BackgroundJob::RunFrameLoopJobs();
+            loop.RunDue();
         }
         EXPECT_FALSE(p.IsDirty());
     }
