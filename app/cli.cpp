@@ -18,17 +18,21 @@ T ParseNumber(const std::string& flag, const std::string& text, T min) {
 }
 
 constexpr int kMaxMultisamples = 16;
+// Below 3 the engine's clamp of a long frame (a third of a second) would hold the clock back.
+constexpr int kMinHeadlessFps = 3, kMaxHeadlessFps = 1000;
 
 }  // namespace
 
 std::string Usage() {
-    return "usage: haul [--headless] [--scene N | --scene-file FILE] [--input FILE] [--autopilot]\n"
+    return "usage: haul [--headless [--fps N]] [--scene N | --scene-file FILE] [--input FILE] [--autopilot]\n"
            "            [--route-dir DIR | --random-route SEED] [--record-input FILE]\n"
            "            [--frames N | --until finish|scene-change|quit] [--levels K] [--report FILE|-]\n"
            "            [--screenshot FILE --at-frame N] [--window-size WxH] [--data-dir DIR]\n"
            "            [--content-dir DIR] [--seed S] [--msaa N] [--version]\n"
            "\n"
            "  --headless            no window; fixed clock (1/60 s per frame)\n"
+           "  --fps N               with --headless: N frames a simulated second (3 to 1000), as a slow or\n"
+           "                        fast device would run the game\n"
            "  --scene N             start at build scene N instead of the boot scene\n"
            "  --scene-file FILE     run one scene file outside the build list\n"
            "  --input FILE          scripted input (JSON: frame-stamped pointer and key events)\n"
@@ -70,6 +74,7 @@ std::string VersionText() {
 
 Options ParseArguments(const std::vector<std::string>& args) {
     Options o;
+    bool fpsGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         // "--name=value" is "--name" with its value attached.
         std::string a = args[i];
@@ -87,6 +92,12 @@ Options ParseArguments(const std::vector<std::string>& args) {
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--fps") {
+            o.headlessFps = ParseNumber<int>(a, value(), kMinHeadlessFps);
+            if (o.headlessFps > kMaxHeadlessFps)
+                throw std::invalid_argument("--fps expects at most " + std::to_string(kMaxHeadlessFps) +
+                                            " frames a second, got " + std::to_string(o.headlessFps));
+            fpsGiven = true;
         } else if (a == "--scene") {
             o.scene = ParseNumber<int>(a, value(), 0);
         } else if (a == "--scene-file") {
@@ -153,6 +164,7 @@ Options ParseArguments(const std::vector<std::string>& args) {
         throw std::invalid_argument("--scene and --scene-file exclude each other");
     if (o.frames && o.until != UntilCondition::None)
         throw std::invalid_argument("--frames and --until exclude each other");
+    if (fpsGiven && !o.headless) throw std::invalid_argument("--fps needs --headless");
     if (o.levels > 1 && !o.autopilot) throw std::invalid_argument("--levels needs --autopilot");
     if (!o.inputFile.empty() && o.autopilot)
         throw std::invalid_argument("--input and --autopilot exclude each other");

@@ -1,5 +1,7 @@
 #include "game/rope/rope_handler.h"
 
+#include <algorithm>
+
 #include "framework/runtime/wait_system.h"
 #include "framework/utils/vector_extension_methods.h"
 #include "game/character/first_character.h"
@@ -15,6 +17,13 @@ namespace {
 // Rest-length floors: the strain and reset routines shorten only above 2, the pull only above 1.
 constexpr float kMovingMinimum = 2.0f;
 constexpr float kPullMinimum = 1.0f;
+
+// A shortening step of the strain and reset routines ends at their floor. One slow frame's step (40 units a
+// second at a tenth of a second) would otherwise take a rope at 2.5 to nothing, and a rope without length has
+// no strain to grow back by: it would hook with nothing to pull.
+float ShortenedTo(float length) {
+    return std::max(length, kMovingMinimum);
+}
 }  // namespace
 
 float RopeHandler::RestLength() const {
@@ -67,7 +76,7 @@ engine::Routine RopeHandler::LenRopeCor() {
             // The growth rate rises with the strain.
             ChangeLength(RestLength() + dt * tuning.ElongationSpeed * strain);
         } else if (RopeStrain() < tuning.ShorteningSrain && RestLength() > kMovingMinimum) {
-            ChangeLength(RestLength() - dt * tuning.ShorteningSpeed);
+            ChangeLength(ShortenedTo(RestLength() - dt * tuning.ShorteningSpeed));
         }
         co_await engine::NextFrame{};
     }
@@ -85,7 +94,7 @@ void RopeHandler::StartResetRope() {
 
 engine::Routine RopeHandler::ResetRopeCor() {
     while (RestLength() > kMovingMinimum) {
-        ChangeLength(RestLength() - time().deltaTime * TuningOf(Configs).ResetRopeSpeed);
+        ChangeLength(ShortenedTo(RestLength() - time().deltaTime * TuningOf(Configs).ResetRopeSpeed));
         co_await engine::NextFrame{};
     }
     State = RopeState::Wait;

@@ -77,6 +77,17 @@ TEST_F(AutopilotTest, TheStraightDragLosesSeveralLaterLevelsAndALossIsReplayed) 
     EXPECT_EQ(r["money"], 0);
 }
 
+TEST_F(AutopilotTest, TenFramesASecondPlayTheLevelsAsSixtyDo) {
+    // A slow phone: the rope, the gates and the crowds come out the same, so the same drag has the same result.
+    for (const char* level : {"1", "4", "7", "10"}) {
+        SCOPED_TRACE(level);
+        const nlohmann::json smooth = Run({"--scene", level, "--until", "finish"})["results"];
+        const nlohmann::json slow = Run({"--scene", level, "--until", "finish", "--fps", "10"})["results"];
+        ASSERT_EQ(smooth.size(), 1u);
+        EXPECT_EQ(slow, smooth);
+    }
+}
+
 TEST_F(AutopilotTest, UntilFinishStopsAtTheBattlesResult) {
     nlohmann::json r = Run({"--scene", "1", "--until", "finish"});
     EXPECT_EQ(r["result"], "win");

@@ -174,14 +174,18 @@ TEST(CliTest, BadArgumentsAreRejectedWithAReason) {
         {"--teleport"},
         {"--msaa", "-1"},
         {"--msaa", "17"},
+        {"--headless", "--fps", "2"},
+        {"--headless", "--fps", "1001"},
+        {"--fps", "30"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args[0]);
         EXPECT_THROW(app::ParseArguments(args), std::invalid_argument);
     }
     app::Options o = app::ParseArguments({"--headless", "--window-size", "360x640", "--seed", "7", "--until",
-                                          "finish", "--autopilot", "--levels", "3"});
+                                          "finish", "--autopilot", "--levels", "3", "--fps=12"});
     EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.headlessFps, 12);
     EXPECT_EQ(o.windowWidth, 360);
     EXPECT_EQ(o.windowHeight, 640);
     EXPECT_EQ(o.seed, 7u);

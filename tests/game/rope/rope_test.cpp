@@ -132,6 +132,39 @@ TEST_F(RopeTest, AReleasedShortRopeIsBackInWaitWithinTheReleaseCall) {
     EXPECT_EQ(ally.State, RopeState::Wait) << "the reset routine's first step runs inside the release";
 }
 
+TEST_F(RopeTest, OnASlowFrameTheShorteningStopsAtTwoAndTheRopeStillPulls) {
+    // One frame's step is 40 units a second while dragging and 10 while winding back: at a tenth and a third of a
+    // second it would take a rope at 2.5 past nothing, and a rope without length never grows back.
+    struct Case {
+        const char* what;
+        double frameTime;
+        bool released;
+    };
+    for (const Case& c : {Case{"dragging", 0.1, false}, Case{"winding back", 1.0 / 3.0, true}}) {
+        SCOPED_TRACE(c.what);
+        Load();
+        StartLevel();
+        game::RopeHandler& ally = Handler(StateType::Ally);
+        Head(StateType::Ally).transform().SetPosition({0, 0, 20.5f});  // 1.5 from the base: a slack rope
+        ActiveScene().FindObject("AllyRope/Rope")->GetComponent<rope::LengthCursor>()->ChangeLength(2.5f);
+        Eng().Frame(c.frameTime);
+        Head(StateType::Ally).StartMove();
+        if (c.released) Head(StateType::Ally).EndMove();
+        for (int i = 0; i < 3; ++i)
+            Eng().Frame(c.frameTime);
+        EXPECT_FLOAT_EQ(ally.RestLength(), 2.0f);
+        EXPECT_EQ(ally.State, c.released ? RopeState::Wait : RopeState::Move);
+        if (c.released) continue;
+
+        // Laid onto the leader from there, the rope grows to him and has its length to pull him by.
+        Head(StateType::Ally).transform().SetPosition(Leader(StateType::Ally).transform().Position());
+        for (int i = 0; i < 100 && ally.State != RopeState::Pull; ++i)
+            Eng().Frame(c.frameTime);
+        ASSERT_EQ(ally.State, RopeState::Pull);
+        EXPECT_GT(ally.RestLength(), 5.0f);
+    }
+}
+
 TEST_F(RopeTest, ADraggedHeadStretchesTheRopeWhichGrowsAndAReleaseWindsItBack) {
     Load();
     game::RopeHandler& ally = Handler(StateType::Ally);
