@@ -1,12 +1,11 @@
 #pragma once
 // A linked GL program with its uniform locations looked up once by name.
 
-#include <epoxy/gl.h>
-
 #include <string>
 #include <unordered_map>
 
 #include "platform/engine/math.h"
+#include "platform/render/gl.h"
 
 namespace haul::render {
 

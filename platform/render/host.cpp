@@ -1,7 +1,5 @@
 #include "platform/render/host.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <stdexcept>
 #include <thread>
@@ -10,11 +8,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/overlay.h"
-#include "platform/render/offscreen_context.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
-#include "platform/render/sdl_input.h"
-#include "platform/render/window.h"
+#include "platform/render/surface.h"
 
 namespace haul::render {
 
@@ -22,12 +18,12 @@ Host::Host(engine::Engine& engine, HostOptions options) : _engine(engine), _opti
     const int width = std::max(1, _options.width);
     const int height = std::max(1, _options.height);
     if (_options.offscreen) {
-        _offscreen = std::make_unique<OffscreenContext>();
+        _surface = MakeOffscreenSurface(width, height, _options.es);
     } else {
-        _window = std::make_unique<Window>(_options.title, width, height, _options.vsync);
-        _input = std::make_unique<SdlInput>();
-        _engine.SetInputSource(_input.get());
-        _engine.SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+        _surface = MakeWindowSurface(_options.title, width, height, _options.vsync);
+        _engine.SetInputSource(&_surface->Input());
+        _engine.SetUrlOpener(
+            [surface = _surface.get()](const std::string& url) { return surface->OpenUrl(url); });
     }
     RendererOptions ro;
     ro.msaaSamples = _options.msaaSamples;
@@ -42,28 +38,24 @@ Host::Host(engine::Engine& engine, HostOptions options) : _engine(engine), _opti
 Host::~Host() {
     _engine.RemoveHook(_renderHook);
     _engine.RemoveHook(_guiHook);
-    if (_input && _engine.InputSource() == _input.get()) _engine.SetInputSource(nullptr);
-    if (_window) _engine.SetUrlOpener(nullptr);
+    if (_engine.InputSource() == &_surface->Input()) _engine.SetInputSource(nullptr);
+    if (!_options.offscreen) _engine.SetUrlOpener(nullptr);
     MakeCurrent();
     _renderer.reset();
 }
 
 void Host::MakeCurrent() {
-    if (_window)
-        _window->MakeCurrent();
-    else if (_offscreen)
-        _offscreen->MakeCurrent();
+    _surface->MakeCurrent();
 }
 
 engine::IInputSource& Host::Input() {
-    if (!_input) _input = std::make_unique<SdlInput>();
-    return *_input;
+    return _surface->Input();
 }
 
 void Host::UpdateScreenSize() {
-    if (_window) {
-        const engine::Vec2 drawable = _window->DrawableSize();
-        const engine::Vec2 size = _window->Size();
+    if (!_options.offscreen) {
+        const engine::Vec2 drawable = _surface->DrawableSize();
+        const engine::Vec2 size = _surface->Size();
         _pixelWidth = std::max(1, static_cast<int>(drawable.x));
         _pixelHeight = std::max(1, static_cast<int>(drawable.y));
         _engine.screen().dpi = size.x > 0 ? 160.0f * drawable.x / size.x : 160.0f;
@@ -73,20 +65,9 @@ void Host::UpdateScreenSize() {
 }
 
 bool Host::PumpEvents() {
-    if (!_window) return !_closed;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) _closed = true;
-        if (event.type == SDL_WINDOWEVENT) {
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) _closed = true;
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                event.window.event == SDL_WINDOWEVENT_RESIZED)
-                UpdateScreenSize();
-        }
-        _input->Handle(event, _window->Size(), _window->DrawableSize());
-    }
+    const bool open = _surface->PumpEvents();
     UpdateScreenSize();
-    return !_closed;
+    return open;
 }
 
 double Host::WaitForFrame() {
@@ -131,10 +112,10 @@ void Host::GuiStage() {
     _frameOpen = false;
     _renderer->DrawGui(_engine.gui().Labels());
     _renderer->EndFrame();
-    if (_window) {
-        const engine::Vec2 drawable = _window->DrawableSize();
+    if (!_options.offscreen) {
+        const engine::Vec2 drawable = _surface->DrawableSize();
         _renderer->Present(0, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
-        _window->Swap();
+        _surface->Swap();
     }
 }
 

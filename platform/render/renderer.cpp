@@ -61,7 +61,7 @@ void SetBlend(GLenum src, GLenum dst) {
 }  // namespace
 
 Renderer::Renderer(RendererOptions options) : _options(options) {
-    if (epoxy_gl_version() < 33) throw std::runtime_error("OpenGL 3.3 or newer is needed");
+    if (!GlHasNeededVersion()) throw std::runtime_error("OpenGL 3.3 or OpenGL ES 3.0 or newer is needed");
     _lit = GlProgram("lit", shaders::kLitVertex, shaders::kLitFragment);
     _shadow = GlProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
     _particle = GlProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment);
@@ -155,7 +155,8 @@ Renderer::Renderer(RendererOptions options) : _options(options) {
     glGenFramebuffers(1, &_shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum noColor = GL_NONE;
+    glDrawBuffers(1, &noColor);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw std::runtime_error("the shadow-map framebuffer is incomplete");

@@ -6,8 +6,6 @@
 // Order within a frame: shadow map (casters, from the light) -> opaque and cut-out batches by render queue ->
 // tubes -> blended objects back to front -> particles -> world texts -> overlay (UI canvases) -> GUI labels.
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -18,6 +16,7 @@
 #include "platform/engine/gui.h"
 #include "platform/engine/overlay.h"
 #include "platform/render/frame_data.h"
+#include "platform/render/gl.h"
 #include "platform/render/gl_program.h"
 
 namespace haul::render {

@@ -35,6 +35,11 @@ size_t CountNear(const Image& image, const char* hex, int tolerance) {
 
 RenderTest::RenderTest() {
     engine::Log::SetStderrEnabled(false);
+    RestartEngine();
+}
+
+void RenderTest::RestartEngine() {
+    _engine.reset();  // first: the engine that runs is the latest one made and still alive
     engine::EngineOptions options;
     options.headless = true;
     options.contentDir = HAUL_TEST_CONTENT_DIR;
