@@ -10,6 +10,7 @@ namespace haul::sdk {
 namespace {
 struct RecorderState {
     std::vector<SdkCall> calls;
+    std::function<void(const std::string&)> sink;
     std::filesystem::path dir;
     unsigned writesSinceCheck = 0;
 };
@@ -24,7 +25,12 @@ RecorderState& State() {
 
 void SdkRecorder::Record(const std::string& provider, const std::string& call, nlohmann::ordered_json args) {
     RecorderState& s = State();
-    if (!s.dir.empty()) {
+    auto line = [&] {
+        return nlohmann::ordered_json{{"provider", provider}, {"call", call}, {"args", args}}.dump();
+    };
+    if (s.sink) {
+        s.sink(line());
+    } else if (!s.dir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(s.dir, ec);
         const std::filesystem::path file = s.dir / "sdk-calls.jsonl";
@@ -34,7 +40,7 @@ void SdkRecorder::Record(const std::string& provider, const std::string& call, n
                 std::filesystem::rename(file, s.dir / "sdk-calls.1.jsonl", ec);
         }
         std::ofstream out(file, std::ios::app);
-        out << nlohmann::ordered_json{{"provider", provider}, {"call", call}, {"args", args}}.dump() << "\n";
+        out << line() << "\n";
     }
     s.calls.push_back(SdkCall{provider, call, std::move(args)});
 }
@@ -47,6 +53,9 @@ void SdkRecorder::ClearCalls() {
 }
 void SdkRecorder::SetDataDir(const std::filesystem::path& dir) {
     State().dir = dir;
+}
+void SdkRecorder::SetLineSink(std::function<void(const std::string& line)> sink) {
+    State().sink = std::move(sink);
 }
 
 void SdkRecorder::ResetAll() {
