@@ -1,13 +1,10 @@
 #include "app/autopilot.h"
 
-#include "framework/flow/finish_level.h"
+#include "app/touch_targets.h"
 #include "framework/flow/start_menu.h"
 #include "game/character/first_character.h"
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
-#include "platform/engine/camera.h"
-#include "platform/ui/button.h"
-#include "platform/ui/rect_transform.h"
 
 namespace haul::app {
 namespace {
@@ -27,12 +24,9 @@ T* FindActive(engine::Scene& scene) {
 }
 
 bool ToScreen(const engine::Vec3& world, engine::Vec2& out) {
-    engine::Camera* camera = engine::Camera::Main();
-    if (!camera) return false;
-    engine::Vec3 s = camera->WorldToScreenPoint(world);
-    if (s.z <= 0) return false;
-    out = engine::Vec2(s.x, s.y);
-    return true;
+    const std::optional<engine::Vec2> point = ScreenPoint(world);
+    if (point) out = *point;
+    return point.has_value();
 }
 
 }  // namespace
@@ -56,19 +50,12 @@ void Autopilot::Release(std::vector<engine::InputEvent>& out, engine::Vec2 at) {
 
 bool Autopilot::PressButtonOfResult(std::vector<engine::InputEvent>& out) {
     engine::Scene* scene = _engine.ActiveScene();
-    if (!scene) return false;
-    for (framework::FinishView* view : scene->FindComponents<framework::FinishView>()) {
-        if (!view->IsShown()) continue;
-        ui::Button* button = view->object().GetComponentInChildren<ui::Button>(false);
-        ui::RectTransform* rect = button ? button->object().GetComponent<ui::RectTransform>() : nullptr;
-        if (!rect) continue;
-        // Press now, release on the next frame: the button acts on the release over it.
-        const engine::Vec2 at = rect->ScreenRect().Center();
-        Press(out, at);
-        _releasePending = true;
-        return true;
-    }
-    return false;
+    const std::optional<engine::Vec2> button = scene ? ResultButton(*scene) : std::nullopt;
+    if (!button) return false;
+    // Press now, release on the next frame: the button acts on the release over it.
+    Press(out, *button);
+    _releasePending = true;
+    return true;
 }
 
 void Autopilot::EventsForFrame(uint64_t frame, std::vector<engine::InputEvent>& out) {
