@@ -461,6 +461,18 @@ void Renderer::ApplyMaterial(const engine::Material* m, bool receiveShadows, boo
 
 void Renderer::DrawScene(const FrameData& frame) {
     if (!frame.hasCamera) return;
+    // This frame's tubes, before the shadow pass draws them too.
+    if (!frame.tubes.empty()) {
+        glBindVertexArray(_tube.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _tube.vbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(frame.tubeMesh.vertices.size() * sizeof(Vertex)),
+                     frame.tubeMesh.vertices.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _tube.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(frame.tubeMesh.indices.size() * sizeof(uint32_t)),
+                     frame.tubeMesh.indices.data(), GL_STREAM_DRAW);
+    }
     DrawShadows(frame);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -482,15 +494,6 @@ void Renderer::DrawScene(const FrameData& frame) {
     }
 
     if (!frame.tubes.empty()) {
-        glBindVertexArray(_tube.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, _tube.vbo);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(frame.tubeMesh.vertices.size() * sizeof(Vertex)),
-                     frame.tubeMesh.vertices.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _tube.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(frame.tubeMesh.indices.size() * sizeof(uint32_t)),
-                     frame.tubeMesh.indices.data(), GL_STREAM_DRAW);
         for (const TubeDraw& t : frame.tubes) {
             ApplyMaterial(t.material, true, false);
             glBindVertexArray(_tube.vao);
@@ -499,7 +502,6 @@ void Renderer::DrawScene(const FrameData& frame) {
                            reinterpret_cast<const void*>(size_t(t.firstIndex) * sizeof(uint32_t)));
             ++_stats.drawCalls;
         }
-        // The shadow pass of the next frame uploads before it draws; nothing else reads the tube buffers.
     }
 
     for (size_t i = 0; i < frame.blended.size(); ++i) {
