@@ -4,7 +4,8 @@
 //   "start"    a level's start screen shows
 //   "playing"  the player has started the level
 //   "win"      the level's battle is won; "lose" lost
-//   "saved"    what the game had written (level, money, settings) has reached the browser's storage
+//   "saved"    on the start screen, with all the game has written (level, money, settings) in the browser's
+//              storage, so that a reload opens this level
 // The page itself says "loading" until the first level shows. Each change goes to the sink as it happens.
 
 #include <functional>
@@ -25,8 +26,11 @@ public:
     PageStatus(const PageStatus&) = delete;
     PageStatus& operator=(const PageStatus&) = delete;
 
-    // Everything written so far is stored.
-    void Saved() { Set("saved"); }
+    // Everything written so far is stored. Shown on the start screen; while playing or on a result the game's
+    // own state matters more.
+    void Saved() {
+        if (_status == "start") Set("saved");
+    }
     const std::string& Current() const { return _status; }
 
 private:

@@ -35,10 +35,11 @@ TouchTargets FindTouchTargets(engine::Engine& engine) {
     if (auto* leader = scene->FindComponent<game::AllyFirstCharacter>())
         targets.leader = ScreenPoint(leader->transform().Position());
     auto* head = scene->FindComponent<game::AllyRopeHead>();
-    if (head && head->RopeHandler && head->EnabledMove() &&
-        head->RopeHandler->State != game::RopeState::Attached &&
-        head->RopeHandler->State != game::RopeState::Pull)
-        targets.ropeEnd = ScreenPoint(head->transform().Position());
+    if (head && head->RopeHandler) {
+        const game::RopeState state = head->RopeHandler->State;
+        targets.ropeHooked = state == game::RopeState::Attached || state == game::RopeState::Pull;
+        if (head->EnabledMove()) targets.ropeEnd = ScreenPoint(head->transform().Position());
+    }
     targets.resultButton = ResultButton(*scene);
     return targets;
 }

@@ -15,6 +15,7 @@ std::optional<engine::Vec2> ScreenPoint(const engine::Vec3& world);
 std::optional<engine::Vec2> ResultButton(engine::Scene& scene);
 
 struct TouchTargets {
+    bool ropeHooked = false;  // the ally rope holds its leader (and pulls him)
     std::optional<engine::Vec2> ropeEnd;
     std::optional<engine::Vec2> leader;
     std::optional<engine::Vec2> resultButton;

@@ -36,6 +36,32 @@ TEST(PageStatusTest, FollowsALevelFromItsStartScreenToTheNextOne) {
     status.Saved();
     EXPECT_EQ(shown.back(), "saved");
     EXPECT_EQ(shown.size(), 5u) << "a status is shown once, not again while it holds";
+}
+
+// "saved" tells that a reload opens the level on the screen: it stands in for the start screen only, never
+// for the game's state while playing or on a result.
+TEST(PageStatusTest, StoredProgressShowsOnlyOnTheStartScreen) {
+    engine::Log::SetStderrEnabled(false);
+    TempDir dir;
+    engine::EngineOptions options;
+    options.dataDir = dir / "data";
+    engine::Engine engine(options);
+    app::RegisterAllTypes(engine);
+    engine.LoadBuildSettings();
+    std::vector<std::string> shown;
+    app::PageStatus status(engine, [&](std::string_view s) { shown.emplace_back(s); });
+    status.Saved();
+    EXPECT_TRUE(shown.empty()) << "nothing to show before a level";
+    app::Autopilot autopilot(engine, 1);
+    engine.SetInputSource(&autopilot);
+    engine.LoadScene(1);
+    for (int frame = 0; frame < 60 * 120 && status.Current() != "win"; ++frame) {
+        engine.Frame();
+        status.Saved();  // a copy ends at every frame
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"start", "saved", "playing", "win"}));
+    engine.SetInputSource(nullptr);
+    engine::Log::SetStderrEnabled(true);
     engine.SetInputSource(nullptr);
     engine::Log::SetStderrEnabled(true);
 }
