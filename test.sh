@@ -44,4 +44,9 @@ if command -v clang++ >/dev/null && [ -x tools/fuzz/run-save-fuzzer ]; then
     cmake --build build/fuzz -j "$jobs" --target haul_save_parse_fuzzer
     tools/fuzz/run-save-fuzzer build/fuzz/tools/fuzz/haul_save_parse_fuzzer 60
 fi
+
+echo "== web build and browser test"
+scripts/build-web.sh build/web-page
+tests/web/run.sh build/web-page
+
 echo "== all tests passed"
