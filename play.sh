@@ -15,6 +15,6 @@ fi
 # shellcheck source=scripts/deps.sh
 source scripts/deps.sh
 haul_ensure_deps
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHAUL_BUILD_TESTS=OFF -DHAUL_BUILD_BENCH=OFF >/dev/null
-cmake --build build/release -j "$(haul_jobs)" --target haul
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(haul_jobs)"
 exec build/release/app/haul "$@"

@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 
 namespace haul::app {
@@ -21,7 +22,8 @@ T ParseNumber(const std::string& flag, const std::string& text, T min) {
 std::string Usage() {
     return "usage: haul [--headless] [--scene N | --scene-file FILE] [--input FILE] [--autopilot]\n"
            "            [--frames N | --until finish|scene-change|quit] [--levels K] [--report FILE|-]\n"
-           "            [--screenshot FILE --at-frame N] [--window-size WxH] [--data-dir DIR] [--seed S]\n"
+           "            [--screenshot FILE --at-frame N] [--window-size WxH] [--data-dir DIR]\n"
+           "            [--content-dir DIR] [--seed S] [--version]\n"
            "\n"
            "  --headless            no window; fixed clock (1/60 s per frame)\n"
            "  --scene N             start at build scene N instead of the boot scene\n"
@@ -34,15 +36,35 @@ std::string Usage() {
            "  --report FILE|-       write a JSON report of the run\n"
            "  --screenshot FILE     write a PNG of frame --at-frame N\n"
            "  --window-size WxH     window (or offscreen) size in pixels, default 720x1280\n"
-           "  --data-dir DIR        prefs, save file and analytics logs\n"
-           "  --seed S              seed of every random draw\n";
+           "  --data-dir DIR        prefs, save file and analytics logs (default: $HAUL_DATA_DIR, else\n"
+           "                        $XDG_DATA_HOME/haul, else ~/.local/share/haul)\n"
+           "  --content-dir DIR     the game's content (default: $HAUL_CONTENT_DIR, else ../share/haul\n"
+           "                        from the executable's folder)\n"
+           "  --seed S              seed of every random draw\n"
+           "  --version             print the version and stop\n"
+           "\n"
+           "A value goes after its option or after \"=\": --frames 5, --frames=5. In a window, F11 or Alt+Enter\n"
+           "switches fullscreen and Escape quits.\n";
+}
+
+std::string VersionText() {
+    return std::string("haul ") + HAUL_VERSION;
 }
 
 Options ParseArguments(const std::vector<std::string>& args) {
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
+        // "--name=value" is "--name" with its value attached.
+        std::string a = args[i];
+        std::optional<std::string> attached;
+        if (const size_t eq = a.find('='); a.starts_with("--") && eq != std::string::npos) {
+            attached = a.substr(eq + 1);
+            a.resize(eq);
+        }
+        bool valueTaken = false;
+        auto value = [&]() -> std::string {
+            valueTaken = true;
+            if (attached) return *attached;
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
             return args[++i];
         };
@@ -59,7 +81,7 @@ Options ParseArguments(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             o.frames = ParseNumber<uint64_t>(a, value(), 1);
         } else if (a == "--until") {
-            const std::string& v = value();
+            const std::string v = value();
             if (v == "finish")
                 o.until = UntilCondition::Finish;
             else if (v == "scene-change")
@@ -78,7 +100,7 @@ Options ParseArguments(const std::vector<std::string>& args) {
         } else if (a == "--at-frame") {
             o.screenshotFrame = ParseNumber<uint64_t>(a, value(), 1);
         } else if (a == "--window-size") {
-            const std::string& v = value();
+            const std::string v = value();
             size_t x = v.find('x');
             if (x == std::string::npos)
                 throw std::invalid_argument("--window-size expects WxH, got \"" + v + "\"");
@@ -86,13 +108,18 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.windowHeight = ParseNumber<int>(a, v.substr(x + 1), 16);
         } else if (a == "--data-dir") {
             o.dataDir = value();
+        } else if (a == "--content-dir") {
+            o.contentDir = value();
         } else if (a == "--seed") {
             o.seed = ParseNumber<uint64_t>(a, value(), 0);
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else {
-            throw std::invalid_argument("unknown argument \"" + a + "\"");
+            throw std::invalid_argument("unknown argument \"" + args[i] + "\"");
         }
+        if (attached && !valueTaken) throw std::invalid_argument(a + " takes no value");
     }
     if (o.scene && !o.sceneFile.empty())
         throw std::invalid_argument("--scene and --scene-file exclude each other");

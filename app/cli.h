@@ -23,14 +23,19 @@ struct Options {
     std::string screenshotFile;
     uint64_t screenshotFrame = 1;
     std::string dataDir;
+    std::string contentDir;  // empty: found from the executable's place
     std::optional<uint64_t> seed;
     int windowWidth = 720;
     int windowHeight = 1280;
     bool help = false;
+    bool version = false;
 };
 
-// Throws std::invalid_argument with a message for the user on bad arguments.
+// Throws std::invalid_argument with a one-line message for the user on bad arguments. A value goes after its
+// option as the next argument or after "=" (--frames 5, --frames=5).
 Options ParseArguments(const std::vector<std::string>& args);
 std::string Usage();
+// "haul <version>".
+std::string VersionText();
 
 }  // namespace haul::app

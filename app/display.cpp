@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "platform/audio/sdl_audio_device.h"
+#include "platform/audio/sound_player.h"
+#include "platform/engine/log.h"
 #include "platform/render/host.h"
 
 namespace haul::app {
@@ -10,13 +13,29 @@ namespace {
 class RenderDisplay : public Display {
 public:
     RenderDisplay(engine::Engine& engine, const Options& options)
-        : _host(engine, render::HostOptions{.offscreen = options.headless,
+        : _engine(engine),
+          _host(engine, render::HostOptions{.offscreen = options.headless,
                                             .width = options.windowWidth,
                                             .height = options.windowHeight}),
           _screenshotFrame(options.screenshotFile.empty() ? 0 : options.screenshotFrame),
           _headless(options.headless) {
-        // Offscreen, only the screenshot frame needs drawing.
-        if (_headless) _host.SetDrawing(false);
+        // Offscreen, only the screenshot frame needs drawing, and nothing is heard.
+        if (_headless) {
+            _host.SetDrawing(false);
+            return;
+        }
+        std::string problem;
+        _audioDevice = audio::SdlAudioDevice::Open(problem);
+        if (!_audioDevice) {
+            engine::Log::Warning("the game is silent: " + problem);
+            return;
+        }
+        _sounds = std::make_unique<audio::SoundPlayer>(engine.Options().contentDir / "sounds", *_audioDevice);
+        engine.audio().SetOutput(_sounds.get());
+    }
+
+    ~RenderDisplay() override {
+        if (_sounds && _engine.audio().Output() == _sounds.get()) _engine.audio().SetOutput(nullptr);
     }
 
     bool PumpEvents() override { return _host.PumpEvents(); }
@@ -32,7 +51,10 @@ public:
     }
 
 private:
+    engine::Engine& _engine;
     render::Host _host;
+    std::unique_ptr<audio::SdlAudioDevice> _audioDevice;
+    std::unique_ptr<audio::SoundPlayer> _sounds;
     uint64_t _screenshotFrame;
     bool _headless;
 };

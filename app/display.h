@@ -1,5 +1,5 @@
 #pragma once
-// The window (or offscreen context) a run draws into.
+// The window (or offscreen context) a run draws into; a window also plays the game's sounds.
 
 #include <memory>
 #include <string>

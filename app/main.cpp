@@ -5,6 +5,7 @@
 
 #include "app/cli.h"
 #include "app/runner.h"
+#include "platform/engine/log.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -12,12 +13,17 @@ int main(int argc, char** argv) {
     try {
         options = haul::app::ParseArguments(args);
     } catch (const std::invalid_argument& e) {
-        std::cerr << "haul: " << e.what() << "\n\n" << haul::app::Usage();
+        std::cerr << "haul: " << e.what() << "\ntry 'haul --help'\n";
         return 2;
     }
     if (options.help) {
         std::cout << haul::app::Usage();
         return 0;
     }
+    if (options.version) {
+        std::cout << haul::app::VersionText() << "\n";
+        return 0;
+    }
+    haul::engine::Log::SetProgramName("haul");
     return haul::app::Run(options, std::cout, std::cerr);
 }

@@ -1,7 +1,7 @@
 #include "app/page_status.h"
 
-#include "framework/flow/finish_signal.h"
 #include "framework/flow/start_menu.h"
+#include "framework/signals/level_signals.h"
 #include "framework/signals/signal_bus.h"
 
 namespace haul::app {

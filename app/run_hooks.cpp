@@ -2,8 +2,8 @@
 
 #include "app/autopilot.h"
 #include "app/report.h"
-#include "framework/flow/finish_signal.h"
 #include "framework/services/money.h"
+#include "framework/signals/level_signals.h"
 #include "framework/signals/signal_bus.h"
 #include "game/character/characters_system.h"
 #include "game/game_types.h"
@@ -21,9 +21,13 @@ RunHooks::RunHooks(engine::Engine& engine, Report& report) : _engine(engine), _r
         [this](std::string_view type, const nlohmann::ordered_json& fields) { OnSignal(type, fields); });
     sdk::SdkRecorder::ClearCalls();
     sdk::SdkRecorder::SetDataDir(_engine.DataDir());
+    _soundListener = _engine.audio().AddListener([this](std::string_view name) {
+        _sounds.push_back({{"frame", _engine.time().frameCount}, {"name", std::string(name)}});
+    });
 }
 
 RunHooks::~RunHooks() {
+    _engine.audio().RemoveListener(_soundListener);
     framework::SignalBus::SetTap({});
     sdk::SdkRecorder::SetDataDir({});
     _engine.RemoveHook(_sceneHook);
@@ -63,6 +67,7 @@ nlohmann::ordered_json RunHooks::Complete(nlohmann::ordered_json report) const {
         analytics.push_back({{"provider", call.provider}, {"call", call.call}, {"args", call.args}});
     report["analytics"] = analytics;
     report["money"] = _engine.prefs().GetInt(framework::MoneySystem::PlayerMoneyPrefsId, 0);
+    report["sounds"] = _sounds;
     return report;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What a run watches in the engine and the framework: scenes entered, signals fired on each scene's bus, the
-// level's result; and the registration of every component type the content can name.
+// level's result, the sounds played; and the registration of every component type the content can name.
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -22,7 +22,7 @@ public:
     bool Finished() const { return _finished; }
     // Levels whose battle was decided in this run.
     size_t ResultCount() const { return _results.size(); }
-    // Adds the keys that come from the game (result, results, analytics, money) to a built report.
+    // Adds the keys that come from the game (result, results, analytics, money, sounds) to a built report.
     nlohmann::ordered_json Complete(nlohmann::ordered_json report) const;
 
 private:
@@ -31,6 +31,8 @@ private:
     engine::Engine& _engine;
     Report& _report;
     int _sceneHook = 0;
+    int _soundListener = 0;
+    nlohmann::ordered_json _sounds = nlohmann::ordered_json::array();
     bool _finished = false;
     // Per level played: the follower counts when the battle gate opened, then the result.
     nlohmann::ordered_json _results = nlohmann::ordered_json::array();

@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -40,6 +41,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     engine::EngineOptions eo;
     eo.headless = options.headless;
     if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
+    if (!options.contentDir.empty()) eo.contentDir = options.contentDir;
     eo.seed = options.seed;
     eo.screenWidth = options.windowWidth;
     eo.screenHeight = options.windowHeight;
@@ -53,6 +55,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     Autopilot* autopilot = nullptr;
     uint64_t frames = 0;
     auto wallStart = std::chrono::steady_clock::now();
+    if (std::error_code ec; !std::filesystem::exists(engine.Options().contentDir / "build.json", ec)) {
+        err << "haul: no game content in " << engine.Options().contentDir.string()
+            << " (a folder with build.json; --content-dir DIR names another)\n";
+        return 2;
+    }
     try {
         RegisterAllTypes(engine);
         engine.LoadBuildSettings();

@@ -8,7 +8,7 @@
 #include "app/run_hooks.h"
 #include "bench/figure.h"
 #include "framework/di/mono_di.h"
-#include "framework/flow/finish_signal.h"
+#include "framework/signals/level_signals.h"
 #include "framework/signals/signal_bus.h"
 #include "game/character/characters_system.h"
 #include "game/character/crowd_controller.h"

@@ -47,9 +47,11 @@ function(haul_add_layer target folder)
     endif()
 endfunction()
 
-# haul_add_tests(<target> <folder> DEPS <targets>...): one GoogleTest binary for every .cpp below tests/<folder>.
+# haul_add_tests(<target> <folder> [WINDOWS] DEPS <targets>...): one GoogleTest binary for every .cpp below
+# tests/<folder>. WINDOWS: some of its tests open windows, which must not run beside each other (a window that
+# opens takes the focus from the others, and the game pauses when its window loses the focus).
 function(haul_add_tests target folder)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "WINDOWS" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp")
     if(NOT sources)
         return()
@@ -58,10 +60,27 @@ function(haul_add_tests target folder)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} haul_test_support GTest::gtest GTest::gmock GTest::gtest_main)
     haul_warnings(${target})
     haul_sanitize(${target})
-    add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
-    set(environment "HAUL_CONTENT_DIR=${HAUL_CONTENT_DIR}")
+    # Window tests open the audio device too; SDL's dummy driver takes the sound without hardware. (The
+    # content is found from the test binary's place, as the game finds it.) One value a property: lists do
+    # not survive the way to the discovered tests.
+    set(properties ENVIRONMENT "SDL_AUDIODRIVER=dummy")
     if(HAUL_SANITIZE)
-        list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+        list(APPEND properties ENVIRONMENT_MODIFICATION
+             "LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
     endif()
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${environment}")
+    if(ARG_WINDOWS)
+        list(APPEND properties RESOURCE_LOCK display)
+    endif()
+    if(HAUL_SANITIZE)
+        # One test a binary here: a process that only opens a window unloads the GL driver again before
+        # LeakSanitizer looks, and the driver's own leaks then come from an unknown module that no suppression
+        # can name. In a whole binary the offscreen tests keep the driver loaded.
+        add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+        set_tests_properties(${target} PROPERTIES ${properties})
+    else()
+        # One CTest test per test case, so a failure shows by name. The list is read from the binary when
+        # CTest runs (a build need not run what it built).
+        gtest_discover_tests(${target} EXTRA_ARGS --gtest_brief=1 PROPERTIES ${properties}
+                             DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    endif()
 endfunction()

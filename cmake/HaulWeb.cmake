@@ -27,6 +27,7 @@ set(HAUL_CONTENT_DIR "${CMAKE_SOURCE_DIR}/content")
 set(HAUL_WEB_FONT_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "where DejaVuSans.ttf and DejaVuSans-Bold.ttf are")
 
 add_subdirectory(platform/engine)
+add_subdirectory(platform/audio)
 add_subdirectory(platform/tween)
 add_subdirectory(platform/rope)
 add_subdirectory(platform/paint)

@@ -22,7 +22,7 @@ namespace haul::framework {
 void RegisterFrameworkTypes(engine::ComponentRegistry& components, engine::AssetRegistry& assets) {
     components.Register<MonoDI>("MonoDI");
     components.Register<WaitSystem>("WaitSystem");
-    components.Register<SceneProgression>("SceneProgression");
+    components.Register<SceneProgression>(kSceneProgressionTypeName);
     components.Register<FirstScene>("FirstScene");
     components.Register<StartMenu>("StartMenu");
     components.Register<AnalyticsHandler>("AnalyticsHandler");

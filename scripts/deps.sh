@@ -4,8 +4,8 @@ HAUL_PACKAGES=(
     libsdl2-dev libepoxy-dev libgl1-mesa-dev libgl1-mesa-dri libegl-dev libegl1
     libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
-    clang-format
+    xvfb xauth desktop-file-utils
+    clang libclang-rt-14-dev clang-format
 )
 
 # The browser build (scripts/build-web.sh): Emscripten, whose JavaScript tools need node-acorn, the
@@ -52,4 +52,5 @@ haul_apt_install() {
 
 haul_ensure_deps() { haul_apt_install "${HAUL_PACKAGES[@]}"; }
 
-haul_jobs() { nproc 2>/dev/null || echo 2; }
+# Parallel jobs for builds and tests: CMAKE_BUILD_PARALLEL_LEVEL when set, else one per core.
+haul_jobs() { echo "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"; }

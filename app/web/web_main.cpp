@@ -21,6 +21,8 @@
 #include "app/storage_sync.h"
 #include "app/touch_targets.h"
 #include "framework/services/money.h"
+#include "platform/audio/sound_player.h"
+#include "platform/audio/web/openal_audio_device.h"
 #include "platform/engine/content_error.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -38,10 +40,12 @@ constexpr const char* kContentDir = "/content";
 
 // [SECTION] The page
 
+// The JavaScript below is not C++: clang-format leaves it alone.
+// clang-format off
 EM_JS(int, haul_page_option, (const char* name, int fallback), {
-    const value = new URLSearchParams(location.search).get(UTF8ToString(name));
-    if (value == = null) return fallback;
-    const number = parseInt(value == = "" ? "1" : value, 10);
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (value === null) return fallback;
+    var number = parseInt(value === "" ? "1" : value, 10);
     return isNaN(number) ? fallback : number;
 });
 
@@ -53,10 +57,10 @@ EM_JS(void, haul_page_fail, (const char* text), {
 });
 
 EM_JS(void, haul_console, (int level, const char* text), {
-    const line = "haul: " + UTF8ToString(text);
-    if (level == 2)
+    var line = "haul: " + UTF8ToString(text);
+    if (level === 2)
         console.error(line);
-    else if (level == 1)
+    else if (level === 1)
         console.warn(line);
     else
         console.log(line);
@@ -66,24 +70,24 @@ EM_JS(void, haul_console, (int level, const char* text), {
 
 // Names, sizes and change times of every file below the data dir, folded into one number.
 EM_JS(double, haul_data_signature, (), {
-    let a = 0x811c9dc5, b = 0x01000193;
-    const fold = (text) = > {
-        for (let i = 0; i < text.length; ++i) {
+    var a = 0x811c9dc5, b = 0x01000193;
+    function fold(text) {
+        for (var i = 0; i < text.length; ++i) {
             a = Math.imul(a ^ text.charCodeAt(i), 0x01000193) >>> 0;
             b = Math.imul(b ^ text.charCodeAt(i), 0x5bd1e995) >>> 0;
         }
-    };
-    const walk = (dir) = > {
-        for (const name of FS.readdir(dir)) {
-            if (name == = "." || name == = "..") continue;
-            const path = dir + "/" + name;
-            const stat = FS.stat(path);
+    }
+    function walk(dir) {
+        FS.readdir(dir).forEach(function(name) {
+            if (name === "." || name === "..") return;
+            var path = dir + "/" + name;
+            var stat = FS.stat(path);
             if (FS.isDir(stat.mode))
                 walk(path);
             else
                 fold(path + ":" + stat.size + ":" + stat.mtime.getTime() + ";");
-        }
-    };
+        });
+    }
     walk("/data");
     return a * 2097152 + (b & 0x1fffff);
 });
@@ -93,7 +97,7 @@ EM_JS(void, haul_storage_open, (), {
     FS.mkdir("/data");
     FS.mount(IDBFS, {}, "/data");
     FS.syncfs(
-        true, (error) = > {
+        true, function(error) {
             if (error) console.warn("haul: no stored progress could be read:", error);
             Module._haul_web_start();
         });
@@ -101,11 +105,12 @@ EM_JS(void, haul_storage_open, (), {
 
 EM_JS(void, haul_storage_copy, (), {
     FS.syncfs(
-        false, (error) = > {
+        false, function(error) {
             if (error) console.warn("haul: the browser's storage refused the progress:", error);
             Module._haul_web_stored(error ? 0 : 1);
         });
 });
+// clang-format on
 
 // [SECTION] The game
 
@@ -153,6 +158,7 @@ public:
             _engine.SetInputSource(_autopilot.get());
         }
         _engine.LoadScene(_options.scene);
+        _soundListener = _engine.audio().AddListener([this](std::string_view) { ++_soundsPlayed; });
     }
 
     void AnimationFrame() {
@@ -164,6 +170,7 @@ public:
         if (dt < 0) return;
         _host->PumpEvents();
         _engine.Frame(dt);
+        if (!_audioTried && _engine.input().PointerPressed()) OpenAudio();
         if (_storage.AfterFrame(static_cast<uint64_t>(haul_data_signature()))) haul_storage_copy();
     }
 
@@ -188,6 +195,8 @@ public:
         auto point = [](const std::optional<engine::Vec2>& p) {
             return p ? nlohmann::json{{"x", p->x}, {"y", p->y}} : nlohmann::json(nullptr);
         };
+        state["sound"] = _audio ? _audio->State() : "off";
+        state["soundsPlayed"] = _soundsPlayed;
         state["ropeHooked"] = targets.ropeHooked;
         state["ropeEnd"] = point(targets.ropeEnd);
         state["leader"] = point(targets.leader);
@@ -196,6 +205,19 @@ public:
     }
 
 private:
+    // Browsers let a page make sound once the player has touched it: the audio opens at the first press.
+    void OpenAudio() {
+        _audioTried = true;
+        std::string problem;
+        _audio = audio::OpenAlAudioDevice::Open(problem);
+        if (!_audio) {
+            engine::Log::Warning("the game is silent: " + problem);
+            return;
+        }
+        _sounds = std::make_unique<audio::SoundPlayer>(_engine.Options().contentDir / "sounds", *_audio);
+        _engine.audio().SetOutput(_sounds.get());
+    }
+
     // As many fixed-time frames as fit in a slice of the animation frame, each drawn and waited for.
     void BenchFrames() {
         using Clock = std::chrono::steady_clock;
@@ -222,6 +244,11 @@ private:
     StorageSync _storage;
     std::unique_ptr<render::Host> _host;
     std::unique_ptr<Autopilot> _autopilot;
+    std::unique_ptr<audio::OpenAlAudioDevice> _audio;
+    std::unique_ptr<audio::SoundPlayer> _sounds;
+    bool _audioTried = false;
+    int _soundListener = 0;
+    uint64_t _soundsPlayed = 0;
     render::FramePacer _pacer;
     int _benchDone = 0;
     std::chrono::steady_clock::time_point _benchStart;

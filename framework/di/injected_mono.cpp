@@ -1,7 +1,6 @@
 #include "framework/di/injected_mono.h"
 
 #include "framework/di/mono_di.h"
-#include "framework/flow/scene_progression.h"
 #include "framework/runtime/wait_system.h"
 #include "framework/signals/signal_bus.h"
 #include "platform/engine/log.h"

@@ -15,6 +15,8 @@ namespace haul::framework {
 
 class SignalBus;
 class SceneProgression;
+// The name SceneProgression is registered under.
+inline constexpr const char* kSceneProgressionTypeName = "SceneProgression";
 class WaitSystem;
 class GeneralInstaller;
 
@@ -56,7 +58,8 @@ protected:
     void OnAttached() override { CloseRegistration(); }
 
     In<framework::SignalBus> SignalBus;
-    In<framework::SceneProgression> _sceneProgression;
+    // The level progression is an injected component itself, one library up: found by its registered name.
+    NamedIn<framework::SceneProgression> _sceneProgression{kSceneProgressionTypeName};
     In<framework::WaitSystem> WaitSystem;
     // The scene's main camera at wake.
     engine::Ref<engine::Camera> Camera;

@@ -1,5 +1,7 @@
 #include "framework/di/slots.h"
 
+#include "platform/engine/engine.h"
+
 namespace haul::framework {
 namespace detail {
 namespace {
@@ -13,10 +15,22 @@ void SetConstructingSlots(std::vector<SlotBase*>* slots) {
 }
 }  // namespace detail
 
-SlotBase::SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type)
-    : _kind(kind), _fill(fill), _isSet(isSet), _type(type) {
+SlotBase::SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type, const char* typeName)
+    : _kind(kind), _fill(fill), _isSet(isSet), _type(type), _typeName(typeName) {
     // Slots are members of an InjectedMono: its base part was constructed just before them.
     if (auto* slots = detail::ConstructingSlots()) slots->push_back(this);
+}
+
+void SlotBase::FillByName(SlotBase& self, engine::SceneObject& owner,
+                          const std::vector<InjectionEntry>& injection) {
+    const engine::ComponentRegistry& registry = owner.scene().engine().components();
+    for (const InjectionEntry& entry : injection) {
+        if (!entry.component) continue;
+        const engine::ComponentType* type = registry.Find(entry.type);
+        if (!type || type->name != self._typeName) continue;
+        self._handle = static_cast<const engine::EngineObject*>(entry.component.Get())->Handle();
+        return;
+    }
 }
 
 }  // namespace haul::framework

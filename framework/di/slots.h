@@ -40,6 +40,8 @@ public:
     SlotBase& operator=(const SlotBase&) = delete;
 
     Kind SlotKind() const { return _kind; }
+    // The registered component type name of a slot that knows its type only by name; nullptr otherwise.
+    const char* TypeName() const { return _typeName; }
     void Fill(engine::SceneObject& owner, const std::vector<InjectionEntry>& injection) {
         _fill(*this, owner, injection);
     }
@@ -52,7 +54,13 @@ protected:
     using FillFn = void (*)(SlotBase&, engine::SceneObject&, const std::vector<InjectionEntry>&);
     using IsSetFn = bool (*)(const SlotBase&);
     using TypeFn = std::type_index (*)();
-    SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type);
+    SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type, const char* typeName = nullptr);
+    // The fill of a slot that knows its type by name only (NamedIn).
+    static void FillByName(SlotBase& self, engine::SceneObject& owner,
+                           const std::vector<InjectionEntry>& injection);
+    static engine::Component* Resolve(engine::HandleId handle) {
+        return static_cast<engine::Component*>(engine::HandleTable::Resolve(handle));
+    }
 
     // Components are held weakly (empty once destroyed); plain services by pointer, as long as their scene.
     engine::HandleId _handle;
@@ -63,6 +71,7 @@ private:
     FillFn _fill;
     IsSetFn _isSet;
     TypeFn _type;
+    const char* _typeName;
 };
 
 namespace detail {
@@ -122,6 +131,31 @@ private:
                 self.Set(owner.scene().FindComponent<T>());
         }
     }
+};
+
+// An In slot for a component type that the declaring code must not see whole: InjectedMono's own slot for the
+// level progression, a component that is itself built on InjectedMono one library up. It matches the entry
+// whose component type is registered under `typeName` (a registry name belongs to one type, so this is still
+// the exact run-time type). Reading it needs T complete, where it is read.
+template <class T>
+class NamedIn : public SlotBase {
+public:
+    explicit NamedIn(const char* typeName)
+        : SlotBase(Kind::In, &FillByName, &IsSetImpl, &TypeImpl, typeName) {}
+
+    T* Get() const { return static_cast<T*>(Resolve(_handle)); }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return Resolve(_handle) != nullptr; }
+    operator T*() const { return Get(); }
+    void Set(T* value) {
+        _handle = value ? static_cast<const engine::EngineObject*>(value)->Handle() : engine::HandleId{};
+    }
+
+private:
+    static bool IsSetImpl(const SlotBase& self) {
+        return Resolve(static_cast<const NamedIn&>(self)._handle) != nullptr;
+    }
+    static std::type_index TypeImpl() { return typeid(void); }
 };
 
 template <class T>

@@ -5,6 +5,7 @@
 #include "framework/services/analytics.h"
 #include "framework/services/money.h"
 #include "framework/utils/string_utils.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 
@@ -49,11 +50,13 @@ void FinishLevelHandler::OnFinishLevel(FinishSignal obj) {
 }
 
 void FinishLevelHandler::WinStep() {
+    engine().audio().Play(kWinSound);
     if (_money) _money->Add(_signal.AmountOfPoints);
     if (_success) _success->Show(_signal.ShowPoints, _signal.AmountOfPoints);
 }
 
 void FinishLevelHandler::LoseStep() {
+    engine().audio().Play(kLoseSound);
     // The stored scene index, not the finished-levels count the other reports carry.
     if (_analytics && _progression) _analytics->LevelFail(_progression->CurrentScene());
     if (_fail) _fail->Show(false, _signal.AmountOfPoints);

@@ -3,8 +3,10 @@
 // credits a win to the money and shows the success panel, or reports the failure and shows the fail panel. The
 // panels' controls lead to the next level or a replay. GameUi and LevelText complete the level's screens.
 
+#include <string_view>
+
 #include "framework/di/injected_mono.h"
-#include "framework/flow/finish_signal.h"
+#include "framework/signals/level_signals.h"
 #include "platform/engine/registry.h"
 #include "platform/ui/text.h"
 
@@ -46,6 +48,9 @@ private:
 class FinishLevelHandler : public InjectedMono {
 public:
     static constexpr const char* kIgnoreSecondCall = "Ignore second time call";
+    // Played as the success or the fail panel shows.
+    static constexpr std::string_view kWinSound = "win";
+    static constexpr std::string_view kLoseSound = "lose";
 
     void OnSyncStart() override;
     void OnPressReplay();

@@ -1,6 +1,7 @@
 #include "framework/flow/first_scene.h"
 
 #include "framework/flow/scene_progression.h"
+#include "framework/flow/settings_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/sdk/attribution_sdk.h"
 #include "platform/sdk/social_sdk.h"
@@ -8,6 +9,7 @@
 namespace haul::framework {
 
 engine::Routine FirstScene::OnFirstFrameRoutine() {
+    SettingsHandler::ApplySound();
     co_await engine::NextFrame{};
     PelkoV2();
     time().shadowQuality = engine::ShadowQuality::All;

@@ -1,8 +1,8 @@
 #include "framework/flow/game_ui.h"
 
-#include "framework/flow/finish_signal.h"
 #include "framework/flow/scene_progression.h"
 #include "framework/flow/start_menu.h"
+#include "framework/signals/level_signals.h"
 
 namespace haul::framework {
 

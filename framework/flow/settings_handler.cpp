@@ -1,7 +1,7 @@
 #include "framework/flow/settings_handler.h"
 
-#include "framework/flow/finish_signal.h"
 #include "framework/flow/start_menu.h"
+#include "framework/signals/level_signals.h"
 #include "framework/signals/signal_bus.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
@@ -20,7 +20,24 @@ void SettingsHandler::SetIsHaptic(bool value) {
         engine->prefs().SetInt(std::string(HapticId), value ? 0 : 1);
 }
 
+bool SettingsHandler::IsSound() {
+    engine::Engine* engine = engine::Engine::Current();
+    if (!engine) return true;
+    return engine->prefs().GetInt(std::string(SoundId), 1) != 0;
+}
+
+void SettingsHandler::SetIsSound(bool value) {
+    if (engine::Engine* engine = engine::Engine::Current())
+        engine->prefs().SetInt(std::string(SoundId), value ? 1 : 0);
+    ApplySound();
+}
+
+void SettingsHandler::ApplySound() {
+    if (engine::Engine* engine = engine::Engine::Current()) engine->audio().SetMuted(!IsSound());
+}
+
 void SettingsHandler::OnSyncStart() {
+    ApplySound();
     CloseView();
     UpdateView();
     if (_root) _root->SetActive(false);
@@ -62,6 +79,9 @@ void SettingsHandler::UpdateView() {
     const bool haptic = IsHaptic();
     if (_hapticOn) _hapticOn->SetActive(!haptic);
     if (_hapticOff) _hapticOff->SetActive(haptic);
+    const bool sound = IsSound();
+    if (_soundOn) _soundOn->SetActive(!sound);
+    if (_soundOff) _soundOff->SetActive(sound);
 }
 
 void SettingsHandler::OnEnableHaptic() {
@@ -71,6 +91,16 @@ void SettingsHandler::OnEnableHaptic() {
 
 void SettingsHandler::OnDisableHaptic() {
     SetIsHaptic(false);
+    UpdateView();
+}
+
+void SettingsHandler::OnEnableSound() {
+    SetIsSound(true);
+    UpdateView();
+}
+
+void SettingsHandler::OnDisableSound() {
+    SetIsSound(false);
     UpdateView();
 }
 

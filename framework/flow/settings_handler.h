@@ -6,9 +6,13 @@
 // The haptics choice lives in the player preferences under "Haptic": 1 means off, anything else (also no
 // value) means on. HapticHandler::SmallHaptic ticks only while it is on.
 //
-// Content binds the panel's controls to OpenView, OnEnableHaptic, OnDisableHaptic and OpenPrivacyPolicy;
-// `_hapticOn` shows while haptics are off (the control that turns them on) and `_hapticOff` while they are
-// on.
+// The sound switch sits beside it, under "Sound": 0 means off, anything else (also no value) means on. The
+// choice mutes the engine's sound as it is made and whenever a panel starts, so it holds from the first
+// level on.
+//
+// Content binds the panel's controls to OpenView, OnEnableHaptic, OnDisableHaptic, OnEnableSound,
+// OnDisableSound and OpenPrivacyPolicy; `_hapticOn` shows while haptics are off (the control that turns them
+// on) and `_hapticOff` while they are on; `_soundOn` and `_soundOff` likewise.
 
 #include <string>
 #include <string_view>
@@ -27,6 +31,12 @@ public:
     // on and a write is dropped.
     static bool IsHaptic();
     static void SetIsHaptic(bool value);
+    static constexpr std::string_view SoundId = "Sound";
+    // Like the haptics choice; setting it also mutes or unmutes the engine's sound.
+    static bool IsSound();
+    static void SetIsSound(bool value);
+    // Mutes the engine's sound when the stored choice is off.
+    static void ApplySound();
 
     void OnSyncStart() override;
     // After every control has handled this frame's release, so a release on a control keeps the panel open
@@ -37,6 +47,8 @@ public:
     void OpenView();
     void OnEnableHaptic();
     void OnDisableHaptic();
+    void OnEnableSound();
+    void OnDisableSound();
     void OpenPrivacyPolicy();
 
     bool IsOpen() const { return _isOpen; }
@@ -48,9 +60,13 @@ public:
             .Field("_root", &SettingsHandler::_root)
             .Field("_hapticOn", &SettingsHandler::_hapticOn)
             .Field("_hapticOff", &SettingsHandler::_hapticOff)
+            .Field("_soundOn", &SettingsHandler::_soundOn)
+            .Field("_soundOff", &SettingsHandler::_soundOff)
             .Method("OpenView", &SettingsHandler::OpenView)
             .Method("OnEnableHaptic", &SettingsHandler::OnEnableHaptic)
             .Method("OnDisableHaptic", &SettingsHandler::OnDisableHaptic)
+            .Method("OnEnableSound", &SettingsHandler::OnEnableSound)
+            .Method("OnDisableSound", &SettingsHandler::OnDisableSound)
             .Method("OpenPrivacyPolicy", &SettingsHandler::OpenPrivacyPolicy);
     }
 
@@ -65,6 +81,8 @@ private:
     engine::Ref<engine::SceneObject> _root;
     engine::Ref<engine::SceneObject> _hapticOn;
     engine::Ref<engine::SceneObject> _hapticOff;
+    engine::Ref<engine::SceneObject> _soundOn;
+    engine::Ref<engine::SceneObject> _soundOff;
     bool _isOpen = false;
 };
 

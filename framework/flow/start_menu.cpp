@@ -1,5 +1,6 @@
 #include "framework/flow/start_menu.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/scene_object.h"
 
@@ -11,7 +12,10 @@ engine::Routine StartMenu::OnFirstFrameRoutine() {
 }
 
 void StartMenu::OnFrame() {
-    if (IsTap && input().PointerReleased()) OnClick();
+    if (!IsTap || !input().PointerReleased()) return;
+    // The whole start screen is the button here; one bound to OnClick ticks by itself.
+    engine().audio().Play(kTapSound);
+    OnClick();
 }
 
 void StartMenu::OnClick() {

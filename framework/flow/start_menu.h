@@ -2,18 +2,17 @@
 // The start screen: a release of the pointer anywhere (or a bound button's OnClick) fires OnStartLevel, hides
 // the view and switches the start menu off for the rest of the scene.
 
+#include <string_view>
+
 #include "framework/di/injected_mono.h"
-#include "framework/signals/signal_bus.h"
+#include "framework/signals/level_signals.h"
 #include "platform/engine/delegate.h"
 
 namespace haul::framework {
 
-struct OnStartLevel : ISignal {
-    static constexpr std::string_view Name = "OnStartLevel";
-};
-
 class StartMenu : public InjectedMono {
 public:
+    static constexpr std::string_view kTapSound = "button";
     bool IsTap = true;
 
     void OnClick();

@@ -2,8 +2,7 @@
 
 #include <limits>
 
-#include "framework/flow/finish_signal.h"
-#include "framework/flow/start_menu.h"
+#include "framework/signals/level_signals.h"
 #include "platform/engine/engine.h"
 
 namespace haul::framework {

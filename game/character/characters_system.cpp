@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "framework/flow/finish_signal.h"
 #include "framework/runtime/wait_system.h"
+#include "framework/signals/level_signals.h"
 #include "game/character/first_character.h"
 #include "game/character/second_character_handler.h"
 #include "game/config/general_configs.h"
+#include "game/content_names.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
@@ -142,6 +143,7 @@ engine::Routine CharactersSystem::FinalBotsRun() {
                 if (SecondCharacterHandler* follower = f.Get()) follower->RunStep(enemySpeed, dt, spacing);
             co_await engine::NextFrame{};
         }
+        engine().audio().Play(sounds::Clash);
         co_await engine::NextFrame{};
         if (allyRef) allyFirst->object().SetActive(false);
         if (enemyRef) enemyFirst->object().SetActive(false);

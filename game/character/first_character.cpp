@@ -9,6 +9,7 @@
 #include "game/character/crowd_controller.h"
 #include "game/character/multiplier.h"
 #include "game/config/general_configs.h"
+#include "game/content_names.h"
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -136,6 +137,7 @@ void FirstCharacter::ApplyGate(Multiplier& gate) {
             throw std::out_of_range("gate " + gate.object().Path() + " has an unknown type " +
                                     std::to_string(static_cast<int>(gate.Type)));
     }
+    engine().audio().Play(gate.Type == MultiplierType::Subtract ? sounds::GateShrink : sounds::GateGrow);
     gate.Disable();
 }
 

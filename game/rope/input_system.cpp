@@ -1,8 +1,8 @@
 #include "game/rope/input_system.h"
 
-#include "framework/flow/finish_signal.h"
 #include "framework/flow/settings_handler.h"
 #include "framework/flow/start_menu.h"
+#include "framework/signals/level_signals.h"
 #include "game/rope/rope_head.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/collider.h"

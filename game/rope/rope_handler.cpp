@@ -4,6 +4,7 @@
 #include "framework/utils/vector_extension_methods.h"
 #include "game/character/first_character.h"
 #include "game/config/general_configs.h"
+#include "game/content_names.h"
 #include "game/rope/rope_head.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween.h"
@@ -125,6 +126,7 @@ engine::Routine RopeHandler::PullRopeCor() {
 void RopeHandler::AttachCharacter(FirstCharacter* firstCharacter) {
     State = RopeState::Attached;
     _attachedCaharcter = firstCharacter;
+    engine().audio().Play(sounds::Hook);
     if (!RopeHead || !firstCharacter) return;
     const engine::Vec3 target = framework::VectorExtensionMethods::SetY(
         firstCharacter->transform().Position(), transform().Position().y);

@@ -23,11 +23,13 @@ std::filesystem::path DefaultDataDir() {
 
 std::filesystem::path DefaultContentDir() {
     if (const char* dir = std::getenv("HAUL_CONTENT_DIR"); dir && *dir) return dir;
-#ifdef HAUL_DEFAULT_CONTENT_DIR
-    return HAUL_DEFAULT_CONTENT_DIR;
-#else
+    // Installed, the content sits in <prefix>/share/haul beside <prefix>/bin; a build tree links it there
+    // too. Found from the executable, never from a path written into it, so a moved install still works.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && exe.has_parent_path())
+        return (exe.parent_path().parent_path() / "share" / "haul").lexically_normal();
     return "content";
-#endif
 }
 
 Engine::Engine(EngineOptions options) : _options(std::move(options)), _previous(g_current), _routines(_time) {
@@ -134,7 +136,23 @@ void Engine::Frame(double unscaledDeltaTime) {
     PerformPendingLoad();
 
     _time.frameCount += 1;
+    _frameEvents.clear();
+    if (_inputSource) _inputSource->EventsForFrame(_time.frameCount, _frameEvents);
+    // Input that arrives while the game is paused reaches the first frame after it.
+    _input.BeginFrame(_frameEvents, _paused);
+    if (!_input.HasFocus()) {
+        PausedFrame();
+        return;
+    }
+
     double unscaled = unscaledDeltaTime < 0 ? 0 : unscaledDeltaTime;
+    if (_paused) {
+        // However long the pause was, the game goes on from where it stopped.
+        _paused = false;
+        const double oneFrame =
+            _time.targetFrameRate > 0 ? 1.0 / _time.targetFrameRate : _options.headlessFrameTime;
+        if (unscaled > oneFrame) unscaled = oneFrame;
+    }
     double clamped = unscaled > _time.maximumDeltaTime ? _time.maximumDeltaTime : unscaled;
     _time.unscaledDeltaTime = static_cast<float>(unscaled);
     _time.deltaTime = static_cast<float>(clamped * _time.timeScale);
@@ -142,10 +160,6 @@ void Engine::Frame(double unscaledDeltaTime) {
         _time.unscaledTime += unscaled;
         _time.time += _time.deltaTime;
     }
-
-    _frameEvents.clear();
-    if (_inputSource) _inputSource->EventsForFrame(_time.frameCount, _frameEvents);
-    _input.BeginFrame(_frameEvents);
 
     Scene* scene = _scene.get();
     if (scene && _sceneNeedsWake) {
@@ -170,6 +184,15 @@ void Engine::Frame(double unscaledDeltaTime) {
     RunHooks(EngineStage::Gui);
     if (scene) scene->ProcessDestroys();
     if (_prefs->IsDirty()) _prefs->Save();
+    RunHooks(EngineStage::EndOfFrame);
+}
+
+void Engine::PausedFrame() {
+    // The clock stands still (the frame times stay those of the last frame that ran) and no behaviour runs;
+    // the frame is still drawn (the host shows the pause), with the last frame's GUI labels.
+    _paused = true;
+    RunHooks(EngineStage::Render);
+    RunHooks(EngineStage::Gui);
     RunHooks(EngineStage::EndOfFrame);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The engine: services (time, input, prefs, resources, random, log frame stamp, physics, GUI list), the build's
-// scene list and scene loading, and the frame loop.
+// The engine: services (time, input, prefs, resources, random, log frame stamp, physics, GUI list, sound), the
+// build's scene list and scene loading, and the frame loop.
 //
 // One frame, in order: pending scene load -> input -> wake of a newly loaded scene -> OnFirstFrame of
 // behaviours that have not had it -> fixed steps (OnPhysicsStep, physics step, OnTriggerEnter) -> OnFrame ->
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/audio.h"
 #include "platform/engine/gui.h"
 #include "platform/engine/input.h"
 #include "platform/engine/layers.h"
@@ -31,7 +32,7 @@ class PhysicsWorld;
 struct EngineOptions {
     bool headless = true;
     double headlessFrameTime = 1.0 / 60.0;
-    std::filesystem::path contentDir;  // empty: $HAUL_CONTENT_DIR, else the source tree's content/
+    std::filesystem::path contentDir;  // empty: DefaultContentDir()
     std::filesystem::path dataDir;     // empty: --data-dir rules (see DefaultDataDir)
     std::optional<uint64_t> seed;
     int screenWidth = 720;
@@ -40,6 +41,8 @@ struct EngineOptions {
 
 // $HAUL_DATA_DIR, else $XDG_DATA_HOME/haul, else ~/.local/share/haul.
 std::filesystem::path DefaultDataDir();
+// $HAUL_CONTENT_DIR, else share/haul beside the executable's folder (<prefix>/bin/haul finds
+// <prefix>/share/haul).
 std::filesystem::path DefaultContentDir();
 
 // Hooks that other platform libraries hang into the frame.
@@ -75,6 +78,7 @@ public:
     Resources& resources() { return *_resources; }
     Random& random() { return _random; }
     Gui& gui() { return _gui; }
+    Audio& audio() { return _audio; }
     Layers& layers() { return _layers; }
     Screen& screen() { return _screen; }
     ComponentRegistry& components() { return _components; }
@@ -100,9 +104,13 @@ public:
     // Performs a pending load now (the frame loop does it at the start of a frame). ContentErrors propagate.
     void PerformPendingLoad();
 
-    // One frame with the headless frame time, or with the given real frame time.
+    // One frame with the headless frame time, or with the given real frame time. While the input has no
+    // focus the game is paused: frames still count and draw, but the clock stops and no behaviour, routine
+    // or tween runs; the first frame after the pause advances the clock by at most one frame's time (of the
+    // target frame rate, else of the headless frame time).
     void Frame();
     void Frame(double unscaledDeltaTime);
+    bool IsPaused() const { return _paused; }
 
     int AddHook(EngineStage stage, std::function<void()> hook);
     void RemoveHook(int id);
@@ -132,6 +140,7 @@ private:
     };
     void RunHooks(EngineStage stage);
     void RunFixedSteps();
+    void PausedFrame();
 
     EngineOptions _options;
     Engine* _previous = nullptr;
@@ -140,6 +149,7 @@ private:
     Input _input;
     Random _random;
     Gui _gui;
+    Audio _audio;
     Layers _layers;
     Screen _screen;
     ComponentRegistry _components;
@@ -159,6 +169,7 @@ private:
     std::vector<InputEvent> _frameEvents;
     std::function<bool(const std::string&)> _urlOpener;
     bool _quitRequested = false;
+    bool _paused = false;
 };
 
 // Registers the engine's own component and asset types; the Engine constructor calls it.

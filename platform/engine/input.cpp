@@ -28,11 +28,13 @@ std::string_view KeyName(Key key) {
     return i < std::size(kKeyNames) ? kKeyNames[i] : kKeyNames[0];
 }
 
-void Input::BeginFrame(std::span<const InputEvent> events) {
-    _pointerPressed = false;
-    _pointerReleased = false;
-    for (KeyState& k : _keys)
-        k.pressed = k.released = false;
+void Input::BeginFrame(std::span<const InputEvent> events, bool keepEdges) {
+    if (!keepEdges) {
+        _pointerPressed = false;
+        _pointerReleased = false;
+        for (KeyState& k : _keys)
+            k.pressed = k.released = false;
+    }
     for (const InputEvent& e : events) {
         switch (e.kind) {
             case InputEvent::Kind::PointerDown:
@@ -60,6 +62,12 @@ void Input::BeginFrame(std::span<const InputEvent> events) {
                 k.held = false;
                 break;
             }
+            case InputEvent::Kind::FocusLost:
+                _focused = false;
+                break;
+            case InputEvent::Kind::FocusGained:
+                _focused = true;
+                break;
         }
     }
 }

@@ -81,7 +81,9 @@ Key KeyFromName(std::string_view name);  // "Space", "A", "Num1", ...; Key::Unkn
 std::string_view KeyName(Key key);
 
 struct InputEvent {
-    enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
+    // FocusLost and FocusGained: the window lost the player's attention (another window took the focus, or
+    // it was minimised) or has it back.
+    enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusLost, FocusGained };
     Kind kind = Kind::PointerMove;
     Vec2 position{0};  // pixels, origin bottom-left (pointer events)
     Key key = Key::Unknown;
@@ -105,8 +107,13 @@ public:
     bool KeyHeld(Key key) const { return _keys[Index(key)].held; }
     bool KeyReleased(Key key) const { return _keys[Index(key)].released; }
 
-    // Clears the per-frame flags and applies the frame's events in order.
-    void BeginFrame(std::span<const InputEvent> events);
+    // Whether the window has the player's attention; the engine pauses the game while it has not.
+    bool HasFocus() const { return _focused; }
+    void SetFocus(bool focused) { _focused = focused; }
+
+    // Clears the per-frame flags and applies the frame's events in order. `keepEdges` keeps the pressed and
+    // released flags of the frames before (paused frames, whose input no behaviour saw).
+    void BeginFrame(std::span<const InputEvent> events, bool keepEdges = false);
     void Reset();
 
 private:
@@ -121,6 +128,7 @@ private:
     bool _pointerReleased = false;
     Vec2 _pointerPosition{0};
     std::array<KeyState, kKeys> _keys{};
+    bool _focused = true;
 };
 
 }  // namespace haul::engine

@@ -18,6 +18,7 @@ struct LogState {
     bool stderrEnabled = true;
     LogLevel stderrMinimum = LogLevel::Warning;
     const uint64_t* frame = nullptr;
+    std::string program;
 };
 
 LogState& State() {
@@ -53,7 +54,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     LogEntry entry{level, std::string(text), s.frame ? *s.frame : 0};
     if (s.stderrEnabled && level >= s.stderrMinimum) {
-        std::fprintf(stderr, "[%s] %s\n", std::string(LogLevelName(level)).c_str(), entry.text.c_str());
+        const std::string prefix = s.program.empty() ? std::string() : s.program + ": ";
+        std::fprintf(stderr, "%s%s: %s\n", prefix.c_str(), std::string(LogLevelName(level)).c_str(),
+                     entry.text.c_str());
     }
     // A sink may add or remove sinks; deliver over a copy of the list.
     auto sinks = s.sinks;
@@ -85,6 +88,9 @@ void Log::SetStderrLevel(LogLevel minimum) {
 }
 void Log::SetStderrEnabled(bool enabled) {
     State().stderrEnabled = enabled;
+}
+void Log::SetProgramName(std::string_view name) {
+    State().program = name;
 }
 void Log::SetFrameSource(const uint64_t* frameCounter) {
     State().frame = frameCounter;

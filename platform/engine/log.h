@@ -41,6 +41,9 @@ public:
     // Echo to stderr (on by default for warnings and errors; tests switch it off).
     static void SetStderrLevel(LogLevel minimum);
     static void SetStderrEnabled(bool enabled);
+    // Stderr lines read "<program>: <level>: <text>", like the program's other messages; without a
+    // program name, "<level>: <text>".
+    static void SetProgramName(std::string_view name);
 
     // The frame stamp of new entries.
     static void SetFrameSource(const uint64_t* frameCounter);

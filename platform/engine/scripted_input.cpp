@@ -50,8 +50,16 @@ ScriptedInput ScriptedInput::FromJson(const nlohmann::json& document, const std:
                 event.kind = InputEvent::Kind::KeyUp;
             else
                 fail("a key event needs \"action\": \"down\" or \"up\"");
+        } else if (e.contains("window")) {
+            const std::string what = e["window"].is_string() ? e["window"].get<std::string>() : "";
+            if (what == "focus-lost")
+                event.kind = InputEvent::Kind::FocusLost;
+            else if (what == "focus-gained")
+                event.kind = InputEvent::Kind::FocusGained;
+            else
+                fail("\"window\" is \"focus-lost\" or \"focus-gained\"");
         } else {
-            fail("an event has \"pointer\" or \"key\"");
+            fail("an event has \"pointer\", \"key\" or \"window\"");
         }
         script.Add(frame, event);
         ++index;

@@ -3,7 +3,8 @@
 //   {"events": [{"frame": 5, "pointer": "down", "x": 360, "y": 640},
 //               {"frame": 9, "pointer": "move", "x": 300, "y": 500},
 //               {"frame": 12, "pointer": "up", "x": 300, "y": 500},
-//               {"frame": 20, "key": "Space", "action": "down"}]}
+//               {"frame": 20, "key": "Space", "action": "down"},
+//               {"frame": 30, "window": "focus-lost"}, {"frame": 90, "window": "focus-gained"}]}
 // Pixels, origin bottom-left; an event applies at the start of its frame (frame 1 is the first).
 
 #include <filesystem>

@@ -13,6 +13,33 @@
 #include "platform/render/surface.h"
 
 namespace haul::render {
+namespace {
+
+// The paused game: the frame dimmed, "paused" in the middle of a white pill.
+void AddPausedOverlay(std::vector<engine::OverlayItem>& items, int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float unit = std::min(w / 720.0f, h / 1280.0f);
+    engine::OverlayItem dim;
+    dim.size = engine::Vec2(w, h);
+    dim.color = engine::Color(0.08f, 0.1f, 0.16f, 0.55f);
+    items.push_back(dim);
+    engine::OverlayItem pill;
+    pill.size = engine::Vec2(300, 110) * unit;
+    pill.origin = engine::Vec2(w, h) * 0.5f - pill.size * 0.5f;
+    pill.color = engine::Color(1, 1, 1, 1);
+    pill.cornerRadius = 55 * unit;
+    items.push_back(pill);
+    engine::OverlayItem text = pill;
+    text.kind = engine::OverlayItem::Kind::Text;
+    text.text = "paused";
+    text.color = engine::Color(0.13f, 0.15f, 0.2f, 1);
+    text.fontSize = 56 * unit;
+    text.alignment = engine::TextAnchor::MiddleCenter;
+    text.bold = true;
+    items.push_back(text);
+}
+
+}  // namespace
 
 Host::Host(engine::Engine& engine, HostOptions options) : _engine(engine), _options(std::move(options)) {
     const int width = std::max(1, _options.width);
@@ -20,7 +47,8 @@ Host::Host(engine::Engine& engine, HostOptions options) : _engine(engine), _opti
     if (_options.offscreen) {
         _surface = MakeOffscreenSurface(width, height, _options.es);
     } else {
-        _surface = MakeWindowSurface(_options.title, width, height, _options.vsync);
+        _surface = MakeWindowSurface(_options.title, width, height, _options.vsync,
+                                     (_engine.Options().contentDir / "icons" / "haul-64.png").string());
         _engine.SetInputSource(&_surface->Input());
         _engine.SetUrlOpener(
             [surface = _surface.get()](const std::string& url) { return surface->OpenUrl(url); });
@@ -52,6 +80,10 @@ engine::IInputSource& Host::Input() {
     return _surface->Input();
 }
 
+Window* Host::GetWindow() {
+    return _surface->SdlWindow();
+}
+
 void Host::UpdateScreenSize() {
     if (!_options.offscreen) {
         const engine::Vec2 drawable = _surface->DrawableSize();
@@ -66,6 +98,12 @@ void Host::UpdateScreenSize() {
 
 bool Host::PumpEvents() {
     const bool open = _surface->PumpEvents();
+    // Not the input source's business: the pause follows the window whatever plays the game (a script's
+    // focus events hold until the window itself changes).
+    if (const bool attended = _surface->Attended(); attended != _attended) {
+        _attended = attended;
+        _engine.input().SetFocus(attended);
+    }
     UpdateScreenSize();
     return open;
 }
@@ -73,6 +111,9 @@ bool Host::PumpEvents() {
 double Host::WaitForFrame() {
     using Clock = std::chrono::steady_clock;
     const int target = _engine.time().targetFrameRate;
+    // Paused, the picture does not change: sleep until something happens (or a few times a second, to
+    // redraw after an expose), instead of drawing the same frame at the full rate.
+    if (!_options.offscreen && _engine.IsPaused()) _surface->WaitForEvents(250);
     Clock::time_point now = Clock::now();
     if (!_paced) {
         _paced = true;
@@ -103,6 +144,7 @@ void Host::RenderStage() {
     _renderer->DrawScene(_frame);
     _overlay.clear();
     engine::Overlay::Build(_engine.ActiveScene(), _overlay);
+    if (_engine.IsPaused()) AddPausedOverlay(_overlay, _pixelWidth, _pixelHeight);
     _renderer->DrawOverlay(_overlay);
     _frameOpen = true;
 }

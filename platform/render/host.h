@@ -32,6 +32,7 @@ namespace haul::render {
 
 class Renderer;
 class Surface;
+class Window;
 
 struct HostOptions {
     bool offscreen = false;  // no window: an offscreen GL context of width x height pixels
@@ -51,14 +52,17 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // Handles the window's events (input, resizes, close). False once the window was closed. Offscreen: true.
+    // Handles the window's events (input, resizes, close; F11 and Alt+Enter switch fullscreen; losing the
+    // focus or minimising pauses the engine, getting it back or a click into the window resumes it). False
+    // once the window was closed. Offscreen: true.
     bool PumpEvents();
     bool IsOffscreen() const { return _options.offscreen; }
     // The window's input (the engine gets it as its input source at construction in window mode).
     engine::IInputSource& Input();
 
-    // Waits as long as the engine's target frame rate asks (time().targetFrameRate > 0) and returns the real
-    // seconds since the previous call, for Engine::Frame(dt).
+    // Waits as long as the engine's target frame rate asks (time().targetFrameRate > 0), or while the engine
+    // is paused until a window event comes, and returns the real seconds since the previous call, for
+    // Engine::Frame(dt).
     double WaitForFrame();
 
     // Drawing on or off (on by default); off, frames run without GL work, e.g. until a screenshot frame.
@@ -74,6 +78,7 @@ public:
     int PixelWidth() const { return _pixelWidth; }
     int PixelHeight() const { return _pixelHeight; }
     Renderer& GetRenderer() { return *_renderer; }
+    Window* GetWindow();  // the SDL window, on the desktop; none offscreen
     CollectOptions& Collection() { return _collect; }
     const FrameData& LastFrame() const { return _frame; }
 
@@ -96,6 +101,7 @@ private:
     bool _frameOpen = false;
     std::chrono::steady_clock::time_point _lastFrame{};
     bool _paced = false;
+    bool _attended = true;
     std::vector<engine::OverlayItem> _overlay;
 };
 

@@ -19,6 +19,11 @@ public:
 
     void MakeCurrent();
     void Swap();
+    // Fullscreen at the desktop's resolution, or back to the window.
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+    // The icon desktops show for the window, from a PNG; false when the file cannot be read.
+    bool SetIcon(const std::string& pngFile);
     // In screen coordinates (what mouse events use) and in pixels (what GL draws).
     engine::Vec2 Size() const;
     engine::Vec2 DrawableSize() const;

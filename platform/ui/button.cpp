@@ -36,6 +36,8 @@ void Button::SetTint(bool pressed) {
 
 void Button::Press() {
     OnClick.Invoke();
+    // After the click's own work, so that a control that turns the sound on already ticks.
+    if (!ClickSound.empty()) engine().audio().Play(ClickSound);
 }
 
 void Button::OnFrame() {

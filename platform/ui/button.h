@@ -3,7 +3,9 @@
 // means that the front hit of the UI raycast belongs to this button (the hit object or its nearest ancestor
 // with a Button). The button acts in its OnFrame, before any OnAfterUpdates of the same frame, so a late
 // check in the same frame already sees what the click did. While pressed, the target graphic is tinted
-// darker.
+// darker. A click plays the engine sound ClickSound ("button" unless content says otherwise; empty: none).
+
+#include <string>
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
@@ -20,6 +22,7 @@ public:
     bool Interactable = true;
     engine::Ref<Graphic> TargetGraphic;  // none: the graphic on the button's own object
     engine::Color PressedTint{0.82f, 0.82f, 0.82f, 1.0f};
+    std::string ClickSound = "button";
 
     template <class B>
     static void Reflect(B& type) {
@@ -27,6 +30,7 @@ public:
             .Field("Interactable", &Button::Interactable)
             .Field("TargetGraphic", &Button::TargetGraphic)
             .Field("PressedTint", &Button::PressedTint)
+            .Field("ClickSound", &Button::ClickSound)
             .Method("Press", &Button::Press);
     }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -60,6 +62,50 @@ TEST_F(AutopilotTest, UntilFinishStopsAtTheBattlesResult) {
     ASSERT_EQ(r["results"].size(), 1u);
     EXPECT_EQ(r["signals"].back()["type"], "FinishSignal");
     EXPECT_LT(r["time"]["simulated"].get<double>(), 20.0);
+}
+
+// The frame of the first signal of a type; 0 when there is none.
+uint64_t FrameOf(const nlohmann::json& report, const char* type) {
+    for (const auto& s : report["signals"])
+        if (s["type"] == type) return s["frame"].get<uint64_t>();
+    return 0;
+}
+
+TEST_F(AutopilotTest, ALevelIsHeardInTheOrderItIsPlayed) {
+    const nlohmann::json r = Run({"--levels", "1"});
+    ASSERT_EQ(r["results"].size(), 1u);
+    const uint64_t start = FrameOf(r, "OnStartLevel"), battle = FrameOf(r, "OnOpenGate"),
+                   finish = FrameOf(r, "FinishSignal");
+    std::vector<std::pair<uint64_t, std::string>> sounds;
+    for (const auto& s : r["sounds"])
+        sounds.emplace_back(s["frame"].get<uint64_t>(), s["name"].get<std::string>());
+    ASSERT_FALSE(sounds.empty());
+    auto count = [&](const std::string& name, uint64_t from, uint64_t to) {
+        return std::count_if(sounds.begin(), sounds.end(), [&](const auto& s) {
+            return s.second == name && s.first >= from && s.first <= to;
+        });
+    };
+    EXPECT_EQ(sounds.front(), std::make_pair(start, std::string("button"))) << "the start tap";
+    EXPECT_EQ(count("hook", start, battle), 2) << "both ropes hook their leaders";
+    EXPECT_GT(count("gate-add", start, battle) + count("gate-subtract", start, battle), 0);
+    const int pairs = std::min(r["results"][0]["ally"].get<int>(), r["results"][0]["enemy"].get<int>());
+    EXPECT_EQ(count("clash", battle, finish), pairs) << "one for each pair that meets";
+    const std::string result = r["results"][0]["result"];
+    EXPECT_EQ(count(result, finish, r["frames"].get<uint64_t>()), 1) << "the result panel's sound";
+    EXPECT_EQ(sounds.back().second, "button") << "the press on the result panel";
+    EXPECT_EQ(r["sounds"].size(),
+              size_t(count("button", 0, UINT64_MAX) + count("hook", 0, UINT64_MAX) +
+                     count("gate-add", 0, UINT64_MAX) + count("gate-subtract", 0, UINT64_MAX) +
+                     count("clash", 0, UINT64_MAX) + 1))
+        << "no other sound";
+}
+
+TEST_F(AutopilotTest, WithTheSoundSwitchedOffNothingIsPlayed) {
+    test::WriteFile(dir / "data" / "prefs.json", R"({"ints": {"Sound": 0}})");
+    const nlohmann::json r = Run({"--levels", "1"});
+    ASSERT_EQ(r["results"].size(), 1u);
+    EXPECT_EQ(r["sounds"], nlohmann::json::array());
+    EXPECT_EQ(r["prefs"]["Sound"], 0);
 }
 
 }  // namespace

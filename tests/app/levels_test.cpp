@@ -8,8 +8,8 @@
 
 #include "app/run_hooks.h"
 #include "framework/di/mono_di.h"
-#include "framework/flow/finish_signal.h"
 #include "framework/flow/start_menu.h"
+#include "framework/signals/level_signals.h"
 #include "game/character/crowd_label.h"
 #include "game/character/first_character.h"
 #include "game/config/general_configs.h"

@@ -87,6 +87,25 @@ TEST_F(ShowcaseTest, AWindowScreenshotShowsTheSidesAndThePanel) {
     ExpectShowcaseLook(LoadPng(shot));
 }
 
+TEST_F(ShowcaseTest, APausedFrameIsDimmedUnderAPausedPillAndItsClockStands) {
+    WriteFile(dir / "pause.json", R"({"events": [{"frame": 4, "window": "focus-lost"}]})");
+    const auto shot = dir / "paused.png";
+    ASSERT_EQ(Run({"--headless", "--input", (dir / "pause.json").string(), "--screenshot", shot.string(),
+                   "--at-frame", "10", "--frames", "12", "--report", "-"}),
+              0)
+        << err.str();
+    const nlohmann::json report = nlohmann::json::parse(out.str());
+    EXPECT_EQ(report["frames"], 12);
+    EXPECT_NEAR(report["time"]["simulated"].get<double>(), 3.0 / 60.0, 1e-6) << "three frames ran";
+    const Png png = LoadPng(shot);
+    ASSERT_EQ(png.width, 720);
+    const size_t total = size_t(png.width) * png.height;
+    EXPECT_LT(png.Count(0x2F, 0x80, 0xED, 20), total / 2000) << "no undimmed ally blue";
+    const uint8_t* centre = &png.rgba[(size_t(640) * png.width + 250) * 4];
+    EXPECT_GT(centre[0], 240) << "the white pill in the middle, left of its text";
+    EXPECT_GT(png.Count(0xFF, 0xFF, 0xFF, 6), total / 100);
+}
+
 TEST_F(ShowcaseTest, AScriptedPressOnTheButtonGoesThroughTheEventSystem) {
     // The start button's centre, in pixels from the bottom-left corner.
     WriteFile(dir / "press.json", R"({"events": [{"frame": 5, "pointer": "down", "x": 360, "y": 125},

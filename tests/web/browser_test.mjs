@@ -86,6 +86,9 @@ try {
   await tap(page, {x: 180, y: 320});
   await waitForState(page, (s) => s.status === "playing", 10000, "a tap starts the level");
   check(true, "a touch tap starts level 1");
+  const sound = await waitForState(page, (s) => s.sound !== "off", 5000, "the sound opens at the first touch");
+  check(first.sound === "off" && sound.sound !== "closed",
+        `the page's audio waits for the first touch, then opens (${first.sound}, then ${sound.sound})`);
   await dragRopeOntoLeader(page);
   const won = await waitForState(page, (s) => s.status === "win" || s.status === "lose", 180000, "the battle");
   check(won.status === "win", `the drag onto the leader wins level 1 (${won.status})`);
@@ -93,6 +96,7 @@ try {
   look = await screenLook(page);
   keep("web_win.png", look.png);
   check(panel.money > 0, `the win is credited (money ${panel.money})`);
+  check(panel.soundsPlayed > 0, `the level was heard (${panel.soundsPlayed} sounds played)`);
 
   await tap(page, panel.resultButton);
   await waitForState(page, (s) => s.scene === 2 && (s.status === "start" || s.status === "saved"), 20000,

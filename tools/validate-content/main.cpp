@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "app/run_hooks.h"
@@ -44,9 +45,11 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
         for (auto* injected : o.GetComponents<framework::InjectedMono>()) {
             for (framework::SlotBase* slot : injected->Slots()) {
                 if (slot->SlotKind() != framework::SlotBase::Kind::In) continue;
-                const engine::ComponentType* type = engine.components().Find(slot->Type());
+                const engine::ComponentType* type =
+                    slot->TypeName() ? engine.components().Find(std::string_view(slot->TypeName()))
+                                     : engine.components().Find(slot->Type());
                 if (!type) continue;  // the bus and other plain services
-                if (std::find(present.begin(), present.end(), slot->Type()) == present.end())
+                if (std::find(present.begin(), present.end(), type->type) == present.end())
                     problems.push_back(file.string() + ": object \"" + o.Path() +
                                        "\": " + injected->TypeName() + " expects a " + type->name +
                                        " service, and the scene has none");
@@ -58,6 +61,20 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        std::cout
+            << "usage: validate-content [CONTENT_DIR]\n"
+               "Builds every scene of the build and every scene, prefab and asset file of CONTENT_DIR\n"
+               "(default: the content the game finds) and lists each problem with its file and object.\n"
+               "Exit code 0 when the content is sound, 2 otherwise.\n";
+        return 0;
+    }
+    if (argc > 2 || first.starts_with("-")) {
+        std::cerr << "validate-content: unknown argument \"" << (argc > 2 ? argv[2] : argv[1])
+                  << "\"\ntry 'validate-content --help'\n";
+        return 2;
+    }
     engine::Log::SetStderrEnabled(false);
     engine::EngineOptions options;
     if (argc > 1) options.contentDir = argv[1];

@@ -18,20 +18,23 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr double kMaxPixelRatio = 2.0;
 
+// The JavaScript below is not C++: clang-format leaves it alone.
+// clang-format off
 // The canvas's top-left corner in the page's viewport, for mouse events caught outside it.
 EM_JS(void, haul_canvas_origin, (double* x, double* y), {
-    const rect = document.querySelector('#canvas').getBoundingClientRect();
+    var rect = document.querySelector("#canvas").getBoundingClientRect();
     HEAPF64[x >> 3] = rect.left;
     HEAPF64[y >> 3] = rect.top;
 });
 
 // A new tab that cannot reach back into this page.
 EM_JS(int, haul_open_tab, (const char* url), {
-    const tab = window.open(UTF8ToString(url), '_blank');
+    var tab = window.open(UTF8ToString(url), "_blank");
     if (!tab) return 0;
     tab.opener = null;
     return 1;
 });
+// clang-format on
 
 class CanvasSurface : public Surface {
 public:
@@ -62,6 +65,7 @@ public:
     engine::Vec2 DrawableSize() const override { return _drawableSize; }
     engine::IInputSource& Input() override { return _input; }
     bool OpenUrl(const std::string& url) override { return haul_open_tab(url.c_str()) != 0; }
+    bool Attended() const override { return _focused && _visible; }
 
     // Events arrive on their own, between animation frames; here the canvas follows the page's layout.
     bool PumpEvents() override {
@@ -97,12 +101,16 @@ private:
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
                                         &CanvasSurface::OnKey);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &CanvasSurface::OnKey);
-        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &CanvasSurface::OnBlur);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &CanvasSurface::OnFocus);
+        emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
+                                      &CanvasSurface::OnFocus);
         emscripten_set_visibilitychange_callback(this, EM_FALSE, &CanvasSurface::OnVisibility);
     }
 
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
-        auto& input = static_cast<CanvasSurface*>(self)->_input;
+        auto* surface = static_cast<CanvasSurface*>(self);
+        auto& input = surface->_input;
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) surface->_focused = true;  // the player is back
         const engine::Vec2 at(static_cast<float>(e->targetX), static_cast<float>(e->targetY));
         input.Mouse(
             type == EMSCRIPTEN_EVENT_MOUSEDOWN ? BrowserInput::Action::Down : BrowserInput::Action::Move,
@@ -120,7 +128,9 @@ private:
 
     // Handled touches are the page's: no scrolling, zooming, selecting or mouse copies of them.
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
-        auto& input = static_cast<CanvasSurface*>(self)->_input;
+        auto* surface = static_cast<CanvasSurface*>(self);
+        auto& input = surface->_input;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) surface->_focused = surface->_visible = true;
         const BrowserInput::Action action = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? BrowserInput::Action::Down
                                             : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? BrowserInput::Action::Move
                                                                                  : BrowserInput::Action::Up;
@@ -138,24 +148,32 @@ private:
         return EM_FALSE;  // the browser's own keys (reload, zoom, full screen) keep working
     }
 
-    static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
-        static_cast<CanvasSurface*>(self)->_input.ReleaseAll();
+    // The page in the background pauses the game, as a window without the focus does.
+    static EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* self) {
+        auto* surface = static_cast<CanvasSurface*>(self);
+        surface->_focused = type == EMSCRIPTEN_EVENT_FOCUS;
+        if (!surface->_focused) surface->_input.ReleaseAll();
         return EM_FALSE;
     }
 
     static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
-        if (e->hidden) static_cast<CanvasSurface*>(self)->_input.ReleaseAll();
+        auto* surface = static_cast<CanvasSurface*>(self);
+        surface->_visible = !e->hidden;
+        if (e->hidden) surface->_input.ReleaseAll();
         return EM_FALSE;
     }
 
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE _context = 0;
     BrowserInput _input;
     engine::Vec2 _cssSize{1}, _drawableSize{0};
+    bool _focused = true;
+    bool _visible = true;
 };
 
 }  // namespace
 
-std::unique_ptr<Surface> MakeWindowSurface(const std::string&, int, int, bool) {
+// A page's title and icon are the page's own (index.html).
+std::unique_ptr<Surface> MakeWindowSurface(const std::string&, int, int, bool, const std::string&) {
     return std::make_unique<CanvasSurface>();
 }
 

@@ -2,7 +2,9 @@
 
 #include "framework/di/injected_mono.h"
 #include "framework/di/mono_di.h"
+#include "framework/flow/scene_progression.h"
 #include "framework/runtime/wait_system.h"
+#include "framework/services/analytics.h"
 #include "framework/signals/signal_bus.h"
 #include "platform/engine/camera.h"
 #include "tests/framework/framework_fixture.h"
@@ -54,6 +56,7 @@ public:
     bool cameraSetAtSyncStart = true;
 
     framework::SignalBus* Bus() const { return SignalBus.Get(); }
+    framework::SceneProgression* Progression() const { return _sceneProgression.Get(); }
     framework::WaitSystem* Waits() const { return WaitSystem.Get(); }
     engine::Camera* CachedCamera() const { return Camera.Get(); }
 
@@ -109,6 +112,34 @@ TEST_F(InjectionTest, ASubclassEntryNeverFillsABaseSlot) {
     Client* client = ClientAt("Player");
     EXPECT_FALSE(client->service);
     EXPECT_TRUE(client->special);
+}
+
+// A subclass of the level progression: no level progression of exactly that type.
+class OtherProgression : public framework::SceneProgression {};
+
+TEST_F(InjectionTest, TheBaseSlotOfTheLevelProgressionTakesOnlyTheTypeRegisteredUnderItsName) {
+    Eng().components().Register<OtherProgression>("OtherProgression");
+    const struct {
+        const char* name;
+        const char* services;
+        bool filled;
+    } cases[] = {
+        {"the level progression", R"({"type": "SceneProgression"})", true},
+        {"after another service", R"({"type": "Service"}, {"type": "SceneProgression"})", true},
+        {"a subclass of it", R"({"type": "OtherProgression"})", false},
+        {"none", R"({"type": "Service"})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadSceneJson(std::string(R"({"objects": [{"name": "System", "components": [{"type": "MonoDI"}, )") +
+                      c.services + R"(]}, {"name": "Player", "components": [{"type": "Client"}]}]})");
+        framework::SceneProgression* progression = ClientAt("Player")->Progression();
+        EXPECT_EQ(progression != nullptr, c.filled);
+        if (progression) {
+            EXPECT_EQ(progression,
+                      ActiveScene().FindObject("System")->GetComponent<framework::SceneProgression>());
+        }
+    }
 }
 
 TEST_F(InjectionTest, TheStartPassRunsEveryFirstPhaseBeforeAnySecondPhase) {

@@ -2,11 +2,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/di/mono_di.h"
-#include "framework/flow/finish_signal.h"
 #include "framework/flow/settings_handler.h"
 #include "framework/flow/start_menu.h"
+#include "framework/signals/level_signals.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/scripted_input.h"
 #include "platform/sdk/haptics_sdk.h"
@@ -20,7 +22,8 @@ using engine::Vec2;
 using framework::SettingsHandler;
 
 // On a 720 x 1280 screen: the settings button at the top (360, 1140); the 400 x 300 panel in the middle
-// with the two haptics switches in the same place (360, 690) and the privacy link below them (360, 590).
+// with the two haptics switches in the same place (360, 720), the two sound switches below them (360, 640)
+// and the privacy link at the bottom (360, 560).
 std::string SettingsScene(bool withEventSystem) {
     std::string scene = R"({"objects": [
   {"name": "System", "components": [{"type": "MonoDI"}, {"type": "WaitSystem"}]},
@@ -32,34 +35,45 @@ std::string SettingsScene(bool withEventSystem) {
     {"name": "Panel", "components": [{"type": "RectTransform", "SizeDelta": [400, 300]}, {"type": "Image"}],
      "children": [
       {"name": "HapticOn", "components": [
-         {"type": "RectTransform", "AnchoredPosition": [0, 50], "SizeDelta": [200, 60]}, {"type": "Image"},
+         {"type": "RectTransform", "AnchoredPosition": [0, 80], "SizeDelta": [200, 60]}, {"type": "Image"},
          {"type": "Button", "OnClick": [{"target": "@Settings#SettingsHandler", "method": "OnEnableHaptic"}]}]},
       {"name": "HapticOff", "components": [
-         {"type": "RectTransform", "AnchoredPosition": [0, 50], "SizeDelta": [200, 60]}, {"type": "Image"},
+         {"type": "RectTransform", "AnchoredPosition": [0, 80], "SizeDelta": [200, 60]}, {"type": "Image"},
          {"type": "Button", "OnClick": [{"target": "@Settings#SettingsHandler", "method": "OnDisableHaptic"}]}]},
+      {"name": "SoundOn", "components": [
+         {"type": "RectTransform", "AnchoredPosition": [0, 0], "SizeDelta": [200, 60]}, {"type": "Image"},
+         {"type": "Button", "OnClick": [{"target": "@Settings#SettingsHandler", "method": "OnEnableSound"}]}]},
+      {"name": "SoundOff", "components": [
+         {"type": "RectTransform", "AnchoredPosition": [0, 0], "SizeDelta": [200, 60]}, {"type": "Image"},
+         {"type": "Button", "OnClick": [{"target": "@Settings#SettingsHandler", "method": "OnDisableSound"}]}]},
       {"name": "Privacy", "components": [
-         {"type": "RectTransform", "AnchoredPosition": [0, -50], "SizeDelta": [200, 60]}, {"type": "Image"},
+         {"type": "RectTransform", "AnchoredPosition": [0, -80], "SizeDelta": [200, 60]}, {"type": "Image"},
          {"type": "Button",
           "OnClick": [{"target": "@Settings#SettingsHandler", "method": "OpenPrivacyPolicy"}]}]}]}]},
   {"name": "Settings", "components": [{"type": "SettingsHandler", "_url": "https://example.org/privacy",
      "_view": "@Canvas/Panel", "_root": "@Canvas/Root", "_hapticOn": "@Canvas/Panel/HapticOn",
-     "_hapticOff": "@Canvas/Panel/HapticOff"}]})";
+     "_hapticOff": "@Canvas/Panel/HapticOff", "_soundOn": "@Canvas/Panel/SoundOn",
+     "_soundOff": "@Canvas/Panel/SoundOff"}]})";
     if (withEventSystem) scene += R"(, {"name": "EventSystem", "components": [{"type": "EventSystem"}]})";
     return scene + "]}";
 }
 
-constexpr Vec2 kOpenButton{360, 1140}, kSwitch{360, 690}, kPrivacy{360, 590}, kPanel{200, 520},
-    kEmpty{100, 100};
+constexpr Vec2 kOpenButton{360, 1140}, kSwitch{360, 720}, kSoundSwitch{360, 640}, kPrivacy{360, 560},
+    kPanel{200, 520}, kEmpty{100, 100};
 
 class SettingsTest : public FrameworkTest {
 protected:
     SettingsTest() {
         sdk::SdkRecorder::ClearCalls();
         Eng().SetInputSource(&_input);
+        ListenToSounds();
     }
     ~SettingsTest() override {
         sdk::HapticsSdk::SetPlayer({});
         sdk::SdkRecorder::ClearCalls();
+    }
+    void ListenToSounds() {
+        Eng().audio().AddListener([this](std::string_view name) { _sounds.emplace_back(name); });
     }
 
     void Load(bool withEventSystem = true) { LoadSceneJson(SettingsScene(withEventSystem)); }
@@ -67,6 +81,10 @@ protected:
     bool Shown(const char* path) { return Find(path).ActiveSelf(); }
     SettingsHandler& Handler() { return *Find("Settings").GetComponent<SettingsHandler>(); }
     framework::SignalBus& Bus() { return *Find("System").GetComponent<framework::MonoDI>()->Bus(); }
+    std::optional<int> StoredSound() {
+        if (!Eng().prefs().HasKey("Sound")) return std::nullopt;
+        return Eng().prefs().GetInt("Sound");
+    }
     std::optional<int> StoredHaptic() {
         if (!Eng().prefs().HasKey("Haptic")) return std::nullopt;
         return Eng().prefs().GetInt("Haptic");
@@ -84,6 +102,7 @@ protected:
     }
 
     engine::ScriptedInput _input;
+    std::vector<std::string> _sounds;
 };
 
 TEST_F(SettingsTest, FreshInstallHasHapticsOnAndTheSwitchesTurnThemOffAndOnAgain) {
@@ -144,6 +163,62 @@ TEST_F(SettingsTest, OnlyAStoredOneMeansOff) {
         EXPECT_EQ(Shown("Canvas/Panel/HapticOff"), c.haptic);
         EXPECT_EQ(Shown("Canvas/Panel/HapticOn"), !c.haptic);
         EXPECT_EQ(StoredHaptic(), c.stored) << "reading leaves the stored value alone";
+    }
+}
+
+TEST_F(SettingsTest, FreshInstallHasSoundOnAndTheSwitchesMuteAndUnmuteTheEngine) {
+    using Sounds = std::vector<std::string>;
+    Load();
+    EXPECT_TRUE(SettingsHandler::IsSound());
+    EXPECT_FALSE(StoredSound().has_value()) << "reading stores nothing";
+    EXPECT_TRUE(Shown("Canvas/Panel/SoundOff"));
+    EXPECT_FALSE(Shown("Canvas/Panel/SoundOn"));
+    EXPECT_FALSE(Eng().audio().Muted());
+
+    Tap(kOpenButton);
+    EXPECT_EQ(_sounds, Sounds{"button"});
+    Tap(kSoundSwitch);  // on SoundOff
+    EXPECT_EQ(StoredSound(), 0);
+    EXPECT_FALSE(SettingsHandler::IsSound());
+    EXPECT_TRUE(Eng().audio().Muted());
+    EXPECT_TRUE(Shown("Canvas/Panel/SoundOn"));
+    EXPECT_FALSE(Shown("Canvas/Panel/SoundOff"));
+    EXPECT_TRUE(SettingsHandler::IsHaptic()) << "the two switches are apart";
+    Eng().audio().Play("hook");
+    EXPECT_EQ(_sounds, Sounds{"button"})
+        << "the switch that turns the sound off is silent, and so is all after";
+
+    Tap(kSoundSwitch);  // now on SoundOn
+    EXPECT_EQ(StoredSound(), 1);
+    EXPECT_FALSE(Eng().audio().Muted());
+    EXPECT_TRUE(Shown("Canvas/Panel/SoundOff"));
+    EXPECT_EQ(_sounds, (Sounds{"button", "button"})) << "the switch that turns it on is heard";
+
+    Handler().OnDisableSound();
+    RunFrames(1);
+    RestartEngine();
+    EXPECT_FALSE(SettingsHandler::IsSound()) << "the choice survives a restart";
+}
+
+TEST_F(SettingsTest, OnlyAStoredZeroTurnsTheSoundOff) {
+    const struct {
+        const char* name;
+        std::optional<int> stored;
+        bool sound;
+    } cases[] = {
+        {"absent", std::nullopt, true}, {"1", 1, true}, {"0", 0, false}, {"2", 2, true}, {"-1", -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Eng().prefs().DeleteKey("Sound");
+        if (c.stored) Eng().prefs().SetInt("Sound", *c.stored);
+        Eng().audio().SetMuted(c.sound);  // the opposite, so the panel's start must set it
+        Load();
+        EXPECT_EQ(SettingsHandler::IsSound(), c.sound);
+        EXPECT_EQ(Eng().audio().Muted(), !c.sound);
+        EXPECT_EQ(Shown("Canvas/Panel/SoundOff"), c.sound);
+        EXPECT_EQ(Shown("Canvas/Panel/SoundOn"), !c.sound);
+        EXPECT_EQ(StoredSound(), c.stored) << "reading leaves the stored value alone";
     }
 }
 

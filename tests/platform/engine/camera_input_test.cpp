@@ -80,19 +80,28 @@ TEST(InputTest, PointerAndKeyFlagsLastOneFrame) {
 TEST(ScriptedInputTest, ReadsEventsAndRejectsBadOnesWithTheFileName) {
     auto script = engine::ScriptedInput::FromJson(nlohmann::json::parse(R"({"events": [
         {"frame": 5, "pointer": "down", "x": 360, "y": 640}, {"frame": 5, "key": "Space", "action": "down"},
-        {"frame": 6, "pointer": "up", "x": 360, "y": 640}]})"),
+        {"frame": 6, "pointer": "up", "x": 360, "y": 640},
+        {"frame": 7, "window": "focus-lost"}, {"frame": 9, "window": "focus-gained"}]})"),
                                                   "tap.json");
     std::vector<engine::InputEvent> events;
     script.EventsForFrame(5, events);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1].key, engine::Key::Space);
-    EXPECT_EQ(script.LastFrame(), 6u);
+    events.clear();
+    script.EventsForFrame(7, events);
+    script.EventsForFrame(9, events);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, engine::InputEvent::Kind::FocusLost);
+    EXPECT_EQ(events[1].kind, engine::InputEvent::Kind::FocusGained);
+    EXPECT_EQ(script.LastFrame(), 9u);
 
     const char* bad[] = {
         R"({"events": [{"frame": 0, "pointer": "down", "x": 1, "y": 1}]})",
         R"({"events": [{"frame": 2, "pointer": "hover", "x": 1, "y": 1}]})",
         R"({"events": [{"frame": 2, "pointer": "down"}]})",
         R"({"events": [{"frame": 2, "key": "Hyper", "action": "down"}]})",
+        R"({"events": [{"frame": 2, "window": "minimised"}]})",
+        R"({"events": [{"frame": 2, "window": 1}]})",
         R"({"moves": []})",
     };
     for (const char* b : bad) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/ui/button.h"
@@ -101,6 +105,22 @@ TEST_F(ButtonTest, TheClickLandsInTheReleaseFrameBeforeLateUpdatesAndIsLogged) {
     EXPECT_EQ(Clicks().Count, 1);
     EXPECT_EQ(Find("Probe").GetComponent<LateProbe>()->seenAtFrame, 4u);
     EXPECT_TRUE(_log.Contains(engine::LogLevel::Info, "start pressed"));
+}
+
+TEST_F(ButtonTest, AClickPlaysItsSoundAfterItsOwnWork) {
+    std::vector<std::string> heard;
+    Eng().audio().AddListener([&](std::string_view name) {
+        heard.push_back(std::string(name) + " after " + std::to_string(Clicks().Count) + " click(s)");
+    });
+    ui::Button& button = *Find("Canvas/Panel/Button").GetComponent<ui::Button>();
+    _input.Tap(3, {360, 640});
+    _input.Tap(6, {360, 300});  // beside it: no click, no sound
+    RunFrames(6);
+    button.ClickSound = "";
+    _input.Tap(9, {360, 640});
+    RunFrames(3);
+    EXPECT_EQ(Clicks().Count, 2);
+    EXPECT_EQ(heard, std::vector<std::string>{"button after 1 click(s)"}) << "and none with no ClickSound";
 }
 
 TEST_F(ButtonTest, ADownAndUpInOneFrameIsAClick) {

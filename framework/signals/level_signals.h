@@ -1,8 +1,17 @@
 #pragma once
+// The signals of a level's course that the flow's screens and the services both hear: its start (the tap on
+// the start screen) and its end (the battle is decided).
+
+#include <cstdint>
 
 #include "framework/signals/signal_bus.h"
 
 namespace haul::framework {
+
+// The player tapped the start screen: the level is played from now on.
+struct OnStartLevel : ISignal {
+    static constexpr std::string_view Name = "OnStartLevel";
+};
 
 // The final battle is decided.
 struct FinishSignal : ISignal {

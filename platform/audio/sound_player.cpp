@@ -1,0 +1,27 @@
+#include "platform/audio/sound_player.h"
+
+#include "platform/engine/content_error.h"
+#include "platform/engine/log.h"
+
+namespace haul::audio {
+
+SoundPlayer::SoundPlayer(std::filesystem::path folder, AudioDevice& device, float volume)
+    : _folder(std::move(folder)), _device(device), _volume(volume) {}
+
+std::shared_ptr<const SoundClip> SoundPlayer::Clip(std::string_view name) {
+    if (auto it = _clips.find(name); it != _clips.end()) return it->second;
+    std::shared_ptr<const SoundClip> clip;
+    try {
+        clip = std::make_shared<const SoundClip>(ReadWav(_folder / (std::string(name) + ".wav")));
+    } catch (const engine::ContentError& e) {
+        engine::Log::Warning(std::string("sound \"") + std::string(name) + "\" is not played: " + e.what());
+    }
+    _clips.emplace(std::string(name), clip);
+    return clip;
+}
+
+void SoundPlayer::Play(std::string_view name) {
+    if (std::shared_ptr<const SoundClip> clip = Clip(name)) _device.Play(std::move(clip), _volume);
+}
+
+}  // namespace haul::audio

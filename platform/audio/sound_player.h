@@ -1,0 +1,31 @@
+#pragma once
+// Plays the engine's named sounds on a device: "<folder>/<name>.wav", read on first use and kept. A sound
+// that is missing or broken is reported once, as a warning naming the file, and is silent from then on.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/audio/audio_device.h"
+#include "platform/engine/audio.h"
+
+namespace haul::audio {
+
+class SoundPlayer : public engine::ISoundOutput {
+public:
+    SoundPlayer(std::filesystem::path folder, AudioDevice& device, float volume = 0.8f);
+
+    void Play(std::string_view name) override;
+    // The clip of a name, loaded on first use; nullptr when it cannot be had.
+    std::shared_ptr<const SoundClip> Clip(std::string_view name);
+
+private:
+    std::filesystem::path _folder;
+    AudioDevice& _device;
+    float _volume;
+    std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> _clips;
+};
+
+}  // namespace haul::audio
