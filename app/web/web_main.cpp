@@ -21,6 +21,8 @@
 #include "app/storage_sync.h"
 #include "app/touch_targets.h"
 #include "framework/services/money.h"
+#include "game/character/characters_system.h"
+#include "game/game_types.h"
 #include "platform/audio/sound_player.h"
 #include "platform/audio/web/openal_audio_device.h"
 #include "platform/engine/content_error.h"
@@ -191,6 +193,15 @@ public:
             {"width", _host->PixelWidth()},
             {"height", _host->PixelHeight()},
         };
+        // The crowds' followers standing now.
+        auto* characters =
+            _engine.ActiveScene() ? _engine.ActiveScene()->FindComponent<game::CharactersSystem>() : nullptr;
+        auto crowd = [&](game::StateType side) {
+            const game::CharactersData* data = characters ? characters->Data(side) : nullptr;
+            return data ? data->SecondCharacters.size() : 0;
+        };
+        state["ally"] = crowd(game::StateType::Ally);
+        state["enemy"] = crowd(game::StateType::Enemy);
         const TouchTargets targets = FindTouchTargets(_engine);
         auto point = [](const std::optional<engine::Vec2>& p) {
             return p ? nlohmann::json{{"x", p->x}, {"y", p->y}} : nlohmann::json(nullptr);

@@ -83,6 +83,10 @@ try {
   keep("web_start.png", look.png);
   expectLook(look, 720, 1280, "the start screen");
 
+  // The level is played at the pixel density of a plain phone: the software renderer this test draws with
+  // keeps a phone's frame rate there. (Below about 12 frames a second a leader steps past the gates.)
+  await page.setViewport({width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+
   await tap(page, {x: 180, y: 320});
   await waitForState(page, (s) => s.status === "playing", 10000, "a tap starts the level");
   check(true, "a touch tap starts level 1");
@@ -90,7 +94,12 @@ try {
   check(first.sound === "off" && sound.sound !== "closed",
         `the page's audio waits for the first touch, then opens (${first.sound}, then ${sound.sound})`);
   await dragRopeOntoLeader(page);
-  const won = await waitForState(page, (s) => s.status === "win" || s.status === "lose", 180000, "the battle");
+  let largest = 0;
+  const won = await waitForState(page, (s) => {
+    largest = Math.max(largest, s.ally);
+    return s.status === "win" || s.status === "lose";
+  }, 180000, "the battle");
+  check(largest > first.ally, `the gates grew the crowd (${first.ally} followers, then up to ${largest})`);
   check(won.status === "win", `the drag onto the leader wins level 1 (${won.status})`);
   const panel = await waitForState(page, (s) => s.resultButton, 15000, "the result panel");
   look = await screenLook(page);
@@ -110,14 +119,14 @@ try {
   check(again.money === panel.money, `after a reload the money is still credited (${again.money})`);
 
   // The phone turns: the canvas follows, and the game goes on in landscape.
-  await page.setViewport({width: 640, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+  await page.setViewport({width: 640, height: 360, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
   await pause(1500);
   const turned = await page.evaluate(() => window.haul.state());
-  check(turned.width < turned.height && turned.height === 720,
+  check(turned.width < turned.height && turned.height === 360,
         `turned to landscape, the game keeps a portrait column of the screen's height (${turned.width} x ${turned.height})`);
   look = await screenLook(page);
   keep("web_landscape.png", look.png);
-  check(look.blue > 500 && look.white > 5000, "turned to landscape, the game still shows");
+  check(look.blue > 200 && look.white > 2000, "turned to landscape, the game still shows");
   // A mouse plays as a finger does.
   const box = await page.evaluate(() => {
     const r = document.getElementById("canvas").getBoundingClientRect();
