@@ -94,6 +94,9 @@ try {
   check(first.sound === "off" && sound.sound !== "closed",
         `the page's audio waits for the first touch, then opens (${first.sound}, then ${sound.sound})`);
   await dragRopeOntoLeader(page);
+  // The crowd on its way through the gates (the README's picture of the browser).
+  await waitForState(page, (s) => s.ally > first.ally || s.status !== "playing", 60000, "the first gate");
+  keep("web_play.png", await page.screenshot({type: "png"}));
   let largest = 0;
   const won = await waitForState(page, (s) => {
     largest = Math.max(largest, s.ally);
