@@ -1,5 +1,12 @@
 #include "app/autopilot.h"
 
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/content_error.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scripted_input.h"
+
 #include "app/touch_targets.h"
 #include "framework/flow/start_menu.h"
 #include "game/character/first_character.h"
@@ -17,6 +24,8 @@ constexpr uint64_t kDragFrames = 45;
 constexpr uint64_t kDragTimeout = 300;
 // Frames between presses on the result screen, so that one press cannot count twice.
 constexpr uint64_t kResultDelay = 30;
+// World units the pointer travels per frame along a random route: a little less than the head can follow.
+constexpr float kRouteSpeed = 0.8f;
 
 template <class T>
 T* FindActive(engine::Scene& scene) {
@@ -30,6 +39,55 @@ bool ToScreen(const engine::Vec3& world, engine::Vec2& out) {
 }
 
 }  // namespace
+
+Autopilot::Autopilot(engine::Engine& engine, AutopilotOptions options)
+    : _engine(engine),
+      _options(std::move(options)),
+      _levelsLeft(_options.levels),
+      _random(_options.randomRoute.value_or(0)) {}
+
+bool Autopilot::LoadRoute(int buildIndex) {
+    _script.clear();
+    if (_options.routeDir.empty() || buildIndex < 1) return false;
+    const std::filesystem::path file =
+        _options.routeDir / ("level" + std::to_string(buildIndex) + "-win.json");
+    if (!std::filesystem::exists(file))
+        throw engine::ContentError(file.string(), "",
+                                   "no winning route for level " + std::to_string(buildIndex));
+    engine::ScriptedInput script = engine::ScriptedInput::FromFile(file);
+    std::vector<engine::InputEvent> events;
+    for (uint64_t frame = 1; frame <= script.LastFrame(); ++frame) {
+        events.clear();
+        script.EventsForFrame(frame, events);
+        if (!events.empty()) _script[frame] = events;
+    }
+    return true;
+}
+
+void Autopilot::PlanRandomRoute(const engine::Vec3& head, const engine::Vec3& leader) {
+    _route.clear();
+    _route.push_back(head);
+    std::uniform_int_distribution<int> count(2, 4);
+    const float nearZ = std::min(head.z, leader.z) + 1, farZ = std::max(head.z, leader.z) - 1;
+    std::uniform_real_distribution<float> x(kFieldLeft, kFieldRight), z(nearZ, std::max(nearZ, farZ));
+    for (int i = count(_random); i > 0; --i)
+        _route.push_back(engine::Vec3(x(_random), head.y, z(_random)));
+    _route.push_back(leader);
+}
+
+bool Autopilot::PointOnRoute(uint64_t elapsed, engine::Vec3& at) const {
+    float left = kRouteSpeed * static_cast<float>(elapsed);
+    for (size_t i = 0; i + 1 < _route.size(); ++i) {
+        const float leg = glm::length(_route[i + 1] - _route[i]);
+        if (left <= leg) {
+            at = _route[i] + (_route[i + 1] - _route[i]) * (leg > 0 ? left / leg : 0.0f);
+            return true;
+        }
+        left -= leg;
+    }
+    at = _route.back();
+    return false;
+}
 
 void Autopilot::Press(std::vector<engine::InputEvent>& out, engine::Vec2 at) {
     out.push_back({engine::InputEvent::Kind::PointerDown, at, engine::Key::Unknown});
@@ -68,6 +126,7 @@ void Autopilot::EventsForFrame(uint64_t frame, std::vector<engine::InputEvent>& 
         _phaseFrame = frame;
         _attempts = 0;
         if (_pointerDown) Release(out, _pointer);
+        if (_phase == Phase::WaitForStart && LoadRoute(scene->BuildIndex())) _phase = Phase::PlayingRoute;
     }
     ++_sceneFrame;
     const engine::Vec2 centre(_engine.screen().width * 0.5f, _engine.screen().height * 0.5f);
@@ -101,6 +160,9 @@ void Autopilot::EventsForFrame(uint64_t frame, std::vector<engine::InputEvent>& 
             if (!ToScreen(head->transform().Position(), at)) return;
             Press(out, at);
             _dragFrom = at;
+            _route.clear();
+            if (_options.randomRoute)
+                PlanRandomRoute(head->transform().Position(), leader->transform().Position());
             _phase = Phase::Dragging;
             _phaseFrame = frame;
             ++_attempts;
@@ -123,8 +185,30 @@ void Autopilot::EventsForFrame(uint64_t frame, std::vector<engine::InputEvent>& 
                 _phaseFrame = frame;
                 return;
             }
+            if (!_route.empty()) {
+                engine::Vec3 world;
+                PointOnRoute(elapsed, world);
+                engine::Vec2 at;
+                if (ToScreen(world, at)) Move(out, at);
+                return;
+            }
             const float t = std::min(1.0f, static_cast<float>(elapsed) / static_cast<float>(kDragFrames));
             Move(out, _dragFrom + (target - _dragFrom) * t);
+            return;
+        }
+        case Phase::PlayingRoute: {
+            // The script's frames count from the level's first frame.
+            if (auto it = _script.find(_sceneFrame); it != _script.end())
+                for (const engine::InputEvent& e : it->second) {
+                    out.push_back(e);
+                    _pointerDown = e.kind == engine::InputEvent::Kind::PointerDown ||
+                                   (_pointerDown && e.kind != engine::InputEvent::Kind::PointerUp);
+                    _pointer = e.position;
+                }
+            if (_script.empty() || _sceneFrame >= _script.rbegin()->first) {
+                _phase = Phase::WaitForResult;
+                _phaseFrame = frame;
+            }
             return;
         }
         case Phase::WaitForResult:

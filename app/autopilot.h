@@ -1,25 +1,49 @@
 #pragma once
 // The autopilot: plays by itself through the same per-frame input a player gives. It taps the start screen,
-// presses on the ally rope head and drags it onto the ally leader, and presses next (or replay) on the result
-// screen, level after level.
+// presses on the ally rope head and drags it onto the ally leader, and presses next (or replay, after a loss)
+// on the result screen, level after level. How it drags:
+//   - by default straight from the rope end to the leader;
+//   - with a random route (a seed), a plausible drag by a player who tries something: from the rope end
+//     through two to four random points of the ally half of the field, then onto the leader;
+//   - with a route folder, each level's winning script (level<N>-win.json, N the level's build index), its
+//     frames counted from the level's first frame; the autopilot only presses the result button itself.
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <random>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 
 namespace haul::app {
 
+struct AutopilotOptions {
+    int levels = 1;                       // how many results to get through before it stops pressing
+    std::filesystem::path routeDir;       // empty: no scripted routes
+    std::optional<uint64_t> randomRoute;  // seed of the random routes
+};
+
 class Autopilot : public engine::IInputSource {
 public:
-    // `levels`: how many results to get through before it stops pressing next.
-    Autopilot(engine::Engine& engine, int levels) : _engine(engine), _levelsLeft(levels) {}
+    Autopilot(engine::Engine& engine, AutopilotOptions options);
 
     void EventsForFrame(uint64_t frame, std::vector<engine::InputEvent>& out) override;
     int LevelsPlayed() const { return _levelsPlayed; }
 
+    // Where a random route goes on the ally half of the field (world x and z).
+    static constexpr float kFieldLeft = -7.5f, kFieldRight = -0.5f;
+
 private:
-    enum class Phase { WaitForStart, WaitForRope, Dragging, WaitForResult, Done };
+    enum class Phase { WaitForStart, WaitForRope, Dragging, PlayingRoute, WaitForResult, Done };
+
+    // The drag's path over the field: from the rope end, through the random points, to the leader.
+    void PlanRandomRoute(const engine::Vec3& head, const engine::Vec3& leader);
+    // Where the pointer is on the path `elapsed` frames into the drag; false once past its end.
+    bool PointOnRoute(uint64_t elapsed, engine::Vec3& at) const;
+    // The level's winning script from the route folder, if it has one for this scene.
+    bool LoadRoute(int buildIndex);
 
     void Press(std::vector<engine::InputEvent>& out, engine::Vec2 at);
     void Move(std::vector<engine::InputEvent>& out, engine::Vec2 at);
@@ -27,6 +51,7 @@ private:
     bool PressButtonOfResult(std::vector<engine::InputEvent>& out);
 
     engine::Engine& _engine;
+    AutopilotOptions _options;
     int _levelsLeft;
     int _levelsPlayed = 0;
     uint64_t _sceneSerial = 0;
@@ -38,6 +63,9 @@ private:
     engine::Vec2 _pointer{0};
     engine::Vec2 _dragFrom{0};
     int _attempts = 0;
+    std::mt19937_64 _random;
+    std::vector<engine::Vec3> _route;                             // world points of a random route
+    std::map<uint64_t, std::vector<engine::InputEvent>> _script;  // by frame of the scene
 };
 
 }  // namespace haul::app

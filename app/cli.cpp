@@ -21,6 +21,7 @@ T ParseNumber(const std::string& flag, const std::string& text, T min) {
 
 std::string Usage() {
     return "usage: haul [--headless] [--scene N | --scene-file FILE] [--input FILE] [--autopilot]\n"
+           "            [--route-dir DIR | --random-route SEED] [--record-input FILE]\n"
            "            [--frames N | --until finish|scene-change|quit] [--levels K] [--report FILE|-]\n"
            "            [--screenshot FILE --at-frame N] [--window-size WxH] [--data-dir DIR]\n"
            "            [--content-dir DIR] [--seed S] [--version]\n"
@@ -32,7 +33,10 @@ std::string Usage() {
            "  --autopilot           play by itself\n"
            "  --frames N            stop after N frames\n"
            "  --until COND          stop at the level's finish, the first scene change, or quit\n"
-           "  --levels K            with --autopilot: play K levels in a row\n"
+           "  --levels K            with --autopilot: play K levels in a row (a lost one counts)\n"
+           "  --route-dir DIR       with --autopilot: play each level's DIR/level<N>-win.json\n"
+           "  --random-route SEED   with --autopilot: drag through random points of the field\n"
+           "  --record-input FILE   write the run's pointer and key input as an --input script\n"
            "  --report FILE|-       write a JSON report of the run\n"
            "  --screenshot FILE     write a PNG of frame --at-frame N\n"
            "  --window-size WxH     window (or offscreen) size in pixels, default 720x1280\n"
@@ -78,6 +82,12 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.inputFile = value();
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--route-dir") {
+            o.routeDir = value();
+        } else if (a == "--random-route") {
+            o.randomRoute = ParseNumber<uint64_t>(a, value(), 0);
+        } else if (a == "--record-input") {
+            o.recordInputFile = value();
         } else if (a == "--frames") {
             o.frames = ParseNumber<uint64_t>(a, value(), 1);
         } else if (a == "--until") {
@@ -128,6 +138,10 @@ Options ParseArguments(const std::vector<std::string>& args) {
     if (o.levels > 1 && !o.autopilot) throw std::invalid_argument("--levels needs --autopilot");
     if (!o.inputFile.empty() && o.autopilot)
         throw std::invalid_argument("--input and --autopilot exclude each other");
+    if ((!o.routeDir.empty() || o.randomRoute) && !o.autopilot)
+        throw std::invalid_argument("--route-dir and --random-route need --autopilot");
+    if (!o.routeDir.empty() && o.randomRoute)
+        throw std::invalid_argument("--route-dir and --random-route exclude each other");
     return o;
 }
 

@@ -16,6 +16,9 @@ struct Options {
     std::string sceneFile;
     std::string inputFile;
     bool autopilot = false;
+    std::string routeDir;                 // with --autopilot: play each level's winning route from here
+    std::optional<uint64_t> randomRoute;  // with --autopilot: random drags from this seed
+    std::string recordInputFile;          // write the run's input as an --input script
     std::optional<uint64_t> frames;
     UntilCondition until = UntilCondition::None;
     int levels = 1;

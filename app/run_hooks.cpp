@@ -76,8 +76,8 @@ void RegisterAllTypes(engine::Engine& engine) {
     render::RegisterRenderTypes(engine.components());
 }
 
-std::unique_ptr<engine::IInputSource> MakeAutopilot(engine::Engine& engine, int levels) {
-    return std::make_unique<Autopilot>(engine, levels);
+std::unique_ptr<engine::IInputSource> MakeAutopilot(engine::Engine& engine, const AutopilotOptions& options) {
+    return std::make_unique<Autopilot>(engine, options);
 }
 
 }  // namespace haul::app

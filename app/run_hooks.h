@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/autopilot.h"
 #include "platform/engine/engine.h"
 
 namespace haul::app {
@@ -42,6 +43,6 @@ private:
 
 void RegisterAllTypes(engine::Engine& engine);
 // The autopilot input source for the game; nullptr when the build has no game to play.
-std::unique_ptr<engine::IInputSource> MakeAutopilot(engine::Engine& engine, int levels);
+std::unique_ptr<engine::IInputSource> MakeAutopilot(engine::Engine& engine, const AutopilotOptions& options);
 
 }  // namespace haul::app

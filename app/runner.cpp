@@ -8,6 +8,7 @@
 
 #include "app/autopilot.h"
 #include "app/display.h"
+#include "app/input_recorder.h"
 #include "app/report.h"
 #include "app/run_hooks.h"
 #include "platform/engine/content_error.h"
@@ -52,6 +53,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
     std::unique_ptr<Display> display;
     std::unique_ptr<engine::IInputSource> input;
+    std::unique_ptr<InputRecorder> recorder;
     Autopilot* autopilot = nullptr;
     uint64_t frames = 0;
     auto wallStart = std::chrono::steady_clock::now();
@@ -80,7 +82,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             input =
                 std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::FromFile(options.inputFile));
         } else if (options.autopilot) {
-            input = MakeAutopilot(engine, options.levels);
+            AutopilotOptions pilot;
+            pilot.levels = options.levels;
+            pilot.routeDir = options.routeDir;
+            pilot.randomRoute = options.randomRoute;
+            input = MakeAutopilot(engine, pilot);
             autopilot = dynamic_cast<Autopilot*>(input.get());
         }
         bool needsDisplay = !options.headless || !options.screenshotFile.empty();
@@ -92,10 +98,14 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                 return 2;
             }
         }
-        if (input)
-            engine.SetInputSource(input.get());
-        else if (display && !options.headless)
-            engine.SetInputSource(display->Input());
+        engine::IInputSource* source = input                          ? input.get()
+                                       : display && !options.headless ? display->Input()
+                                                                      : nullptr;
+        if (source && !options.recordInputFile.empty()) {
+            recorder = std::make_unique<InputRecorder>(*source);
+            source = recorder.get();
+        }
+        if (source) engine.SetInputSource(source);
 
         const uint64_t maxFrames = options.frames.value_or(
             options.headless ? kHeadlessFrameCap : std::numeric_limits<uint64_t>::max());
@@ -135,6 +145,13 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     } catch (const engine::ContentError& e) {
         err << "haul: " << e.what() << "\n";
         return 2;
+    }
+    if (recorder) {
+        std::string problem;
+        if (!recorder->Write(options.recordInputFile, problem)) {
+            err << "haul: " << problem << "\n";
+            return 2;
+        }
     }
     if (!options.reportFile.empty()) {
         auto wall = std::chrono::steady_clock::now() - wallStart;

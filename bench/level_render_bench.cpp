@@ -43,7 +43,9 @@ void Level1Frame(benchmark::State& state) {
         if (host) {
             app::RegisterAllTypes(engine);
             engine.LoadBuildSettings();
-            app::Autopilot autopilot(engine, 1000);
+            app::AutopilotOptions pilot;
+            pilot.levels = 1000;
+            app::Autopilot autopilot(engine, pilot);
             engine.SetInputSource(&autopilot);
             engine.LoadScene(1);
             for (auto _ : state) {

@@ -1,7 +1,9 @@
 // physics.triggers_2000: one physics step of a scene with 2,000 colliders (1,700 static triggers and
 // obstacles spread over a 100 x 100 field, 300 kinematic runners carried by MovePosition every step), with
 // the grid broadphase, against the same step with every pair of colliders tested.
+// physics.raycast_2000: one 30 m ray across the same field between two steps.
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -128,8 +130,29 @@ void BM_Triggers2000BruteForce(benchmark::State& state) {
     Run(state, engine::PairSearch::BruteForce);
 }
 
+// Rays of 30 m across the field in every direction, between steps (the colliders as the last step left
+// them).
+void BM_Raycast2000(benchmark::State& state) {
+    TriggerField field(engine::PairSearch::Grid);
+    field.Step();
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> at(-45, 45), turn(0, 6.2831853f);
+    std::vector<engine::Ray> rays;
+    for (int i = 0; i < 256; ++i) {
+        const float a = turn(rng);
+        rays.push_back(engine::Ray{Vec3(at(rng), 1, at(rng)), Vec3(std::cos(a), 0, std::sin(a))});
+    }
+    size_t hits = 0, next = 0;
+    for (auto _ : state) {
+        engine::RaycastHit hit;
+        hits += field.physics().Raycast(rays[next++ % rays.size()], 30, hit) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(hits);
+}
+
 }  // namespace
 
+HAUL_FIGURE(BM_Raycast2000, "physics.raycast_2000", "us")->Unit(benchmark::kMicrosecond);
 HAUL_FIGURE(BM_Triggers2000Grid, "physics.triggers_2000", "us")->Unit(benchmark::kMicrosecond);
 HAUL_BASELINE(BM_Triggers2000BruteForce, "physics.triggers_2000", "brute_force_pairs")
     ->Unit(benchmark::kMicrosecond);

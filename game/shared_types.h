@@ -14,6 +14,10 @@ enum class MultiplierType { Multiply = 0, Add = 1, Subtract = 2 };
 // Camera station.
 enum class CameraPositionId { Initial = 0, Start = 1, Battle = 2 };
 
+// The layer of the field's solid obstacles (posts, walls, rails): the ropes lie around them, the leaders walk
+// round them.
+inline constexpr const char* kObstacleLayer = "Obstacle";
+
 // Move the camera to a station.
 struct OnSetCameraPosition : framework::ISignal {
     static constexpr std::string_view Name = "OnSetCameraPosition";

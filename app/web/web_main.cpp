@@ -156,7 +156,9 @@ public:
         _host = std::make_unique<render::Host>(
             _engine, render::HostOptions{.offscreen = false, .msaaSamples = _options.msaa});
         if (_options.autopilot > 0) {
-            _autopilot = std::make_unique<Autopilot>(_engine, _options.autopilot);
+            AutopilotOptions pilot;
+            pilot.levels = _options.autopilot;
+            _autopilot = std::make_unique<Autopilot>(_engine, pilot);
             _engine.SetInputSource(_autopilot.get());
         }
         _engine.LoadScene(_options.scene);

@@ -13,6 +13,7 @@
 #include "platform/engine/collider.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/physics_world.h"
 #include "platform/tween/tween.h"
 
 namespace haul::game {
@@ -69,7 +70,9 @@ void FirstCharacter::Run(engine::Transform& target) {
     const engine::Vec3 toTarget = p - self.Position();
     const float distance = glm::length(toTarget);
     const engine::Vec3 d = distance > 1e-6f ? toTarget / distance : engine::Vec3(0);
-    self.SetPosition(engine::MoveTowards(self.Position(), p - d * kHeadGap, dt * kRunSpeed));
+    const engine::Vec3 step =
+        engine::MoveTowards(self.Position(), p - d * kHeadGap, dt * kRunSpeed) - self.Position();
+    self.SetPosition(self.Position() + Walk(step));
     // The first frame of a pull measures from where the leader stands, not from the world origin.
     if (!_hasOldPosition) {
         oldPosition = self.Position();
@@ -78,6 +81,15 @@ void FirstCharacter::Run(engine::Transform& target) {
     speedPerSec = dt > 0 ? glm::distance(oldPosition, self.Position()) / dt : 0;
     oldPosition = self.Position();
     if (_crowdController) _crowdController->RunUpdate(speedPerSec);
+}
+
+engine::Vec3 FirstCharacter::Walk(const engine::Vec3& motion) {
+    const uint32_t obstacles = engine().layers().GetMask({kObstacleLayer});
+    const auto* body = object().GetComponent<engine::Collider>();
+    if (!obstacles || !body) return motion;
+    // Sideways pushes only: the leader walks on the ground whatever the obstacle's shape.
+    return engine().physics().SlideMove(body->ComputeWorldShape(), motion, obstacles, true,
+                                        body->AttachedRigidBody());
 }
 
 void FirstCharacter::StopRun() {

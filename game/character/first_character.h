@@ -21,6 +21,7 @@ public:
     void AttachRope();
     void StartRun();
     // Moves and turns the leader after `target` (the rope head) and drives the crowd at his measured speed.
+    // Where the straight move would take him into an obstacle, he stops at its surface and slides along it.
     void Run(engine::Transform& target);
     void StopRun();
     void DetachRope();
@@ -48,6 +49,8 @@ protected:
 
 private:
     engine::Routine RunToFinalPointCor(engine::Vec3 finalPoint, engine::Vec3 lookPosition);
+    // How far the leader gets of `motion` among the field's obstacles.
+    engine::Vec3 Walk(const engine::Vec3& motion);
 
     framework::GetChild<BodyRope> _bodyRope;
     framework::GetChild<CrowdController> _crowdController;

@@ -38,6 +38,9 @@ FirstCharacter* RopeHandler::AttachedCharacter() const {
 game::RopeHead* RopeHandler::Head() const {
     return RopeHead.Get();
 }
+rope::Rope* RopeHandler::SimulatedRope() const {
+    return Rope.Get();
+}
 
 void RopeHandler::ChangeLength(float length) {
     if (Cursor)

@@ -34,6 +34,8 @@ public:
 
     FirstCharacter* AttachedCharacter() const;
     game::RopeHead* Head() const;
+    // The simulated rope itself.
+    rope::Rope* SimulatedRope() const;
 
 protected:
     RopeHandler() = default;

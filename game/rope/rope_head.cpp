@@ -56,6 +56,7 @@ float AllyRopeHead::_maxZPos() const {
 
 void AllyRopeHead::Move() {
     if (!EnabledMove() || !Camera || !Rigidbody) return;
+    const game::RopeHandler* handler = RopeHandler.Get();
     const engine::Vec3 head = transform().Position();
     const engine::Vec2 pointer = input().PointerPosition();
     // The pointer projected onto the field: the horizontal plane through the head. (The plane facing the camera
@@ -72,8 +73,10 @@ void AllyRopeHead::Move() {
     if (_targetPos.z > _maxZPos() - 2.0f) _targetPos.z = _maxZPos() - 2.0f;
     const float speed = Configs && Configs->GeneralConfigs ? Configs->GeneralConfigs->RopeHeadSpeed : 50.0f;
     // Scaled by the fixed step, applied once per rendered frame.
-    const engine::Vec3 p =
-        engine::MoveTowards(Rigidbody->Position(), _targetPos, speed * time().fixedDeltaTime);
+    engine::Vec3 p = engine::MoveTowards(Rigidbody->Position(), _targetPos, speed * time().fixedDeltaTime);
+    // The head does not go into the field's obstacles (posts, walls, rails): it stops at them and slides along.
+    if (const rope::Rope* line = handler ? handler->SimulatedRope() : nullptr)
+        p = line->ReachableEndPosition(Rigidbody->Position(), p);
     _targetPos = p;
     Rigidbody->MovePosition(p);
 }

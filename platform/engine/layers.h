@@ -8,6 +8,13 @@
 
 namespace haul::engine {
 
+// A set of layers, one bit per layer; content writes it as a list of layer names.
+struct LayerMask {
+    uint32_t bits = 0;
+    bool Contains(int layer) const { return layer >= 0 && layer < 32 && (bits >> layer & 1u); }
+    friend bool operator==(const LayerMask&, const LayerMask&) = default;
+};
+
 class Layers {
 public:
     static constexpr int kCount = 32;

@@ -32,8 +32,9 @@ float BoxLocalSdf(const Vec3& h, const Vec3& l) {
     return outside + inside;
 }
 
-// Contact between a sphere (c, r) and `shape`, with the normal from the shape towards the sphere.
-bool SphereAgainst(const WorldShape& shape, const Vec3& c, float r, Contact* contact) {
+}  // namespace
+
+bool SphereContact(const WorldShape& shape, const Vec3& c, float r, Contact* contact) {
     Vec3 from(0);  // nearest point of the shape's core (centre, segment) for the round shapes
     float coreRadius = 0;
     switch (shape.kind) {
@@ -90,6 +91,8 @@ bool SphereAgainst(const WorldShape& shape, const Vec3& c, float r, Contact* con
     }
     return true;
 }
+
+namespace {
 
 // Squared distance from the segment l0-l1 to the box [-h, h], both in the box's frame, and the segment's
 // parameter where it is smallest. Outside the box the squared distance is a sum of per-axis squares, each a
@@ -160,7 +163,7 @@ bool CapsuleAgainstBox(const WorldShape& box, const WorldShape& capsule, Contact
     if (gap2 > capsule.radius * capsule.radius) return false;
     if (!contact) return true;
     if (gap2 > 0)
-        return SphereAgainst(box, capsule.p0 + (capsule.p1 - capsule.p0) * t, capsule.radius, contact);
+        return SphereContact(box, capsule.p0 + (capsule.p1 - capsule.p0) * t, capsule.radius, contact);
     const Vec3 s0 = capsule.p0 - box.center, s1 = capsule.p1 - box.center;
     const Vec3 segment = capsule.p1 - capsule.p0;
     float best = kInf;
@@ -453,9 +456,9 @@ void ClosestPointsOfSegments(const Vec3& p0, const Vec3& p1, const Vec3& q0, con
 }
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b, Contact* contact) {
-    if (b.kind == ShapeKind::Sphere) return SphereAgainst(a, b.center, b.radius, contact);
+    if (b.kind == ShapeKind::Sphere) return SphereContact(a, b.center, b.radius, contact);
     if (a.kind == ShapeKind::Sphere) {
-        bool hit = SphereAgainst(b, a.center, a.radius, contact);
+        bool hit = SphereContact(b, a.center, a.radius, contact);
         if (hit && contact) contact->normal = -contact->normal;
         return hit;
     }
@@ -464,7 +467,7 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b, Contact* contact) {
         ClosestPointsOfSegments(a.p0, a.p1, b.p0, b.p1, s, t);
         Vec3 pa = a.p0 + (a.p1 - a.p0) * s;
         Vec3 pb = b.p0 + (b.p1 - b.p0) * t;
-        return SphereAgainst(WorldShape::Sphere(pa, a.radius), pb, b.radius, contact);
+        return SphereContact(WorldShape::Sphere(pa, a.radius), pb, b.radius, contact);
     }
     if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Capsule) return CapsuleAgainstBox(a, b, contact);
     if (a.kind == ShapeKind::Capsule && b.kind == ShapeKind::Box) {
@@ -473,6 +476,27 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b, Contact* contact) {
         return hit;
     }
     return BoxBox(a, b, contact);
+}
+
+float ClosestOnSegmentTo(const WorldShape& shape, const Vec3& a, const Vec3& b) {
+    switch (shape.kind) {
+        case ShapeKind::Sphere: {
+            const Vec3 d = b - a;
+            const float len2 = glm::dot(d, d);
+            return len2 > kTiny ? std::clamp(glm::dot(shape.center - a, d) / len2, 0.0f, 1.0f) : 0.0f;
+        }
+        case ShapeKind::Capsule: {
+            float s, t;
+            ClosestPointsOfSegments(a, b, shape.p0, shape.p1, s, t);
+            return s;
+        }
+        case ShapeKind::Box: {
+            float t;
+            SegmentBoxDistanceSq(shape.halfExtents, ToBoxLocal(shape, a), ToBoxLocal(shape, b), t);
+            return t;
+        }
+    }
+    return 0;
 }
 
 Vec3 ClosestPointOn(const WorldShape& shape, const Vec3& p) {

@@ -61,6 +61,14 @@ Aabb BoundsOf(const WorldShape& shape);
 // Whether the shapes overlap or touch; fills `contact` when they do.
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b, Contact* contact = nullptr);
 
+// Whether a sphere at `center` of `radius` overlaps or touches `shape`; the contact's normal points from the
+// shape towards the sphere (the way out for the sphere), also when its centre is inside.
+bool SphereContact(const WorldShape& shape, const Vec3& center, float radius, Contact* contact = nullptr);
+
+// The parameter (0 at a, 1 at b) of the point of the segment a-b nearest to `shape` (for a segment that runs
+// into the shape, a point inside it).
+float ClosestOnSegmentTo(const WorldShape& shape, const Vec3& a, const Vec3& b);
+
 // The point of the shape (surface or inside) nearest to `p`; `p` itself when it is inside.
 Vec3 ClosestPointOn(const WorldShape& shape, const Vec3& p);
 

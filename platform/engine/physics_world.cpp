@@ -74,6 +74,8 @@ void PhysicsWorld::Clear() {
         set->slots.clear();
         set->dirty = true;
     }
+    _unsynced.clear();
+    _bodiesChanged = false;
     _triggerPairs.clear();
     _solidPairs.clear();
     _touching.clear();
@@ -94,6 +96,8 @@ void PhysicsWorld::Add(Collider& collider) {
     entry.collider = &collider;
     entry.serial = collider._serial;
     _colliders.push_back(entry);
+    // Code that adds a collider sets its size afterwards: the next query or step reads it.
+    _unsynced.push_back(&collider);
     _static.dirty = _moving.dirty = true;
 }
 
@@ -107,6 +111,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     }
     _colliders.pop_back();
     collider._world = nullptr;
+    std::erase(_unsynced, &collider);
     _static.dirty = _moving.dirty = true;  // slots moved
     // It leaves its contacts at once: coming back later is a new start.
     std::erase_if(_touching, [serial](uint64_t key) {
@@ -119,6 +124,7 @@ void PhysicsWorld::Add(RigidBody& body) {
     body._world = this;
     body._slot = static_cast<uint32_t>(_bodies.size());
     _bodies.push_back(&body);
+    _bodiesChanged = true;
     const uint32_t index = body.object().Handle().index;
     if (index >= _bodyByObject.size()) _bodyByObject.resize(index + 1, nullptr);
     if (!_bodyByObject[index]) _bodyByObject[index] = &body;
@@ -133,6 +139,7 @@ void PhysicsWorld::Remove(RigidBody& body) {
     }
     _bodies.pop_back();
     body._world = nullptr;
+    _bodiesChanged = true;
     const uint32_t index = body.object().Handle().index;
     if (index < _bodyByObject.size() && _bodyByObject[index] == &body) {
         _bodyByObject[index] = nullptr;
@@ -214,31 +221,62 @@ void PhysicsWorld::IntegrateBodies(float dt) {
     }
 }
 
+void PhysicsWorld::SyncEntry(ColliderEntry& e) const {
+    const Collider& c = *e.collider;
+    e.shape = c.ComputeWorldShape();
+    const Aabb box = BoundsOf(e.shape);
+    e.body = FindAttachedBody(c);
+    e.bodySlot = e.body ? e.body->_slot : kNoBody;
+    const bool isStatic = e.body == nullptr;
+    if (isStatic != e.isStatic) {
+        _static.dirty = _moving.dirty = true;
+    } else if (!(box == e.box)) {
+        (isStatic ? _static : _moving).dirty = true;
+    }
+    e.isStatic = isStatic;
+    e.box = box;
+    const int layer = c.object().Layer();
+    e.layerBit = layer >= 0 && layer < Layers::kCount ? 1u << layer : 0u;
+    e.trigger = c.IsTrigger;
+}
+
 void PhysicsWorld::SyncColliders() const {
     _boxes.resize(_colliders.size());
     for (size_t i = 0; i < _colliders.size(); ++i) {
-        ColliderEntry& e = _colliders[i];
-        const Collider& c = *e.collider;
-        e.shape = c.ComputeWorldShape();
-        const Aabb box = BoundsOf(e.shape);
-        e.body = FindAttachedBody(c);
-        e.bodySlot = e.body ? e.body->_slot : kNoBody;
-        const bool isStatic = e.body == nullptr;
-        if (isStatic != e.isStatic) {
-            _static.dirty = _moving.dirty = true;
-        } else if (!(box == e.box)) {
-            (isStatic ? _static : _moving).dirty = true;
-        }
-        e.isStatic = isStatic;
-        e.box = box;
-        _boxes[i] = box;
-        const int layer = c.object().Layer();
-        e.layerBit = layer >= 0 && layer < Layers::kCount ? 1u << layer : 0u;
-        e.trigger = c.IsTrigger;
+        SyncEntry(_colliders[i]);
+        _boxes[i] = _colliders[i].box;
     }
+    _bodiesChanged = false;
+    _unsynced.clear();
     if (_pairSearch != PairSearch::Grid) return;  // the grids catch up when they are used again
     if (_static.dirty) RebuildGrid(_static, true);
     if (_moving.dirty) RebuildGrid(_moving, false);
+}
+
+void PhysicsWorld::PrepareQuery() const {
+    if (_bodiesChanged) {
+        SyncColliders();
+        return;
+    }
+    for (Collider* c : _unsynced) {
+        SyncEntry(_colliders[c->_slot]);
+        if (c->_slot < _boxes.size()) _boxes[c->_slot] = _colliders[c->_slot].box;
+    }
+    _unsynced.clear();
+    if (_pairSearch != PairSearch::Grid) return;
+    if (_static.dirty) RebuildGrid(_static, true);
+    if (_moving.dirty) RebuildGrid(_moving, false);
+}
+
+template <class F>
+void PhysicsWorld::ForEachInBox(const Aabb& box, F&& visit) const {
+    if (_pairSearch == PairSearch::Grid) {
+        _static.grid.Query(box, [&](uint32_t id) { visit(_static.slots[id]); });
+        _moving.grid.Query(box, [&](uint32_t id) { visit(_moving.slots[id]); });
+    } else {
+        for (uint32_t slot = 0; slot < _colliders.size(); ++slot)
+            if (_colliders[slot].box.Overlaps(box)) visit(slot);
+    }
 }
 
 void PhysicsWorld::RebuildGrid(GridSet& set, bool statics) const {
@@ -440,7 +478,7 @@ bool PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, Raycast
     const Vec3 origin = ray.origin;
     const Vec3 direction = ray.direction / length;
     if (!std::isfinite(origin.x + origin.y + origin.z)) return false;
-    SyncColliders();
+    PrepareQuery();
     float best = kInf;
     uint32_t bestSlot = kNoBody;
     CastHit bestHit;
@@ -484,28 +522,77 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, ui
     std::vector<Collider*> out;
     if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(center.x + center.y + center.z))
         return out;
-    SyncColliders();
+    PrepareQuery();
     const WorldShape sphere = WorldShape::Sphere(center, radius);
     const Aabb box = BoundsOf(sphere);
     std::vector<uint32_t> found;
-    auto visit = [&](uint32_t slot) {
+    ForEachInBox(box, [&](uint32_t slot) {
         const ColliderEntry& e = _colliders[slot];
         if (Queryable(e, layerMask) && e.box.Overlaps(box) && ShapesOverlap(sphere, e.shape))
             found.push_back(slot);
-    };
-    if (_pairSearch == PairSearch::Grid) {
-        _static.grid.Query(box, [&](uint32_t id) { visit(_static.slots[id]); });
-        _moving.grid.Query(box, [&](uint32_t id) { visit(_moving.slots[id]); });
-    } else {
-        for (uint32_t slot = 0; slot < _colliders.size(); ++slot)
-            visit(slot);
-    }
+    });
     std::sort(found.begin(), found.end(),
               [this](uint32_t a, uint32_t b) { return _colliders[a].serial < _colliders[b].serial; });
     out.reserve(found.size());
     for (uint32_t slot : found)
         out.push_back(_colliders[slot].collider);
     return out;
+}
+
+void PhysicsWorld::CollectSolidShapes(const Aabb& box, uint32_t layerMask, std::vector<WorldShape>& out,
+                                      const RigidBody* except) const {
+    if (!box.IsFinite()) return;
+    PrepareQuery();
+    std::vector<uint32_t> found;
+    ForEachInBox(box, [&](uint32_t slot) {
+        const ColliderEntry& e = _colliders[slot];
+        if (!e.trigger && (e.layerBit & layerMask) && (!except || e.body != except) && e.box.Overlaps(box))
+            found.push_back(slot);
+    });
+    std::sort(found.begin(), found.end(),
+              [this](uint32_t a, uint32_t b) { return _colliders[a].serial < _colliders[b].serial; });
+    for (uint32_t slot : found)
+        out.push_back(_colliders[slot].shape);
+}
+
+Vec3 PhysicsWorld::SlideMove(const WorldShape& shape, const Vec3& motion, uint32_t layerMask, bool horizontal,
+                             const RigidBody* except) const {
+    const float distance = glm::length(motion);
+    if (!(distance > 0) || !std::isfinite(distance)) return Vec3(0);
+    // Steps of at most half the shape's thickness: a step can then never carry the shape past an obstacle.
+    const float thickness =
+        shape.kind == ShapeKind::Box
+            ? std::min(shape.halfExtents.x, std::min(shape.halfExtents.y, shape.halfExtents.z))
+            : shape.radius;
+    const float stepLength = std::max(0.5f * thickness, 0.01f);
+    const int steps = std::min(1000, static_cast<int>(std::ceil(distance / stepLength)));
+    const Aabb start = BoundsOf(shape);
+    const Aabb reach{glm::min(start.min, start.min + motion), glm::max(start.max, start.max + motion)};
+    thread_local std::vector<WorldShape> obstacles;
+    obstacles.clear();
+    CollectSolidShapes(reach, layerMask, obstacles, except);
+    Vec3 moved(0);
+    if (obstacles.empty()) return motion;
+    const Vec3 step = motion / static_cast<float>(steps);
+    constexpr int kPushRounds = 4;
+    for (int i = 0; i < steps; ++i) {
+        moved += step;
+        for (int round = 0; round < kPushRounds; ++round) {
+            bool pushed = false;
+            for (const WorldShape& obstacle : obstacles) {
+                Contact contact;
+                if (!ShapesOverlap(shape.Translated(moved), obstacle, &contact) || contact.depth <= 0)
+                    continue;
+                // The normal points from the moving shape into the obstacle.
+                Vec3 push = -contact.normal * contact.depth;
+                if (horizontal) push.y = 0;
+                moved += push;
+                pushed = pushed || glm::dot(push, push) > 1e-12f;
+            }
+            if (!pushed) break;
+        }
+    }
+    return moved;
 }
 
 // --- registration

@@ -17,10 +17,12 @@
 // the world since the step (a callback that switches a collider off or deactivates an object stops the
 // contacts still waiting for it).
 //
-// Queries (Raycast, SphereCast, OverlapSphere) read the colliders' transforms as they are at the moment of
-// the query (each query first brings every collider up to date, one pass over them), and hit triggers unless
-// QueriesHitTriggers is false. A cast that starts inside a collider (a sphere cast: overlapping it) does not
-// report that collider, so a ray from inside an object's own collider finds what lies beyond.
+// Colliders are brought up to date with their transforms once per step, not once per query: queries
+// (Raycast, SphereCast, OverlapSphere, CollectSolidShapes, SlideMove) see each collider where the last step
+// left it, or where it was when it entered the world since; SyncTransforms() brings them up to date by hand.
+// Queries take their candidates from the broadphase and hit triggers unless QueriesHitTriggers is false. A
+// cast that starts inside a collider (a sphere cast: overlapping it) does not report that collider, so a ray
+// from inside an object's own collider finds what lies beyond.
 
 #include <cstdint>
 #include <vector>
@@ -78,6 +80,19 @@ public:
                     uint32_t layerMask = Layers::kDefaultRaycastLayers) const;
     // The colliders that overlap or touch the sphere, in the order they entered the world.
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers) const;
+    // Appends the shapes of the solid (non-trigger) colliders on `layerMask` whose bounds overlap `box`, in
+    // the order they entered the world; the colliders of `except` are left out.
+    void CollectSolidShapes(const Aabb& box, uint32_t layerMask, std::vector<WorldShape>& out,
+                            const RigidBody* except = nullptr) const;
+    // Where `shape` gets to when it is moved by `motion` among the solid colliders on `layerMask`: the
+    // colliders stop it at their surface and it slides along them (the move is cut into steps short enough
+    // that nothing is passed through). Returns the displacement it made. `horizontal`: contacts push only
+    // sideways, so a shape moving over the ground keeps its height.
+    Vec3 SlideMove(const WorldShape& shape, const Vec3& motion, uint32_t layerMask, bool horizontal = false,
+                   const RigidBody* except = nullptr) const;
+
+    // Brings every collider up to date with its transform now (Step does it at each step).
+    void SyncTransforms() { SyncColliders(); }
 
     size_t ColliderCount() const { return _colliders.size(); }
     size_t BodyCount() const { return _bodies.size(); }
@@ -125,6 +140,12 @@ private:
     void IntegrateBodies(float dt);
     // Brings the colliders' shapes, bodies and flags up to date with the scene, and the grid with them.
     void SyncColliders() const;
+    void SyncEntry(ColliderEntry& entry) const;
+    // What a query needs before it reads the colliders: the grids rebuilt where colliders came or went, and
+    // every entry refreshed when bodies came or went (their colliders change owners).
+    void PrepareQuery() const;
+    template <class F>
+    void ForEachInBox(const Aabb& box, F&& visit) const;
     void FindCandidatePairs();
     void SolveContacts();
     void UpdateTriggerContacts();
@@ -143,6 +164,8 @@ private:
     std::vector<RigidBody*> _bodyByObject;  // by the object's handle slot
     std::vector<BodyStep> _bodySteps;       // per body, during Step
     mutable std::vector<ColliderEntry> _colliders;
+    mutable bool _bodiesChanged = false;       // since the last sync
+    mutable std::vector<Collider*> _unsynced;  // entered the world since the last sync
     // Colliders without a body never touch each other, so they live in a grid of their own that is rebuilt
     // only when one of them changes; the colliders of bodies are in a second grid, rebuilt when any of them
     // moved. Pairs are the moving grid's own pairs plus each moving collider's query of the static grid.

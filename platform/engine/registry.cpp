@@ -1,5 +1,6 @@
 #include "platform/engine/registry.h"
 
+#include "platform/engine/layers.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene.h"
 
@@ -121,6 +122,18 @@ Ref<SceneObject> FieldTraits<Ref<SceneObject>>::Parse(const nlohmann::json& v, c
     if (v.is_null()) return nullptr;
     if (!v.is_string()) ctx.Fail("expected a reference \"@Path\", got " + JsonKind(v));
     return Ref<SceneObject>(ctx.ResolveObject(v.get<std::string>()));
+}
+
+LayerMask FieldTraits<LayerMask>::Parse(const nlohmann::json& v, const LoadContext& ctx) {
+    if (!v.is_array()) ctx.Fail("expected a list of layer names, got " + JsonKind(v));
+    LayerMask mask;
+    for (const auto& name : v) {
+        if (!name.is_string()) ctx.Fail("expected a layer name, got " + JsonKind(name));
+        const int layer = ctx.layers ? ctx.layers->NameToLayer(name.get<std::string>()) : -1;
+        if (layer < 0) ctx.Fail("unknown layer \"" + name.get<std::string>() + "\"");
+        mask.bits |= 1u << layer;
+    }
+    return mask;
 }
 
 EventList FieldTraits<EventList>::Parse(const nlohmann::json& v, const LoadContext& ctx) {

@@ -33,6 +33,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/content_error.h"
 #include "platform/engine/delegate.h"
+#include "platform/engine/layers.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/scene_object.h"
@@ -230,6 +231,11 @@ struct FieldTraits<std::map<std::string, V>> {
             out[it.key()] = FieldTraits<V>::Parse(it.value(), ctx);
         return out;
     }
+};
+
+template <>
+struct FieldTraits<LayerMask> {
+    static LayerMask Parse(const nlohmann::json& v, const LoadContext& ctx);
 };
 
 template <>

@@ -1,8 +1,11 @@
 #include "platform/rope/rope.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/mesh_renderer.h"
+#include "platform/engine/physics_world.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/time.h"
 
@@ -29,7 +32,47 @@ RopeSettings Rope::CurrentSettings() const {
     s.GroundHeight = GroundHeight;
     s.GroundFriction = GroundFriction;
     s.MaxSpeed = MaxSpeed;
+    s.Radius = Radius;
+    s.EndRadius = EndRadius;
+    s.ObstacleFriction = ObstacleFriction;
     return s;
+}
+
+float Rope::EndCollisionRadius() const {
+    const float r = EndRadius > 0 ? EndRadius : Radius;
+    return std::isfinite(r) && r > 0 ? r : 0.0f;
+}
+
+Vec3 Rope::ReachableEndPosition(const Vec3& from, const Vec3& to) const {
+    if (!CollisionLayers.bits) return to;
+    const engine::WorldShape end = engine::WorldShape::Sphere(from, EndCollisionRadius());
+    return from + engine().physics().SlideMove(end, to - from, CollisionLayers.bits, false, Body());
+}
+
+void Rope::GatherObstacles(float dt) {
+    _obstacles.clear();
+    if (CollisionLayers.bits) {
+        // Everything the rope may reach before the next step: where it lies, grown by the farthest any particle
+        // can get in one step.
+        const std::vector<Vec3>& points = _solver.Positions();
+        Vec3 lo = points.front(), hi = lo;
+        for (const Vec3& p : points) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        float pinMove = 0;
+        if (engine::RigidBody* body = Body())
+            pinMove = glm::length(body->transform().Position() - points.back());
+        if (engine::Transform* anchor = AnchorTransform())
+            pinMove = std::max(pinMove, glm::length(anchor->Position() - points.front()));
+        const float margin = std::max(0.0f, MaxSpeed) * dt + pinMove +
+                             RopeSolver::kMaxSegmentShare * _solver.Settings().SegmentLength +
+                             std::max(Radius, EndCollisionRadius());
+        const engine::Aabb reach{lo - Vec3(margin), hi + Vec3(margin)};
+        if (reach.IsFinite())
+            engine().physics().CollectSolidShapes(reach, CollisionLayers.bits, _obstacles, Body());
+    }
+    if (!_obstacles.empty() || _solver.ObstacleCount() != 0) _solver.SetObstacles(_obstacles);
 }
 
 engine::Transform* Rope::AnchorTransform() const {
@@ -105,6 +148,7 @@ void Rope::Step(float dt) {
     _solver.SetSettings(CurrentSettings());
     FollowPins();
     CoupleBodyBeforeStep();
+    GatherObstacles(dt);
     _solver.Step(dt);
     CoupleBodyAfterStep(dt);
 }

@@ -7,6 +7,11 @@
 // body's position); while it is not, the rope drives the body (the body is put where the end particle is,
 // with its velocity), so a shortening rope drags the body back towards the anchor.
 //
+// The rope meets the scene's solid (non-trigger) colliders on `CollisionLayers`: before each step it takes the
+// ones near it from the physics world, as they were at the last step, and stays out of them (see
+// RopeSolver). ReachableEndPosition tells how far the end can be carried among them, for whoever moves a
+// kinematic end.
+//
 // The rope steps in OnPhysicsStep, before the physics world moves the bodies. When its object carries a
 // TubeRenderer, the rope writes its points into it every frame.
 //
@@ -15,7 +20,9 @@
 #include <vector>
 
 #include "platform/engine/behaviour.h"
+#include "platform/engine/layers.h"
 #include "platform/engine/math.h"
+#include "platform/engine/physics_shapes.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/rigid_body.h"
 #include "platform/engine/transform.h"
@@ -39,6 +46,11 @@ public:
     float GroundHeight = 0;
     float GroundFriction = 5.0f;  // share of the sliding speed lost per second on the ground
     float MaxSpeed = 150;
+    // Solid colliders on these layers are obstacles; none: the rope passes through everything.
+    engine::LayerMask CollisionLayers;
+    float Radius = 0.1f;            // of the rope against obstacles
+    float EndRadius = 0;            // of the end (the end body) against obstacles; 0 or less: Radius
+    float ObstacleFriction = 5.0f;  // share of the sliding speed lost per second against an obstacle
 
     template <class B>
     static void Reflect(B& type) {
@@ -52,7 +64,11 @@ public:
             .Field("CollideWithGround", &Rope::CollideWithGround)
             .Field("GroundHeight", &Rope::GroundHeight)
             .Field("GroundFriction", &Rope::GroundFriction)
-            .Field("MaxSpeed", &Rope::MaxSpeed);
+            .Field("MaxSpeed", &Rope::MaxSpeed)
+            .Field("CollisionLayers", &Rope::CollisionLayers)
+            .Field("Radius", &Rope::Radius)
+            .Field("EndRadius", &Rope::EndRadius)
+            .Field("ObstacleFriction", &Rope::ObstacleFriction);
     }
 
     float RestLength() const { return _solver.RestLength(); }
@@ -70,6 +86,10 @@ public:
     const std::vector<engine::Vec3>& Points() const { return _solver.Positions(); }
     size_t ParticleCount() const { return _solver.ParticleCount(); }
     const RopeSolver& Solver() const { return _solver; }
+
+    // Where the end gets when it is carried from `from` towards `to` among the rope's obstacles: it stops at
+    // their surface and slides along them. `to` itself when the rope has no obstacle layers.
+    engine::Vec3 ReachableEndPosition(const engine::Vec3& from, const engine::Vec3& to) const;
 
     // Lays the rope out anew from the fields (anchor, end body, length, settings).
     void Rebuild();
@@ -91,8 +111,12 @@ private:
     void CoupleBodyBeforeStep();
     void CoupleBodyAfterStep(float dt);
     void WriteTube();
+    float EndCollisionRadius() const;
+    // Hands the solver the obstacles it may meet during the coming step of `dt`.
+    void GatherObstacles(float dt);
 
     RopeSolver _solver;
+    std::vector<engine::WorldShape> _obstacles;
     engine::Vec3 _lastAnchor{0};
     bool _built = false;
 };

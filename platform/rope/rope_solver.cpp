@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace haul::rope {
 
@@ -104,6 +105,7 @@ void RopeSolver::Build(const Vec3& anchor, const Vec3& end, float restLength) {
     }
     _anchorFrom = _anchorTarget = anchor;
     _endFrom = _endAtLastStep = _endTarget = target;
+    _candidatesValid = false;
     RefreshWeights();
 }
 
@@ -138,6 +140,10 @@ void RopeSolver::InsertAtCursor(float cursorRest) {
     InsertAt(_points, 1, Vec3(0));
     Place(1, pos, prev);
     InsertAt(_rest, 1, s);
+    // The new particle was last outside where the stretch it came from was.
+    if (_collidedAt.size() + 1 == _pos.size()) InsertAt(_collidedAt, 1, _pos[1]);
+    if (_touching.size() + 1 == _pos.size()) InsertAt(_touching, 1, uint8_t{0});
+    _candidatesValid = false;
 }
 
 void RopeSolver::RemoveAtCursor() {
@@ -145,6 +151,9 @@ void RopeSolver::RemoveAtCursor() {
     EraseAt(_prev, 1);
     EraseAt(_points, 1);
     EraseAt(_rest, 1);
+    if (_collidedAt.size() == _pos.size() + 1) EraseAt(_collidedAt, 1);
+    if (_touching.size() == _pos.size() + 1) EraseAt(_touching, 1);
+    _candidatesValid = false;
 }
 
 void RopeSolver::RefreshWeights() {
@@ -189,10 +198,22 @@ float RopeSolver::PathLength() const {
 //   constraints
 //     hold), so a slack or sagging rope reads about D / L < 1;
 //   - a straight rope at its rest length reads exactly L; the two cases meet there, so strain is continuous.
+//
+// Around obstacles the end is no further from the anchor than the rope's way round them: the span is then
+// measured along the particles that rest against an obstacle, anchor to end, so a rope wrapped round a post
+// reads as taut, not as slack by the length of its detour.
 float RopeSolver::MeasuredLength() const {
     if (_points.size() < 2) return 0;
     const float path = PathLength();
-    const float span = glm::length(_points.back() - _points.front());
+    float span = 0;
+    Vec3 from = _points.front();
+    if (_touching.size() == _points.size())
+        for (size_t i = 1; i + 1 < _points.size(); ++i)
+            if (_touching[i]) {
+                span += glm::length(_points[i] - from);
+                from = _points[i];
+            }
+    span += glm::length(_points.back() - from);
     const float slack = std::max(0.0f, _restLength - span);
     return std::max(0.0f, path - slack);
 }
@@ -231,24 +252,6 @@ Vec3 RopeSolver::EndVelocity(float dt) const {
     return (_points.back() - _endFrom) / dt;
 }
 
-// [SECTION] Stepping
-
-void RopeSolver::Step(float dt) {
-    if (_pos.size() < 2 || !(dt > 0) || !std::isfinite(dt)) return;
-    const int sweeps = std::clamp(_settings.Iterations, 1, kMostIterations);
-    const int steps = (sweeps + 1) / 2;
-    const float h = dt / static_cast<float>(steps);
-    _endFrom = _endAtLastStep;
-    for (int k = 0; k < steps; ++k) {
-        Integrate(h, static_cast<float>(k + 1) / static_cast<float>(steps), 1.0f / static_cast<float>(steps));
-        Sweep(true);
-        if (2 * k + 1 < sweeps) Sweep(false);
-    }
-    _anchorFrom = _anchorTarget;
-    RefreshPoints();
-    _endAtLastStep = _points.back();
-}
-
 namespace {
 
 // Four floats in one vector register (the compilers' vector extension: SSE on x86, NEON on ARM); lane 3
@@ -276,12 +279,294 @@ Lane4 Splat(const Vec3& v) {
 
 }  // namespace
 
-void RopeSolver::Integrate(float h, float progress, float portion) {
+// [SECTION] Obstacles
+
+namespace {
+
+bool SameShape(const engine::WorldShape& a, const engine::WorldShape& b) {
+    return a.kind == b.kind && a.center == b.center && a.axes == b.axes && a.halfExtents == b.halfExtents &&
+           a.p0 == b.p0 && a.p1 == b.p1 && a.radius == b.radius;
+}
+
+// How far a particle may get from where its candidate obstacles were found before they are looked for again.
+constexpr float kCandidateReach = 0.25f;
+
+}  // namespace
+
+void RopeSolver::SetObstacles(const std::vector<engine::WorldShape>& shapes) {
+    const size_t count = std::min<size_t>(shapes.size(), std::numeric_limits<uint16_t>::max());
+    // The same obstacles step after step (a rope lying among posts): the particles keep their candidates.
+    if (count == _obstacles.size()) {
+        bool same = true;
+        for (size_t i = 0; i < count && same; ++i)
+            same = SameShape(shapes[i], _obstacles[i].shape);
+        if (same) return;
+    }
+    _obstacles.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const engine::WorldShape& shape = shapes[i];
+        const engine::Aabb box = engine::BoundsOf(shape);
+        if (!box.IsFinite()) continue;
+        Obstacle o{shape, box};
+        if (shape.kind == engine::ShapeKind::Box) {
+            o.halfThickness = std::min({shape.halfExtents.x, shape.halfExtents.y, shape.halfExtents.z});
+        } else {
+            o.halfThickness = shape.radius;
+            // A sphere is a capsule whose ends meet.
+            o.axis = shape.kind == engine::ShapeKind::Capsule ? shape.p1 - shape.p0 : Vec3(0);
+            const float length2 = glm::dot(o.axis, o.axis);
+            o.inverseLength2 = length2 > 1e-12f ? 1.0f / length2 : 0.0f;
+            o.base = shape.kind == engine::ShapeKind::Capsule ? shape.p0 : shape.center;
+            // A capsule standing straight up, base below: a post.
+            o.upright =
+                shape.kind == engine::ShapeKind::Capsule && o.axis.y > 0 && o.axis.x == 0 && o.axis.z == 0;
+        }
+        o.halfThickness = std::max(0.0f, o.halfThickness);
+        _obstacles.push_back(o);
+    }
+    _obstacleBoxes.clear();
+    for (const Obstacle& o : _obstacles)
+        _obstacleBoxes.push_back(o.box);
+    _candidatesValid = false;
+}
+
+float RopeSolver::SafeMovePerSmallStep() const {
+    float thinnest = INFINITY;
+    for (const Obstacle& o : _obstacles)
+        thinnest = std::min(thinnest, o.halfThickness);
+    const float radius = std::min(ParticleRadius(false), ParticleRadius(true));
+    // Half of the way to the middle of the thinnest shape: a particle pushed out afterwards always leaves by
+    // the side it came in.
+    return std::max(0.5f * (thinnest + radius), 0.01f);
+}
+
+void RopeSolver::FindContactCandidates(size_t i) {
+    Candidates& c = _candidates[i];
+    c.count = 0;
+    c.originA = _pos[i];
+    c.originB = _pos[i + 1];
+    if (_weight[i] <= 0 && _weight[i + 1] <= 0) return;
+    const float r = kCandidateReach + ParticleRadius(i + 2 == _pos.size());
+    const Vec3 a = Position(i), b = Position(i + 1);
+    const engine::Aabb around{glm::min(a, b) - Vec3(r), glm::max(a, b) + Vec3(r)};
+    for (size_t k = 0; k < _obstacleBoxes.size(); ++k) {
+        if (!_obstacleBoxes[k].Overlaps(around)) continue;
+        if (c.count == Candidates::kMost) {
+            c.count = Candidates::kAll;  // crowded: this segment tests every obstacle
+            return;
+        }
+        c.index[c.count++] = static_cast<uint16_t>(k);
+    }
+}
+
+bool RopeSolver::MovedFurtherThan(const std::vector<Slot>& from, float distance) const {
+    if (from.size() != _pos.size()) return true;
+    const float limit = distance * distance;
+    bool far = false;
+    for (size_t i = 1; i < _pos.size(); ++i) {
+        const Lane4 d = Load(_pos[i]) - Load(from[i]);
+        far |= _weight[i] > 0 && Dot3(d) > limit;
+    }
+    return far;
+}
+
+namespace {
+
+// How deep `q` lies inside `shape` grown by `r`, measured along the unit `normal` (outwards): how far q has
+// to move along the normal to be clear.
+float DepthAlong(const engine::WorldShape& shape, const Vec3& q, float r, const Vec3& normal) {
+    switch (shape.kind) {
+        case engine::ShapeKind::Box: {
+            float support = 0;
+            for (int k = 0; k < 3; ++k)
+                support += std::fabs(glm::dot(normal, shape.axes[k])) * shape.halfExtents[k];
+            return support + r - glm::dot(q - shape.center, normal);
+        }
+        case engine::ShapeKind::Sphere:
+            return shape.radius + r - glm::dot(q - shape.center, normal);
+        case engine::ShapeKind::Capsule:
+            return shape.radius + r -
+                   glm::dot(q - engine::ClosestPointOnSegment(shape.p0, shape.p1, q), normal);
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool RopeSolver::PushSegmentOut(size_t i, const Obstacle& o, float slide, bool far) {
+    const Vec3 a = Position(i), b = Position(i + 1);
+    const size_t n = _pos.size();
+    const float ra = ParticleRadius(false), rb = ParticleRadius(i + 2 == n);
+    float t;
+    Vec3 normal;
+    float depth;
+    if (o.upright && a.y >= o.base.y && b.y >= o.base.y && a.y <= o.base.y + o.axis.y &&
+        b.y <= o.base.y + o.axis.y) {
+        // A post with the segment beside its shaft: a circle on the ground plane. Most segments near a post
+        // do not touch it; the circle round the segment tells so at once.
+        const float dx = b.x - a.x, dz = b.z - a.z;
+        const float mx = (a.x + b.x) * 0.5f - o.base.x, mz = (a.z + b.z) * 0.5f - o.base.z;
+        const float around = o.shape.radius + std::max(ra, rb) + 0.5f * (std::fabs(dx) + std::fabs(dz));
+        if (mx * mx + mz * mz > around * around) return false;
+        const float len2 = dx * dx + dz * dz;
+        t = len2 > 1e-12f ? std::clamp(((o.base.x - a.x) * dx + (o.base.z - a.z) * dz) / len2, 0.0f, 1.0f)
+                          : 0.0f;
+        const float qx = a.x + dx * t - o.base.x, qz = a.z + dz * t - o.base.z;
+        const float reach2 = o.shape.radius + ra + (rb - ra) * t;
+        const float d2 = qx * qx + qz * qz;
+        if (!(d2 < reach2 * reach2)) return false;
+        const float dist = std::sqrt(d2);
+        normal = dist > 1e-6f ? Vec3(qx / dist, 0, qz / dist) : Vec3(1, 0, 0);
+        depth = reach2 - dist;
+    } else {
+        const float reach = std::max(ra, rb);
+        const Vec3 lo = glm::min(a, b) - Vec3(reach), hi = glm::max(a, b) + Vec3(reach);
+        if (hi.x < o.box.min.x || lo.x > o.box.max.x || hi.y < o.box.min.y || lo.y > o.box.max.y ||
+            hi.z < o.box.min.z || lo.z > o.box.max.z)
+            return false;
+        t = engine::ClosestOnSegmentTo(o.shape, a, b);
+        engine::Contact contact;
+        if (!engine::SphereContact(o.shape, a + (b - a) * t, ra + (rb - ra) * t, &contact) ||
+            !(contact.depth > 0))
+            return false;
+        normal = contact.normal;
+        depth = contact.depth;
+    }
+    const Vec3 q = a + (b - a) * t;
+    const float r = ra + (rb - ra) * t;
+    if (far && _collidedAt.size() == n) {
+        // Moved far since the last push: if the segment has gone past the middle of the shape, it goes back
+        // out the side it came in by, never on through.
+        const Vec3 pa(_collidedAt[i].x, _collidedAt[i].y, _collidedAt[i].z);
+        const Vec3 pb(_collidedAt[i + 1].x, _collidedAt[i + 1].y, _collidedAt[i + 1].z);
+        const Vec3 before = pa + (pb - pa) * engine::ClosestOnSegmentTo(o.shape, pa, pb);
+        engine::Contact side;
+        if (engine::SphereContact(o.shape, before, 1e4f, &side) && glm::dot(side.normal, normal) < 0) {
+            normal = side.normal;
+            depth = DepthAlong(o.shape, q, r, normal);
+            if (!(depth > 0)) return false;
+        }
+    }
+    // The segment's point q moves out by `depth`; its two ends share the move by their weights and by how
+    // near q is to each.
+    const float wa = _weight[i], wb = _weight[i + 1];
+    const float share = wa * (1 - t) * (1 - t) + wb * t * t;
+    if (!(share > 1e-9f)) return false;
+    const Vec3 push = normal * (depth / share);
+    auto move = [&](size_t k, const Vec3& by) {
+        if (_weight[k] <= 0) return;
+        Vec3 out = Position(k) + by;
+        out.y = std::max(out.y, _floor[k]);
+        // Friction: the sliding part of the particle's motion is damped, the part into the surface goes.
+        const Vec3 v = out - Previous(k);
+        const float into = glm::dot(v, normal);
+        const Vec3 previous = out - ((v - normal * into) * slide + normal * std::max(into, 0.0f));
+        _pos[k] = Slot{out.x, out.y, out.z, 0};
+        _prev[k] = Slot{previous.x, previous.y, previous.z, 0};
+    };
+    move(i, push * (wa * (1 - t)));
+    move(i + 1, push * (wb * t));
+    _touching[t < 0.5f ? i : i + 1] = 1;
+    return true;
+}
+
+void RopeSolver::Collide(float slide) {
+    const size_t n = _pos.size();
+    if (!_candidatesValid || _candidates.size() + 1 != n) {
+        _candidates.resize(n - 1);
+        for (size_t i = 0; i + 1 < n; ++i)
+            FindContactCandidates(i);
+        _candidatesValid = true;
+    }
+    const float limit = kCandidateReach * kCandidateReach;
+    const float safe2 = _safeMove * _safeMove;
+    const bool haveLast = _collidedAt.size() == n;
+    _touching.assign(n, 0);
+    _contacts.clear();
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (_weight[i] <= 0 && _weight[i + 1] <= 0) continue;
+        Candidates& c = _candidates[i];
+        // Gone beyond the reach its candidates were found for: look again from here.
+        if (Dot3(Load(_pos[i]) - Load(c.originA)) > limit ||
+            Dot3(Load(_pos[i + 1]) - Load(c.originB)) > limit)
+            FindContactCandidates(i);
+        if (c.count == 0) continue;
+        const bool far = haveLast && (Dot3(Load(_pos[i]) - Load(_collidedAt[i])) > safe2 ||
+                                      Dot3(Load(_pos[i + 1]) - Load(_collidedAt[i + 1])) > safe2);
+        auto push = [&](size_t k) {
+            if (PushSegmentOut(i, _obstacles[k], slide, far))
+                _contacts.push_back(Touch{static_cast<uint32_t>(i), static_cast<uint16_t>(k)});
+        };
+        if (c.count == Candidates::kAll) {
+            for (size_t k = 0; k < _obstacles.size(); ++k)
+                push(k);
+        } else {
+            for (uint8_t k = 0; k < c.count; ++k)
+                push(c.index[k]);
+        }
+    }
+    _touching.front() = _touching.back() = 0;  // the pins are in the measure anyway
+    _collidedAt.assign(_pos.begin(), _pos.end());
+}
+
+void RopeSolver::CollideTouching(float slide) {
+    const size_t segments = _pos.size() - 1;
+    for (const Touch& touch : _contacts)
+        if (touch.segment < segments && touch.obstacle < _obstacles.size())
+            PushSegmentOut(touch.segment, _obstacles[touch.obstacle], slide, false);
+}
+
+// [SECTION] Stepping
+
+void RopeSolver::Step(float dt) {
+    if (_pos.size() < 2 || !(dt > 0) || !std::isfinite(dt)) return;
+    const int sweeps = std::clamp(_settings.Iterations, 1, kMostIterations);
+    const int baseSteps = (sweeps + 1) / 2;
+    int steps = baseSteps;
+    _endFrom = _endAtLastStep;
+    float maxStep = std::max(0.0f, _settings.MaxSpeed) * dt / static_cast<float>(steps);
+    const bool obstacles = !_obstacles.empty();
+    float safe = INFINITY;
+    if (obstacles) {
+        safe = _safeMove = SafeMovePerSmallStep();
+        float pinMove = glm::length(_anchorTarget - _anchorFrom);
+        if (_endMode != EndMode::Free) pinMove = std::max(pinMove, glm::length(_endTarget - _endFrom));
+        if (!std::isfinite(pinMove)) pinMove = 0;
+        constexpr int kMostSmallSteps = 64;
+        steps = std::clamp(static_cast<int>(std::ceil(pinMove / safe)), baseSteps, kMostSmallSteps);
+        maxStep = std::min(std::max(0.0f, _settings.MaxSpeed) * dt / static_cast<float>(steps), safe);
+        if (_collidedAt.size() != _pos.size()) _collidedAt.assign(_pos.begin(), _pos.end());
+    }
+    const float h = dt / static_cast<float>(steps);
+    float sinceCollision = 0;
+    for (int k = 0; k < steps; ++k) {
+        Integrate(h, static_cast<float>(k + 1) / static_cast<float>(steps), 1.0f / static_cast<float>(steps),
+                  maxStep);
+        Sweep(true);
+        if (2 * k + 1 < sweeps || steps > baseSteps) Sweep(false);
+        sinceCollision += h;
+        // Out of the obstacles at the end of every step, and on the way wherever a particle has moved so far
+        // since the last push that it could be past an obstacle altogether: a push tells the side a segment
+        // came in by for as long as it has moved less than the obstacle is thick.
+        if (obstacles && (k + 1 == steps || MovedFurtherThan(_collidedAt, 3 * safe))) {
+            Collide(std::clamp(1.0f - _settings.ObstacleFriction * sinceCollision, 0.0f, 1.0f));
+            sinceCollision = 0;
+        } else if (obstacles) {
+            // In between, the segments that rest against an obstacle are kept out of it, so that the
+            // constraints never drag them deep in.
+            CollideTouching(1.0f);
+        }
+    }
+    _anchorFrom = _anchorTarget;
+    RefreshPoints();
+    _endAtLastStep = _points.back();
+}
+
+void RopeSolver::Integrate(float h, float progress, float portion, float maxStep) {
     const size_t n = _pos.size();
     const size_t last = n - 1;
     const float keep = std::clamp(1.0f - _settings.Damping * h, 0.0f, 1.0f);
     const float slide = std::clamp(1.0f - _settings.GroundFriction * h, 0.0f, 1.0f);
-    const float maxStep = std::max(0.0f, _settings.MaxSpeed) * h;
     const float maxStep2 = maxStep * maxStep;
     const Lane4 gravity = Splat(_settings.Gravity * (h * h));
     // The sweeps leave grounded particles exactly at the ground height; those slide with friction.
@@ -433,7 +718,7 @@ void RopeSolver::Sweep(bool inward) {
     const size_t segments = _rest.size();
     const SweepContext<Slot> ctx{_pos.data(), _weight.data(), _rest.data(), _pairShare.data(), _floor.data()};
     // Enough stretches to hide the latency of a projection, each long enough to be worth it.
-    const size_t count = std::clamp<size_t>(segments / 24, 1, kMaxStretches);
+    const size_t count = std::clamp<size_t>(segments / 6, 1, kMaxStretches);
     std::array<size_t, kMaxStretches + 1> bound{};
     for (size_t c = 0; c <= count; ++c)
         bound[c] = c * segments / count;

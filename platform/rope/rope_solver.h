@@ -12,6 +12,15 @@
 // once, interleaved, meeting at their ends on one sweep and parting from there on the next, so that a pull at
 // either end still crosses the whole rope within a few sweeps.
 //
+// Obstacles: the rope stays out of the solid shapes it is given (SetObstacles, before a step). Its particles are
+// spheres of `Radius` (the end one of `EndRadius`); each small step ends by pushing every particle that
+// entered a shape back out along the contact normal, and a particle in contact loses part of its sliding
+// speed, so a rope laid around a post stays around it while it shortens, and slides along a wall. Nothing
+// moves far enough within one small step to pass through a shape: where the pins move fast (a window frame
+// carrying the dragged end further than usual, a fast pull) the step is cut into more small steps, and a
+// particle's speed is held below what would carry it through the thinnest shape. Which shapes each particle
+// may meet is worked out once per step, so a rope among many obstacles tests only those near it.
+//
 // Particle 0 is the anchor and always pinned. The last particle is the free end: free, pinned to a target, or
 // "driven" (its predicted position comes from outside, e.g. a rigid body that the physics world integrated).
 // Rope is paid out and taken in at the cursor segment, the one between the anchor and particle 1, like a
@@ -20,10 +29,13 @@
 // target length, so every segment's rest length stays within [0.5, 1.5] x target however far the rope grows
 // or shrinks.
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/engine/physics_shapes.h"
 
 namespace haul::rope {
 
@@ -34,8 +46,11 @@ struct RopeSettings {
     float Damping = 1.0f;  // share of the velocity lost per second
     bool CollideWithGround = true;
     float GroundHeight = 0;
-    float GroundFriction = 5.0f;  // share of a particle's sliding speed lost per second on the ground
-    float MaxSpeed = 150;         // no particle moves faster: a violent end never blows the rope up
+    float GroundFriction = 5.0f;    // share of a particle's sliding speed lost per second on the ground
+    float MaxSpeed = 150;           // no particle moves faster: a violent end never blows the rope up
+    float Radius = 0.1f;            // of every particle against obstacles
+    float EndRadius = 0;            // of the free end against obstacles; 0 or less: Radius
+    float ObstacleFriction = 5.0f;  // share of a particle's sliding speed lost per second against an obstacle
 };
 
 enum class EndMode {
@@ -80,6 +95,10 @@ public:
     // How strongly the end follows the constraints compared with an ordinary particle (1 / relative mass).
     void SetEndWeight(float weight);
 
+    // The solid shapes the rope stays out of from the next step on (world space); replaces the last set.
+    void SetObstacles(const std::vector<engine::WorldShape>& shapes);
+    size_t ObstacleCount() const { return _obstacles.size(); }
+
     // One fixed step of `dt` seconds.
     void Step(float dt);
 
@@ -98,6 +117,10 @@ private:
         float x, y, z, unused;
     };
 
+    float ParticleRadius(bool end) const {
+        const float r = end && _settings.EndRadius > 0 ? _settings.EndRadius : _settings.Radius;
+        return std::isfinite(r) && r > 0 ? r : 0.0f;
+    }
     engine::Vec3 Position(size_t i) const { return {_pos[i].x, _pos[i].y, _pos[i].z}; }
     engine::Vec3 Previous(size_t i) const { return {_prev[i].x, _prev[i].y, _prev[i].z}; }
     void Place(size_t i, const engine::Vec3& position, const engine::Vec3& previous);
@@ -107,8 +130,26 @@ private:
     void RefreshWeights();
     // One small step of h seconds, the `progress` share of the way through the fixed step, each small step
     // being `portion` of it.
-    void Integrate(float h, float progress, float portion);
+    void Integrate(float h, float progress, float portion, float maxStep);
     void Sweep(bool inward);
+    struct Obstacle;
+    // Which obstacles segment i (particles i and i + 1) may meet while its ends stay within a short reach of
+    // where they are now.
+    void FindContactCandidates(size_t i);
+    // Whether any simulated particle is further than `distance` from where it was in `from`.
+    bool MovedFurtherThan(const std::vector<Slot>& from, float distance) const;
+    // Pushes the segments out of the obstacles they entered, with friction (`slide`: the share of the
+    // sliding speed kept).
+    void Collide(float slide);
+    // `far`: an end has moved far enough since the last push for the segment to have passed the middle of
+    // an obstacle.
+    // Whether the segment touched the obstacle.
+    bool PushSegmentOut(size_t i, const Obstacle& obstacle, float slide, bool far);
+    // Pushes out again only the segments that touched an obstacle at the last full push.
+    void CollideTouching(float slide);
+    // The thinnest obstacle's half thickness, rope radius included: no particle may move further between
+    // two pushes.
+    float SafeMovePerSmallStep() const;
 
     RopeSettings _settings;
     std::vector<Slot> _pos, _prev;
@@ -123,6 +164,35 @@ private:
     engine::Vec3 _endAtLastStep{0}, _endTarget{0};  // likewise for a pinned or driven end
     engine::Vec3 _endFrom{0};                       // the end at the start of the last step
     float _endWeight = 1;
+
+    struct Obstacle {
+        engine::WorldShape shape;
+        engine::Aabb box;          // the shape's bounds
+        float halfThickness = 0;   // of its thinnest part
+        engine::Vec3 base{0};      // round shapes: the start of the core segment (a sphere's centre)
+        engine::Vec3 axis{0};      // and the segment (zero for a sphere)
+        float inverseLength2 = 0;  // 1 / |axis|^2
+        bool upright = false;      // a capsule standing straight up (a post)
+    };
+    std::vector<Obstacle> _obstacles;
+    std::vector<engine::Aabb> _obstacleBoxes;  // the obstacles' bounds again, packed for the candidate search
+    bool _candidatesValid = false;
+    struct Candidates {
+        static constexpr uint8_t kMost = 11;
+        static constexpr uint8_t kAll = 0xFF;  // more than kMost near: test them all
+        Slot originA, originB;                 // where the segment's ends were when they were found
+        uint8_t count = 0;
+        uint16_t index[kMost];
+    };
+    std::vector<Candidates> _candidates;  // per segment
+    struct Touch {
+        uint32_t segment;
+        uint16_t obstacle;
+    };
+    std::vector<Touch> _contacts;    // found by the last full push
+    std::vector<Slot> _collidedAt;   // the particles after the last push out of the obstacles
+    float _safeMove = 0;             // how far a particle may move between two pushes
+    std::vector<uint8_t> _touching;  // per particle: it rested against an obstacle at the last push
 };
 
 }  // namespace haul::rope

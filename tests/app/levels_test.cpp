@@ -13,10 +13,17 @@
 #include "game/character/crowd_label.h"
 #include "game/character/first_character.h"
 #include "game/config/general_configs.h"
+#include "game/rope/rope_handler.h"
+#include "game/rope/rope_head.h"
+#include "game/shared_types.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/collider.h"
 #include "platform/engine/log.h"
+#include "platform/engine/physics_world.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/scripted_input.h"
 #include "platform/engine/world_text.h"
+#include "platform/rope/rope.h"
 #include "platform/ui/text.h"
 #include "tests/support/temp_dir.h"
 
@@ -164,6 +171,68 @@ TEST_F(ShippedLevelTest, TheResultPanelIsAloneOnTheScreenAndNamesTheMoneyOnce) {
     const std::string earn = ShownTexts("UI/Success/Panel/Earn");
     EXPECT_NE(earn.find("$22"), std::string::npos) << earn;
     EXPECT_EQ(std::count(earn.begin(), earn.end(), '$'), 1) << "one money sign on the line: " << earn;
+}
+
+}  // namespace
+}  // namespace haul::test
+
+namespace haul::test {
+namespace {
+
+class ShippedFieldTest : public ShippedLevelTest {
+protected:
+    uint32_t Obstacles() { return Eng().layers().GetMask({game::kObstacleLayer}); }
+    game::AllyRopeHead& Head() { return *Only<game::AllyRopeHead>(); }
+    rope::Rope& AllyRope() { return *Head().RopeHandler->SimulatedRope(); }
+    // Presses on the ally rope end and drags the pointer to `to` (pixels) over `frames` frames, holding it
+    // there for as many again.
+    void Drag(engine::Vec2 to, int frames) {
+        engine::Camera* camera = engine::Camera::Main();
+        const engine::Vec3 head = camera->WorldToScreenPoint(Head().transform().Position());
+        const engine::Vec2 from(head.x, head.y);
+        const uint64_t f = Eng().time().frameCount;
+        _input.Add(f + 1, {engine::InputEvent::Kind::PointerDown, from, engine::Key::Unknown});
+        for (int i = 1; i <= frames; ++i)
+            _input.Add(f + 1 + i, {engine::InputEvent::Kind::PointerMove,
+                                   from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)),
+                                   engine::Key::Unknown});
+        Eng().SetInputSource(&_input);
+        RunFrames(2 * frames + 2);
+    }
+    engine::ScriptedInput _input;
+};
+
+TEST_F(ShippedFieldTest, TheStraightWayFromTheRopeEndToTheLeaderIsFreeInEveryLevel) {
+    for (int level = 1; level < Eng().SceneCount(); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Load(level);
+        RunFrames(2);
+        const engine::Vec3 head = Head().transform().Position();
+        const engine::Vec3 leader = Only<game::AllyFirstCharacter>()->transform().Position();
+        const engine::Vec3 to(leader.x, head.y, leader.z);
+        const float radius = AllyRope().EndRadius > 0 ? AllyRope().EndRadius : AllyRope().Radius;
+        engine::RaycastHit hit;
+        EXPECT_FALSE(Eng().physics().SphereCast(engine::Ray{head, to - head}, radius, glm::length(to - head),
+                                                hit, Obstacles()))
+            << "the head dragged straight at its leader meets "
+            << (hit.collider ? hit.collider->object().Path() : "");
+    }
+}
+
+TEST_F(ShippedFieldTest, TheDraggedHeadStopsAtTheRailsAndGoesRoundPosts) {
+    Load(1);
+    StartLevel();
+    RunUntilCameraSettles();
+    // Far past the left rail, across the field's width.
+    Drag(engine::Vec2(-400, 700), 40);
+    const float x = Head().transform().Position().x;
+    EXPECT_GT(x, -8.0f) << "the head stays inside the rails";
+    EXPECT_LT(x, -7.0f) << "and reaches them";
+    // Whatever the drag, no rope particle ends inside a post or a rail.
+    for (const engine::Vec3& p : AllyRope().Points())
+        for (engine::Collider* c : Eng().physics().OverlapSphere(p, AllyRope().Radius * 0.5f, Obstacles()))
+            ADD_FAILURE() << "a rope point at (" << p.x << ", " << p.z << ") is inside "
+                          << c->object().Path();
 }
 
 }  // namespace

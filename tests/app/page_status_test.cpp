@@ -25,7 +25,9 @@ TEST(PageStatusTest, FollowsALevelFromItsStartScreenToTheNextOne) {
     engine.LoadBuildSettings();
     std::vector<std::string> shown;
     app::PageStatus status(engine, [&](std::string_view s) { shown.emplace_back(s); });
-    app::Autopilot autopilot(engine, 1);
+    app::AutopilotOptions pilot;
+    pilot.levels = 1;
+    app::Autopilot autopilot(engine, pilot);
     engine.SetInputSource(&autopilot);
     engine.LoadScene(1);
     for (int frame = 0; frame < 60 * 120 && shown.size() < 4; ++frame)
@@ -52,7 +54,9 @@ TEST(PageStatusTest, StoredProgressShowsOnlyOnTheStartScreen) {
     app::PageStatus status(engine, [&](std::string_view s) { shown.emplace_back(s); });
     status.Saved();
     EXPECT_TRUE(shown.empty()) << "nothing to show before a level";
-    app::Autopilot autopilot(engine, 1);
+    app::AutopilotOptions pilot;
+    pilot.levels = 1;
+    app::Autopilot autopilot(engine, pilot);
     engine.SetInputSource(&autopilot);
     engine.LoadScene(1);
     for (int frame = 0; frame < 60 * 120 && status.Current() != "win"; ++frame) {

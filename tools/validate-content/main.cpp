@@ -9,10 +9,13 @@
 
 #include "app/run_hooks.h"
 #include "framework/di/injected_mono.h"
+#include "game/config/general_configs.h"
+#include "game/config/tuning_ranges.h"
 #include "platform/engine/content_error.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_loader.h"
+#include "platform/engine/scripted_input.h"
 
 namespace fs = std::filesystem;
 using namespace haul;
@@ -29,6 +32,35 @@ std::vector<fs::path> JsonFilesBelow(const fs::path& dir) {
     return files;
 }
 
+// The tuning record's values and each level's starting crowd within their ranges.
+void CheckTuning(const engine::Asset& asset, const fs::path& file, std::vector<std::string>& problems) {
+    const auto* tuning = dynamic_cast<const game::GeneralConfigs*>(&asset);
+    if (!tuning) return;
+    for (const std::string& p : game::TuningProblems(*tuning))
+        problems.push_back(file.string() + ": " + p);
+}
+
+// Every level of the build can be won and lost: content/routes holds a winning and a losing input script for
+// each, and both read as scripts.
+void CheckRoutes(const engine::Engine& engine, const fs::path& content, std::vector<std::string>& problems) {
+    for (int level = 1; level < static_cast<int>(engine.BuildScenes().size()); ++level) {
+        for (const char* kind : {"win", "lose"}) {
+            const fs::path script =
+                content / "routes" / ("level" + std::to_string(level) + "-" + kind + ".json");
+            if (!fs::exists(script)) {
+                problems.push_back(script.string() + ": missing (level " + std::to_string(level) +
+                                   " has no " + (kind[0] == 'w' ? "winning" : "losing") + " route)");
+                continue;
+            }
+            try {
+                engine::ScriptedInput::FromFile(script);
+            } catch (const engine::ContentError& e) {
+                problems.push_back(e.what());
+            }
+        }
+    }
+}
+
 // Builds the scene file into a scratch scene and checks what the injection slots of its components expect:
 // every In slot of a service type must find a component of exactly that type in the scene.
 void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::string>& problems) {
@@ -42,6 +74,9 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
         }
     });
     scene.ForEachActiveObject([&](engine::SceneObject& o) {
+        for (auto* configs : o.GetComponents<game::Configs>())
+            for (const std::string& p : game::StartCharactersProblems(configs->StartCharacters))
+                problems.push_back(file.string() + ": object \"" + o.Path() + "\": " + p);
         for (auto* injected : o.GetComponents<framework::InjectedMono>()) {
             for (framework::SlotBase* slot : injected->Slots()) {
                 if (slot->SlotKind() != framework::SlotBase::Kind::In) continue;
@@ -93,7 +128,10 @@ int main(int argc, char** argv) {
     };
     guarded([&] { engine.LoadBuildSettings(); });
     for (const fs::path& file : JsonFilesBelow(content / "assets"))
-        guarded([&] { engine.resources().Load(file.stem().string()); });
+        guarded([&] {
+            if (auto asset = engine.resources().Load(file.stem().string()))
+                CheckTuning(*asset, file, problems);
+        });
     for (const fs::path& file : JsonFilesBelow(content / "prefabs"))
         guarded([&] { engine.resources().Load(file.stem().string()); });
     for (const fs::path& file : JsonFilesBelow(content / "scenes"))
@@ -101,6 +139,7 @@ int main(int argc, char** argv) {
     for (const std::string& scene : engine.BuildScenes())
         if (!fs::exists(content / scene))
             problems.push_back(content.string() + "/build.json: missing scene " + scene);
+    CheckRoutes(engine, content, problems);
 
     for (const std::string& p : problems)
         std::cerr << p << "\n";

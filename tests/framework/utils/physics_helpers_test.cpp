@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/utils/physics_extension_methods.h"
+#include "platform/engine/physics_world.h"
 #include "tests/framework/framework_fixture.h"
 
 namespace haul::test {
@@ -53,6 +54,7 @@ TEST_F(PhysicsHelpersTest, GroundedOnFlatGroundNotOnASteepSlopeNorInTheAir) {
     capsule->transform().SetPosition({0, 1.0f, 0});  // bottom exactly on the ground
     EXPECT_TRUE(framework::ColliderExtensionMethods::IsGrounded(*capsule, 45));
     capsule->transform().SetPosition({0, 3.0f, 0});
+    Eng().physics().SyncTransforms();  // casts see colliders where the last step left them
     EXPECT_FALSE(framework::ColliderExtensionMethods::IsGrounded(*capsule, 45));
 
     EmptyScene();

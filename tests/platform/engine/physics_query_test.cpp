@@ -194,8 +194,11 @@ TEST_F(PhysicsQueryTest, RaycastReportsTheNearestHitThatItsFiltersAllow) {
     Physics().QueriesHitTriggers = true;
     near->SetEnabled(false);
     EXPECT_EQ(nearest(100, all), "Middle");
-    // Moved a moment ago, no step since: queries see the transforms as they are.
+    // Moved a moment ago, no step since: queries see the colliders where the last step left them, until
+    // the transforms are synced.
     far->transform().SetPosition(Vec3(0, 0, 3));
+    EXPECT_EQ(nearest(100, all), "Middle");
+    Physics().SyncTransforms();
     EXPECT_EQ(nearest(100, all), "Far");
     EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
 
@@ -211,6 +214,60 @@ TEST_F(PhysicsQueryTest, RaycastReportsTheNearestHitThatItsFiltersAllow) {
     EXPECT_EQ(names(9.6f, all), (std::vector<std::string>{"Far", "Middle", "Around", "Near"}));
     EXPECT_EQ(names(9.6f, engine::Layers::kDefaultRaycastLayers),
               (std::vector<std::string>{"Far", "Middle", "Around"}));
+}
+
+}  // namespace
+}  // namespace haul::test
+
+namespace haul::test {
+namespace {
+
+class PhysicsSlideTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EmptyScene();
+        Eng().layers().SetName(kWalls, "Walls");
+        // A wall 0.4 thick across z = 5, from x = -2 to 2; a trigger and a wall on another layer beside it.
+        Box("Wall", Vec3(0, 0.5f, 5), Vec3(4, 1, 0.4f), kWalls, false);
+        Box("Trigger", Vec3(0, 0.5f, 3), Vec3(4, 1, 0.4f), kWalls, true);
+        Box("Elsewhere", Vec3(0, 0.5f, 1), Vec3(4, 1, 0.4f), 0, false);
+    }
+    void Box(const char* name, Vec3 at, Vec3 size, int layer, bool trigger) {
+        SceneObject* o = ActiveScene().CreateObject(name);
+        o->transform().SetPosition(at);
+        o->SetLayer(layer);
+        auto* box = o->AddComponent<BoxCollider>();
+        box->Size = size;
+        box->IsTrigger = trigger;
+    }
+    static constexpr int kWalls = 12;
+};
+
+TEST_F(PhysicsSlideTest, ASphereStopsAtSolidCollidersOnItsLayersAndSlidesAlongThem) {
+    engine::PhysicsWorld& physics = Eng().physics();
+    const uint32_t walls = Eng().layers().GetMask({"Walls"});
+    const struct {
+        const char* name;
+        Vec3 motion;
+        Vec3 expected;  // where the sphere of radius 0.3 from (0, 0.5, 0) ends
+    } cases[] = {
+        {"straight at the wall: stops at its face", Vec3(0, 0, 10), Vec3(0, 0.5f, 5 - 0.2f - 0.3f)},
+        {"slantwise: slides along it", Vec3(1, 0, 10), Vec3(1, 0.5f, 5 - 0.2f - 0.3f)},
+        {"past its end: goes round", Vec3(6, 0, 10), Vec3(6, 0.5f, 10)},
+        {"short of it: the whole way", Vec3(0, 0, 2), Vec3(0, 0.5f, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::WorldShape sphere = engine::WorldShape::Sphere(Vec3(0, 0.5f, 0), 0.3f);
+        const Vec3 moved = physics.SlideMove(sphere, c.motion, walls);
+        ExpectNear(Vec3(0, 0.5f, 0) + moved, c.expected, 0.05f);
+    }
+    // The trigger on the same layer and the wall on another layer are in nobody's way, and the candidates
+    // come from the broadphase: only the wall is found.
+    std::vector<engine::WorldShape> shapes;
+    physics.CollectSolidShapes(engine::Aabb{Vec3(-10), Vec3(10)}, walls, shapes);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_NEAR(shapes[0].center.z, 5.0f, 1e-4f);
 }
 
 }  // namespace

@@ -264,3 +264,147 @@ TEST(RopeSolverTest, SurvivesTenThousandStepsOfViolentEndMoves) {
 
 }  // namespace
 }  // namespace haul::test
+
+namespace haul::test {
+namespace {
+
+// A post standing on the ground: a vertical capsule.
+engine::WorldShape Post(Vec3 at, float radius) {
+    return engine::WorldShape::Capsule(at - Vec3(0, 1, 0), at + Vec3(0, 3, 0), radius);
+}
+
+RopeSettings OnTheGroundAmongPosts() {
+    RopeSettings s;
+    s.GroundHeight = 0.15f;
+    s.MaxSpeed = 20;
+    s.Radius = 0.14f;
+    s.EndRadius = 0.35f;
+    return s;
+}
+
+// Where a rope bends round an obstacle its particles may sink into it by a hair: a third of the rope's radius.
+constexpr float kContactTolerance = 0.05f;
+
+// The deepest any simulated particle sits inside any of the shapes, counting its radius (0 when all are
+// clear). A pinned end goes where it is put: keeping it out is the business of whoever moves it.
+float DeepestPenetration(const RopeSolver& rope, const std::vector<engine::WorldShape>& shapes) {
+    const auto& points = rope.Positions();
+    const size_t simulated = rope.GetEndMode() == EndMode::Pinned ? points.size() - 1 : points.size();
+    float deepest = 0;
+    for (size_t i = 1; i < simulated; ++i) {
+        const float r = i + 1 == points.size() ? rope.Settings().EndRadius : rope.Settings().Radius;
+        for (const engine::WorldShape& s : shapes)
+            deepest = std::max(deepest, r - engine::SignedDistance(s, points[i]));
+    }
+    return deepest;
+}
+
+// The player's drag: the pinned end carried along `path` by `stride` per step, the rope paid out as it
+// stretches, the way the game's strain routine pays it out.
+void Drag(RopeSolver& rope, const std::vector<Vec3>& path, float stride,
+          const std::vector<engine::WorldShape>& shapes, float& deepest) {
+    Vec3 at = rope.EndPosition();
+    for (const Vec3& target : path) {
+        while (glm::length(target - at) > 1e-4f) {
+            const Vec3 d = target - at;
+            at += glm::length(d) > stride ? glm::normalize(d) * stride : d;
+            rope.SetEndTarget(at);
+            if (rope.MeasuredLength() > rope.RestLength() * 1.05f)
+                rope.SetRestLength(rope.MeasuredLength() * 1.1f);
+            rope.Step(kDt);
+            deepest = std::max(deepest, DeepestPenetration(rope, shapes));
+        }
+    }
+}
+
+TEST(RopeSolverTest, RopeLaidAroundAPostKeepsToItsSideWhileItShortens) {
+    // The rope runs from its anchor past a post at z = 6 to an end at z = 12, laid to the left, to the right,
+    // or with no post on the field; then its end is let go and the rope is wound in. Where the end crosses
+    // the post's line says which way round it came back.
+    const struct {
+        const char* name;
+        float side;  // -1 left of the post, +1 right of it
+        bool post;
+    } cases[] = {
+        {"laid left of the post", -1, true},
+        {"laid right of the post", 1, true},
+        {"no post: the rope comes back straight", -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RopeSolver rope(OnTheGroundAmongPosts());
+        rope.Build(Vec3(0, 0.15f, 0), Vec3(0, 0.15f, 1), 1);
+        rope.SetEndMode(EndMode::Pinned);
+        const std::vector<engine::WorldShape> shapes =
+            c.post ? std::vector{Post(Vec3(0, 0, 6), 0.4f)} : std::vector<engine::WorldShape>{};
+        rope.SetObstacles(shapes);
+        float deepest = 0;
+        Drag(rope, {Vec3(c.side * 3, 0.15f, 6), Vec3(0, 0.15f, 12)}, 0.2f, shapes, deepest);
+
+        rope.SetEndMode(EndMode::Free);
+        float crossingX = NAN;
+        for (int i = 0; i < 400 && rope.RestLength() > 1; ++i) {
+            const float zBefore = rope.EndPosition().z;
+            rope.SetRestLength(rope.RestLength() - 10 * kDt);
+            rope.Step(kDt);
+            deepest = std::max(deepest, DeepestPenetration(rope, shapes));
+            if (zBefore >= 6 && rope.EndPosition().z < 6) crossingX = rope.EndPosition().x;
+        }
+        ASSERT_FALSE(std::isnan(crossingX)) << "the end came back past the post";
+        if (c.post) {
+            EXPECT_GT(c.side * crossingX, 0.4f + 0.35f) << "round the side it was laid on, outside the post";
+            EXPECT_LT(deepest, kContactTolerance) << "no particle ever inside the post";
+        } else {
+            EXPECT_LT(std::fabs(crossingX), 0.4f + 0.35f) << "through where the post would stand";
+        }
+    }
+}
+
+TEST(RopeSolverTest, NothingTunnelsThroughPostsAtTheFastestDragAndPull) {
+    // A taut rope whose end sweeps it across a row of thin posts in strides far longer than a post is thick
+    // (a head speed past the game's, or frames that carry the dragged end far), then is let go and wound in
+    // fast. The rope catches on the posts instead of passing through them.
+    std::vector<engine::WorldShape> shapes;
+    for (int i = -2; i <= 2; ++i)
+        shapes.push_back(Post(Vec3(static_cast<float>(i) * 1.25f, 0, 5), 0.25f));
+    const struct {
+        const char* name;
+        float stride;  // of the end per step
+        float pullPerStep;
+    } cases[] = {
+        {"game speeds", 1.0f, 0.2f},
+        {"strides of eight post widths", 4.0f, 0.2f},
+        {"the whole sweep in one step", 8.0f, 0.2f},
+        {"a pull five times the game's", 1.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RopeSolver rope(OnTheGroundAmongPosts());
+        rope.Build(Vec3(0, 0.15f, 0), Vec3(-4, 0.15f, 10), 10.8f);
+        rope.SetEndMode(EndMode::Pinned);
+        rope.SetObstacles(shapes);
+        StepFor(rope, 20);
+        float deepest = 0;
+        Drag(rope, {Vec3(4, 0.15f, 10), Vec3(-4, 0.15f, 10), Vec3(4, 0.15f, 10)}, c.stride, shapes, deepest);
+        EXPECT_LT(deepest, kContactTolerance) << "while dragged";
+        // It crossed the row between the first two posts before the sweep; caught on the second one, it still
+        // does.
+        const auto& p = rope.Positions();
+        float crossing = NAN;
+        for (size_t i = 0; i + 1 < p.size(); ++i)
+            if (p[i].z < 5 && p[i + 1].z >= 5)
+                crossing = p[i].x + (p[i + 1].x - p[i].x) * (5 - p[i].z) / (p[i + 1].z - p[i].z);
+        EXPECT_GT(crossing, -2.5f + 0.25f);
+        EXPECT_LT(crossing, -1.25f - 0.25f);
+        rope.SetEndMode(EndMode::Free);
+        for (int i = 0; i < 600 && rope.RestLength() > 1; ++i) {
+            rope.SetRestLength(rope.RestLength() - c.pullPerStep);
+            rope.Step(kDt);
+            deepest = std::max(deepest, DeepestPenetration(rope, shapes));
+        }
+        EXPECT_LT(deepest, kContactTolerance) << "while pulled";
+    }
+}
+
+}  // namespace
+}  // namespace haul::test

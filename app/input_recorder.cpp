@@ -1,0 +1,49 @@
+#include "app/input_recorder.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace haul::app {
+
+void InputRecorder::EventsForFrame(uint64_t frame, std::vector<engine::InputEvent>& out) {
+    const size_t before = out.size();
+    _source.EventsForFrame(frame, out);
+    for (size_t i = before; i < out.size(); ++i)
+        _events[frame].push_back(out[i]);
+}
+
+bool InputRecorder::Write(const std::filesystem::path& file, std::string& problem) const {
+    using Kind = engine::InputEvent::Kind;
+    nlohmann::ordered_json events = nlohmann::ordered_json::array();
+    for (const auto& [frame, list] : _events) {
+        for (const engine::InputEvent& e : list) {
+            nlohmann::ordered_json event{{"frame", frame}};
+            if (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) {
+                event["key"] = std::string(engine::KeyName(e.key));
+                event["action"] = e.kind == Kind::KeyDown ? "down" : "up";
+            } else {
+                event["pointer"] = e.kind == Kind::PointerDown ? "down"
+                                   : e.kind == Kind::PointerUp ? "up"
+                                                               : "move";
+                // Whole pixels read better and replay the same: the drag maps them onto the field anyway.
+                event["x"] = std::lround(e.position.x);
+                event["y"] = std::lround(e.position.y);
+            }
+            events.push_back(std::move(event));
+        }
+    }
+    // One event a line: a script reads (and diffs) as the list of what happened, frame by frame.
+    std::ofstream out(file);
+    out << "{\"events\": [\n";
+    for (size_t i = 0; i < events.size(); ++i)
+        out << "  " << events[i].dump() << (i + 1 < events.size() ? ",\n" : "\n");
+    out << "]}\n";
+    if (!out) {
+        problem = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace haul::app

@@ -1,0 +1,27 @@
+#pragma once
+// Passes another input source through and keeps what it gave, frame by frame, so that a run (an autopilot's
+// drag, a player's game in the window) can be saved as an --input script and played again.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/input.h"
+
+namespace haul::app {
+
+class InputRecorder : public engine::IInputSource {
+public:
+    explicit InputRecorder(engine::IInputSource& source) : _source(source) {}
+
+    void EventsForFrame(uint64_t frame, std::vector<engine::InputEvent>& out) override;
+    // The script, in the --input format; false with `problem` set when it cannot be written.
+    bool Write(const std::filesystem::path& file, std::string& problem) const;
+
+private:
+    engine::IInputSource& _source;
+    std::map<uint64_t, std::vector<engine::InputEvent>> _events;
+};
+
+}  // namespace haul::app

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The validator refuses content whose tuning leaves its ranges or whose levels lack a route script, naming the
+# file and the problem: validate-broken-content.sh VALIDATOR CONTENT_DIR
+set -euo pipefail
+validator=$1
+content=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$content" "$work/content"
+sed -i 's/"ElongationSrain": [0-9.]*/"ElongationSrain": 5/' "$work/content/assets/GeneralConfigs.json"
+rm "$work/content/routes/level3-lose.json"
+set +e
+"$validator" "$work/content" 2>"$work/out"
+code=$?
+set -e
+fail() { echo "validate-broken-content: $1"; cat "$work/out"; exit 1; }
+[ "$code" -eq 2 ] || fail "exit code $code, expected 2"
+grep -q "GeneralConfigs.json: ElongationSrain is 5, outside its range (0.98 to 1.3)" "$work/out" ||
+    fail "the strain threshold out of range is not named"
+grep -q "routes/level3-lose.json: missing" "$work/out" || fail "the missing losing route is not named"
+echo "validate-broken-content: both problems named"
