@@ -162,7 +162,7 @@ public:
             _engine.SetInputSource(_autopilot.get());
         }
         _engine.LoadScene(_options.scene);
-        _soundListener = _engine.audio().AddListener([this](std::string_view) { ++_soundsPlayed; });
+        _engine.audio().AddListener([this](std::string_view) { ++_soundsPlayed; });
     }
 
     void AnimationFrame() {
@@ -185,8 +185,8 @@ public:
         if (_storage.Flush()) haul_storage_copy();
     }
 
-    // What the page hands to tests and the player's tools: the scene, the money, and where the touch targets
-    // are, in the canvas's pixels from its bottom-left.
+    // What the page hands to tests and the player's tools: the status, the scene, the money, the crowds, the
+    // sound, and where the touch targets are, in the canvas's pixels from its bottom-left.
     std::string State() {
         nlohmann::json state = {
             {"status", _status.Current()},
@@ -260,7 +260,6 @@ private:
     std::unique_ptr<audio::OpenAlAudioDevice> _audio;
     std::unique_ptr<audio::SoundPlayer> _sounds;
     bool _audioTried = false;
-    int _soundListener = 0;
     uint64_t _soundsPlayed = 0;
     render::FramePacer _pacer;
     int _benchDone = 0;
