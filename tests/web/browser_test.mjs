@@ -83,9 +83,12 @@ try {
   keep("web_start.png", look.png);
   expectLook(look, 720, 1280, "the start screen");
 
-  // The level is played at the pixel density of a plain phone: the software renderer this test draws with
-  // keeps a phone's frame rate there. (Below about 12 frames a second a leader steps past the gates.)
+  // The level is played at a plain phone's pixel density and without multisampling: so the software
+  // renderer this test draws with keeps a phone's frame rate (20 a second on two cores). At about 10 frames a
+  // second the game itself plays differently: the pull ends early and the followers a gate adds are lost.
   await page.setViewport({width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+  await page.goto(session.url + "?msaa=0");
+  await waitForState(page, (s) => s.status === "start", 90000, "the start screen without multisampling");
 
   await tap(page, {x: 180, y: 320});
   await waitForState(page, (s) => s.status === "playing", 10000, "a tap starts the level");
