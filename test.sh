@@ -42,11 +42,21 @@ echo "== clang build, warnings as errors"
 # Built, not run: the tests are the same code the two builds above ran; clang's warnings are the point.
 configure_and_build clang
 
-if command -v clang++ >/dev/null && [ -x tools/fuzz/run-save-fuzzer ]; then
-    echo "== fuzzing the save-file parser (bounded)"
+if command -v clang++ >/dev/null && [ -x tools/fuzz/run-fuzzer ]; then
+    echo "== fuzzing the save-file parser, content loading and input scripts (bounded, ASan + UBSan)"
     configure_and_build fuzz
     tools/fuzz/run-save-fuzzer build/fuzz/tools/fuzz/haul_save_parse_fuzzer 60
+    tools/fuzz/run-fuzzer build/fuzz/tools/fuzz/haul_content_load_fuzzer 60 content/scenes content/prefabs \
+        content/assets
+    input_seeds=(tests/fixtures)
+    [ -d content/routes ] && input_seeds+=(content/routes)
+    tools/fuzz/run-fuzzer build/fuzz/tools/fuzz/haul_input_script_fuzzer 60 "${input_seeds[@]}"
 fi
+
+echo "== without threads, as in the browser: the engine's writers in the frame loop"
+# Only the engine holds code that differs without threads (BackgroundJob); its thread-mode cases need a thread.
+configure_and_build nothreads
+build/nothreads/tests/haul_platform_engine_tests --gtest_brief=1 --gtest_filter='-*/Thread'
 
 echo "== web build and browser test"
 scripts/build-web.sh build/web-page

@@ -48,7 +48,10 @@ std::string Usage() {
            "  --version             print the version and stop\n"
            "\n"
            "A value goes after its option or after \"=\": --frames 5, --frames=5. In a window, F11 or Alt+Enter\n"
-           "switches fullscreen and Escape quits.\n";
+           "switches fullscreen and Escape quits.\n"
+           "\n"
+           "Exit codes: 0 done, 2 bad arguments or content, 3 cut short before what was asked (a frame cap,\n"
+           "a screenshot frame past the run's end).\n";
 }
 
 std::string VersionText() {

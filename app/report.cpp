@@ -4,26 +4,50 @@ namespace haul::app {
 
 using json = nlohmann::ordered_json;
 
-Report::Report() {
-    _sink = engine::Log::AddSink([this](const engine::LogEntry& e) { _log.push_back(e); });
+namespace {
+void CountDropped(json& dropped, const char* list) {
+    dropped[list] = dropped[list].get<uint64_t>() + 1;
+}
+}  // namespace
+
+Report::Report(bool keep, size_t maxKept) : _keep(keep), _maxKept(maxKept) {
+    if (_keep) _sink = engine::Log::AddSink([this](const engine::LogEntry& e) { LogEntry(e); });
 }
 
 Report::~Report() {
-    engine::Log::RemoveSink(_sink);
+    if (_keep) engine::Log::RemoveSink(_sink);
+}
+
+void Report::LogEntry(const engine::LogEntry& e) {
+    _errors += e.level == engine::LogLevel::Error;
+    _warnings += e.level == engine::LogLevel::Warning;
+    if (_log.size() < _maxKept)
+        _log.push_back(e);
+    else
+        CountDropped(_dropped, "log");
+}
+
+void Report::SceneEntered(int buildIndex) {
+    if (!_keep) return;
+    if (_scenes.size() < _maxKept)
+        _scenes.push_back(buildIndex);
+    else
+        CountDropped(_dropped, "scenes");
 }
 
 void Report::Signal(uint64_t frame, const std::string& type, json fields) {
-    _signals.push_back(json{{"frame", frame}, {"type", type}, {"fields", std::move(fields)}});
+    if (!_keep) return;
+    if (_signals.size() < _maxKept)
+        _signals.push_back(json{{"frame", frame}, {"type", type}, {"fields", std::move(fields)}});
+    else
+        CountDropped(_dropped, "signals");
 }
 
 json Report::Build(engine::Engine& engine, uint64_t frames, std::chrono::steady_clock::duration wall) const {
-    json log = {{"errors", 0}, {"warnings", 0}, {"messages", json::array()}};
-    for (const auto& e : _log) {
-        if (e.level == engine::LogLevel::Error) log["errors"] = log["errors"].get<int>() + 1;
-        if (e.level == engine::LogLevel::Warning) log["warnings"] = log["warnings"].get<int>() + 1;
+    json log = {{"errors", _errors}, {"warnings", _warnings}, {"messages", json::array()}};
+    for (const auto& e : _log)
         log["messages"].push_back(json{
             {"level", std::string(engine::LogLevelName(e.level))}, {"text", e.text}, {"frame", e.frame}});
-    }
     json report = {
         {"frames", frames},
         {"time",
@@ -33,6 +57,7 @@ json Report::Build(engine::Engine& engine, uint64_t frames, std::chrono::steady_
         {"log", log},
         {"prefs", json(engine.prefs().ToJson())},
         {"signals", _signals},
+        {"dropped", _dropped},
     };
     for (auto it = _extra.begin(); it != _extra.end(); ++it)
         report[it.key()] = it.value();

@@ -1,5 +1,9 @@
 #pragma once
 // The run report of `haul --report`: one JSON object. Later features add keys; none is renamed.
+//
+// Only a run that asks for a report records anything, and then at most kMaxKept entries of each list
+// (scenes, log messages, signals; the game's results and SDK calls likewise): the key "dropped" says how many
+// of each were left out. The log's error and warning counts cover every entry.
 
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -13,12 +17,17 @@ namespace haul::app {
 
 class Report {
 public:
-    Report();
+    static constexpr size_t kMaxKept = 10000;
+
+    // `keep` false: a run without a report; nothing is recorded.
+    explicit Report(bool keep = true, size_t maxKept = kMaxKept);
     ~Report();
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
 
-    void SceneEntered(int buildIndex) { _scenes.push_back(buildIndex); }
+    bool Keeps() const { return _keep; }
+    size_t MaxKept() const { return _maxKept; }
+    void SceneEntered(int buildIndex);
     void Signal(uint64_t frame, const std::string& type, nlohmann::ordered_json fields);
     void Extra(const std::string& key, nlohmann::ordered_json value) { _extra[key] = std::move(value); }
     nlohmann::ordered_json& ExtraRef(const std::string& key) { return _extra[key]; }
@@ -27,10 +36,16 @@ public:
                                  std::chrono::steady_clock::duration wall) const;
 
 private:
-    int _sink;
+    void LogEntry(const engine::LogEntry& entry);
+
+    bool _keep;
+    size_t _maxKept;
+    int _sink = 0;
     std::vector<int> _scenes;
     std::vector<engine::LogEntry> _log;
+    size_t _errors = 0, _warnings = 0;
     nlohmann::ordered_json _signals = nlohmann::ordered_json::array();
+    nlohmann::ordered_json _dropped = {{"scenes", 0}, {"log", 0}, {"signals", 0}};
     nlohmann::ordered_json _extra = nlohmann::ordered_json::object();
 };
 

@@ -20,9 +20,14 @@ RunHooks::RunHooks(engine::Engine& engine, Report& report) : _engine(engine), _r
     framework::SignalBus::SetTap(
         [this](std::string_view type, const nlohmann::ordered_json& fields) { OnSignal(type, fields); });
     sdk::SdkRecorder::ClearCalls();
+    sdk::SdkRecorder::SetKeptCalls(_report.Keeps() ? _report.MaxKept() : 0);
     sdk::SdkRecorder::SetDataDir(_engine.DataDir());
     _soundListener = _engine.audio().AddListener([this](std::string_view name) {
-        _sounds.push_back({{"frame", _engine.time().frameCount}, {"name", std::string(name)}});
+        if (!_report.Keeps()) return;
+        if (_sounds.size() < _report.MaxKept())
+            _sounds.push_back({{"frame", _engine.time().frameCount}, {"name", std::string(name)}});
+        else
+            ++_droppedSounds;
     });
 }
 
@@ -30,6 +35,7 @@ RunHooks::~RunHooks() {
     _engine.audio().RemoveListener(_soundListener);
     framework::SignalBus::SetTap({});
     sdk::SdkRecorder::SetDataDir({});
+    sdk::SdkRecorder::SetKeptCalls(sdk::SdkRecorder::kDefaultKeptCalls);
     _engine.RemoveHook(_sceneHook);
 }
 
@@ -54,7 +60,8 @@ void RunHooks::OnSignal(std::string_view type, const nlohmann::ordered_json& fie
             _pending = {
                 {"scene", _engine.ActiveSceneIndex()}, {"result", nullptr}, {"ally", 0}, {"enemy", 0}};
         _pending["result"] = _lastResult;
-        _results.push_back(_pending);
+        ++_resultCount;
+        if (_report.Keeps() && _results.size() < _report.MaxKept()) _results.push_back(_pending);
         _pending = nullptr;
     }
 }
@@ -66,8 +73,11 @@ nlohmann::ordered_json RunHooks::Complete(nlohmann::ordered_json report) const {
     for (const sdk::SdkCall& call : sdk::SdkRecorder::Calls())
         analytics.push_back({{"provider", call.provider}, {"call", call.call}, {"args", call.args}});
     report["analytics"] = analytics;
+    report["dropped"]["results"] = _resultCount - _results.size();
+    report["dropped"]["analytics"] = sdk::SdkRecorder::DroppedCalls();
     report["money"] = _engine.prefs().GetInt(framework::MoneySystem::PlayerMoneyPrefsId, 0);
     report["sounds"] = _sounds;
+    report["dropped"]["sounds"] = _droppedSounds;
     return report;
 }
 

@@ -22,7 +22,7 @@ public:
     // The level's battle was decided (a FinishSignal was fired).
     bool Finished() const { return _finished; }
     // Levels whose battle was decided in this run.
-    size_t ResultCount() const { return _results.size(); }
+    size_t ResultCount() const { return _resultCount; }
     // Adds the keys that come from the game (result, results, analytics, money, sounds) to a built report.
     nlohmann::ordered_json Complete(nlohmann::ordered_json report) const;
 
@@ -34,7 +34,9 @@ private:
     int _sceneHook = 0;
     int _soundListener = 0;
     nlohmann::ordered_json _sounds = nlohmann::ordered_json::array();
+    size_t _droppedSounds = 0;
     bool _finished = false;
+    size_t _resultCount = 0;
     // Per level played: the follower counts when the battle gate opened, then the result.
     nlohmann::ordered_json _results = nlohmann::ordered_json::array();
     nlohmann::ordered_json _pending;

@@ -18,17 +18,40 @@
 namespace haul::app {
 namespace {
 
-// Headless runs with no stop condition still end: ten simulated minutes.
-constexpr uint64_t kHeadlessFrameCap = 60ull * 60 * 10;
+// What the run was asked to reach and did not, or "": a run cut short says so.
+std::string Unreached(const Options& o, bool capReached, bool ended, bool shotTaken, uint64_t frames,
+                      int levelsPlayed) {
+    if (!o.screenshotFile.empty() && !shotTaken)
+        return "the run ended at frame " + std::to_string(frames) + ", before --at-frame " +
+               std::to_string(o.screenshotFrame) + ": no screenshot was written";
+    if (!capReached || ended) return "";
+    const std::string cap = "stopped at the headless cap of " + std::to_string(frames) + " frames ";
+    if (o.autopilot)
+        return cap + "after " + std::to_string(levelsPlayed) + " of " + std::to_string(o.levels) + " levels";
+    switch (o.until) {
+        case UntilCondition::Finish:
+            return cap + "before the level's finish";
+        case UntilCondition::SceneChange:
+            return cap + "before a scene change";
+        case UntilCondition::Quit:
+            return cap + "before the game quit";
+        case UntilCondition::None:
+            break;
+    }
+    return "";
+}
 
 bool WriteReport(const nlohmann::ordered_json& report, const std::string& target, std::ostream& out,
                  std::ostream& err) {
+    // Log texts may carry any bytes (a file's broken content quoted in a message): the report stays UTF-8.
+    const std::string text =
+        report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     if (target == "-") {
-        out << report.dump(2) << "\n";
+        out << text;
         return true;
     }
     std::ofstream file(target);
-    file << report.dump(2) << "\n";
+    file << text;
     if (!file) {
         err << "haul: cannot write the report to " << target << "\n";
         return false;
@@ -38,7 +61,7 @@ bool WriteReport(const nlohmann::ordered_json& report, const std::string& target
 
 }  // namespace
 
-int Run(const Options& options, std::ostream& out, std::ostream& err) {
+int Run(const Options& options, std::ostream& out, std::ostream& err, const RunLimits& limits) {
     engine::EngineOptions eo;
     eo.headless = options.headless;
     if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
@@ -47,7 +70,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     eo.screenWidth = options.windowWidth;
     eo.screenHeight = options.windowHeight;
 
-    Report report;
+    Report report(!options.reportFile.empty());
     engine::Engine engine(eo);
     RunHooks hooks(engine, report);
 
@@ -56,6 +79,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     std::unique_ptr<InputRecorder> recorder;
     Autopilot* autopilot = nullptr;
     uint64_t frames = 0;
+    bool ended = false, shotTaken = false, capReached = false;
     auto wallStart = std::chrono::steady_clock::now();
     if (std::error_code ec; !std::filesystem::exists(engine.Options().contentDir / "build.json", ec)) {
         err << "haul: no game content in " << engine.Options().contentDir.string()
@@ -107,8 +131,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         }
         if (source) engine.SetInputSource(source);
 
-        const uint64_t maxFrames = options.frames.value_or(
-            options.headless ? kHeadlessFrameCap : std::numeric_limits<uint64_t>::max());
+        const uint64_t headlessCap =
+            limits.headlessFramesPerLevel * static_cast<uint64_t>(options.autopilot ? options.levels : 1);
+        const uint64_t maxFrames =
+            options.frames.value_or(options.headless ? headlessCap : std::numeric_limits<uint64_t>::max());
+        capReached = !options.frames && options.headless;
         while (frames < maxFrames) {
             if (display && !options.headless && !display->PumpEvents()) break;
             if (display) display->BeforeFrame(frames + 1);
@@ -117,6 +144,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             else
                 engine.Frame(display->FrameTime());
             ++frames;
+            // A window keeps playing the scene it has; a headless run is a check, and fails.
+            if (options.headless && engine.RefusedLoad()) {
+                err << "haul: " << *engine.RefusedLoad() << "\n";
+                return 2;
+            }
             if (display && !options.screenshotFile.empty() && frames == options.screenshotFrame) {
                 std::string problem;
                 if (!display->SaveScreenshot(options.screenshotFile, problem)) {
@@ -124,24 +156,36 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                         << "\n";
                     return 2;
                 }
-                if (options.headless && !options.frames && options.until == UntilCondition::None) break;
+                shotTaken = true;
+                if (options.headless && !options.frames && options.until == UntilCondition::None) {
+                    ended = true;
+                    break;
+                }
             }
-            if (engine.QuitRequested()) break;
+            if (engine.QuitRequested()) {
+                ended = true;
+                break;
+            }
             // In a window, Escape quits as closing the window does.
             if (!options.headless && engine.input().KeyPressed(engine::Key::Escape)) break;
             if (engine.HasPendingLoad() && options.until == UntilCondition::SceneChange) {
                 engine.PerformPendingLoad();
+                ended = true;
                 break;
             }
             if (options.until == UntilCondition::Finish &&
-                hooks.ResultCount() >= static_cast<size_t>(options.levels))
+                hooks.ResultCount() >= static_cast<size_t>(options.levels)) {
+                ended = true;
                 break;
+            }
             // The autopilot has pressed through its levels: stop once the next scene is on its way.
             if (autopilot && autopilot->LevelsPlayed() >= options.levels && engine.HasPendingLoad()) {
                 engine.PerformPendingLoad();
+                ended = true;
                 break;
             }
         }
+        capReached = capReached && frames >= maxFrames;
     } catch (const engine::ContentError& e) {
         err << "haul: " << e.what() << "\n";
         return 2;
@@ -157,6 +201,12 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         auto wall = std::chrono::steady_clock::now() - wallStart;
         if (!WriteReport(hooks.Complete(report.Build(engine, frames, wall)), options.reportFile, out, err))
             return 2;
+    }
+    const std::string unreached =
+        Unreached(options, capReached, ended, shotTaken, frames, autopilot ? autopilot->LevelsPlayed() : 0);
+    if (!unreached.empty()) {
+        err << "haul: " << unreached << "\n";
+        return 3;
     }
     return 0;
 }

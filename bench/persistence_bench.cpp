@@ -110,5 +110,38 @@ void BM_Parse10000(benchmark::State& state) {
 }
 HAUL_FIGURE(BM_Parse10000, "save.parse_10000", "us");
 
+// One Delete in the middle of a full int table of 65,535 entries (the entry is saved again at the end, so the
+// table stays full), against erasing from and appending to a plain vector of as many values.
+void BM_Delete65535(benchmark::State& state) {
+    SavableAPI store(SavableContext{"/nonexistent/bench-save.bin"}, std::make_shared<SlowFile>());
+    for (uint32_t id = 0; id < kMaxTableEntries; ++id)
+        store.SaveInt(static_cast<uint16_t>(id), static_cast<int32_t>(id));
+    std::mt19937 rng(4);
+    for (auto _ : state) {
+        const auto id = static_cast<uint16_t>(rng() % kMaxTableEntries);
+        store.DeleteInt(id);
+        store.SaveInt(id, 1);
+    }
+    store.Dispose();
+}
+HAUL_FIGURE(BM_Delete65535, "save.delete_65535", "us")->Unit(benchmark::kMicrosecond);
+
+void BM_VectorErase65535(benchmark::State& state) {
+    std::vector<uint16_t> ids(kMaxTableEntries);
+    std::vector<int32_t> values(kMaxTableEntries);
+    std::mt19937 rng(4);
+    for (auto _ : state) {
+        const size_t place = rng() % kMaxTableEntries;
+        const uint16_t id = ids[place];
+        ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(place));
+        values.erase(values.begin() + static_cast<std::ptrdiff_t>(place));
+        ids.push_back(id);
+        values.push_back(1);
+        benchmark::DoNotOptimize(ids.data());
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+HAUL_BASELINE(BM_VectorErase65535, "save.delete_65535", "vector_erase")->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace haul::bench

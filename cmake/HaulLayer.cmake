@@ -16,7 +16,12 @@ function(haul_warnings target)
 endfunction()
 
 function(haul_sanitize target)
-    if(HAUL_SANITIZE)
+    if(HAUL_FUZZ)
+        # Fuzz builds: every layer under the sanitizers and instrumented for the fuzzers' coverage.
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+                                                 -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    elseif(HAUL_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                  -fno-sanitize-recover=undefined)
         target_link_options(${target} PRIVATE -fsanitize=address,undefined)

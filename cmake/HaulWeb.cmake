@@ -21,7 +21,8 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 add_library(haul_thirdparty INTERFACE)
 target_include_directories(haul_thirdparty SYSTEM INTERFACE "${HAUL_WEB_INCLUDE}" "${HAUL_WEB_INCLUDE}/stb")
-target_compile_definitions(haul_thirdparty INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+# No shared memory, no threads: the prefs' and the save store's writers run in the frame loop.
+target_compile_definitions(haul_thirdparty INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL HAUL_THREADS=0)
 
 set(HAUL_CONTENT_DIR "${CMAKE_SOURCE_DIR}/content")
 set(HAUL_WEB_FONT_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "where DejaVuSans.ttf and DejaVuSans-Bold.ttf are")

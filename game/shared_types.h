@@ -14,6 +14,10 @@ enum class MultiplierType { Multiply = 0, Add = 1, Subtract = 2 };
 // Camera station.
 enum class CameraPositionId { Initial = 0, Start = 1, Battle = 2 };
 
+// The most followers one crowd holds, whatever its content asks (a start count, gates): past it no more are
+// made, so that no frame of a level grows without bound.
+constexpr int kMaxFollowers = 10000;
+
 // The layer of the field's solid obstacles (posts, walls, rails): the ropes lie around them, the leaders walk
 // round them.
 inline constexpr const char* kObstacleLayer = "Obstacle";

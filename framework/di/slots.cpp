@@ -15,8 +15,8 @@ void SetConstructingSlots(std::vector<SlotBase*>* slots) {
 }
 }  // namespace detail
 
-SlotBase::SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type, const char* typeName)
-    : _kind(kind), _fill(fill), _isSet(isSet), _type(type), _typeName(typeName) {
+SlotBase::SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type, SlotNeed need, const char* typeName)
+    : _kind(kind), _need(need), _fill(fill), _isSet(isSet), _type(type), _typeName(typeName) {
     // Slots are members of an InjectedMono: its base part was constructed just before them.
     if (auto* slots = detail::ConstructingSlots()) slots->push_back(this);
 }

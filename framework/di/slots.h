@@ -33,6 +33,13 @@ struct InjectionEntry {
     bool IsEmpty() const { return service == nullptr && !component; }
 };
 
+// Where a scene must offer the service behind an In slot; the content validator holds scenes to it. The
+// container itself never insists: a slot without its service stays empty.
+enum class SlotNeed {
+    Always,
+    InLevels,  // only in level scenes (build index 1 and up): the component uses it there alone
+};
+
 class SlotBase {
 public:
     enum class Kind { In, Get, GetChild, Find };
@@ -40,6 +47,7 @@ public:
     SlotBase& operator=(const SlotBase&) = delete;
 
     Kind SlotKind() const { return _kind; }
+    SlotNeed Need() const { return _need; }
     // The registered component type name of a slot that knows its type only by name; nullptr otherwise.
     const char* TypeName() const { return _typeName; }
     void Fill(engine::SceneObject& owner, const std::vector<InjectionEntry>& injection) {
@@ -54,7 +62,8 @@ protected:
     using FillFn = void (*)(SlotBase&, engine::SceneObject&, const std::vector<InjectionEntry>&);
     using IsSetFn = bool (*)(const SlotBase&);
     using TypeFn = std::type_index (*)();
-    SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type, const char* typeName = nullptr);
+    SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type, SlotNeed need,
+             const char* typeName = nullptr);
     // The fill of a slot that knows its type by name only (NamedIn).
     static void FillByName(SlotBase& self, engine::SceneObject& owner,
                            const std::vector<InjectionEntry>& injection);
@@ -68,6 +77,7 @@ protected:
 
 private:
     Kind _kind;
+    SlotNeed _need;
     FillFn _fill;
     IsSetFn _isSet;
     TypeFn _type;
@@ -83,7 +93,7 @@ void SetConstructingSlots(std::vector<SlotBase*>* slots);
 template <class T, SlotBase::Kind K>
 class Slot : public SlotBase {
 public:
-    Slot() : SlotBase(K, &FillImpl, &IsSetImpl, &TypeImpl) {}
+    explicit Slot(SlotNeed need = SlotNeed::Always) : SlotBase(K, &FillImpl, &IsSetImpl, &TypeImpl, need) {}
 
     T* Get() const {
         if constexpr (std::is_base_of_v<engine::Component, T>) {
@@ -141,7 +151,7 @@ template <class T>
 class NamedIn : public SlotBase {
 public:
     explicit NamedIn(const char* typeName)
-        : SlotBase(Kind::In, &FillByName, &IsSetImpl, &TypeImpl, typeName) {}
+        : SlotBase(Kind::In, &FillByName, &IsSetImpl, &TypeImpl, SlotNeed::Always, typeName) {}
 
     T* Get() const { return static_cast<T*>(Resolve(_handle)); }
     T* operator->() const { return Get(); }

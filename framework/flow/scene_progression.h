@@ -4,10 +4,9 @@
 // randomly chosen levels.
 
 #include "framework/di/injected_mono.h"
+#include "framework/services/analytics.h"
 
 namespace haul::framework {
-
-class AnalyticsHandler;
 
 class SceneProgression : public InjectedMono {
 public:
@@ -27,7 +26,8 @@ private:
     void SetCurrentScene(int value);
     void SetTotalFinishedScenes(int value);
 
-    In<AnalyticsHandler> _analytics;
+    // The boot scene reports nothing, so it needs no analytics.
+    In<AnalyticsHandler> _analytics{SlotNeed::InLevels};
 };
 
 }  // namespace haul::framework

@@ -11,7 +11,13 @@ namespace haul::framework {
 
 class SaveFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // `code`: the errno of the failing call, 0 when there is none.
+    explicit SaveFileError(const std::string& message, int code = 0)
+        : std::runtime_error(message), _code(code) {}
+    int Code() const { return _code; }
+
+private:
+    int _code;
 };
 
 class IFileInterface {

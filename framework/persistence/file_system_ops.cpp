@@ -8,13 +8,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include <filesystem>
+
 #include "framework/persistence/file_interface.h"
+#include "platform/engine/file_util.h"
 
 namespace haul::framework {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
-    throw SaveFileError(what + " '" + path + "': " + std::strerror(error));
+    throw SaveFileError(what + " '" + path + "': " + std::strerror(error), error);
 }
 
 class PosixWritableFile final : public IWritableFile {
@@ -89,16 +92,60 @@ std::optional<std::vector<uint8_t>> PosixFileSystemOps::ReadAll(const std::strin
     return bytes;
 }
 
-std::unique_ptr<IWritableFile> PosixFileSystemOps::Create(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wbe");  // e: close-on-exec
-    if (!file) Fail("cannot create", path, errno);
+namespace {
+
+std::unique_ptr<IWritableFile> OpenDescriptor(int fd, const std::string& path) {
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        Fail("cannot open", path, error);
+    }
     return std::make_unique<PosixWritableFile>(file, path);
+}
+
+}  // namespace
+
+std::unique_ptr<IWritableFile> PosixFileSystemOps::Create(const std::string& path,
+                                                          const std::string& permissionsOf) {
+    struct stat like {};
+    const mode_t mode =
+        ::stat(permissionsOf.c_str(), &like) == 0 && S_ISREG(like.st_mode) ? like.st_mode & 07777 : 0644;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) Fail("cannot create", path, errno);
+    ::fchmod(fd, mode);  // what the umask took away
+    return OpenDescriptor(fd, path);
+}
+
+std::unique_ptr<IWritableFile> PosixFileSystemOps::OpenExisting(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) Fail("cannot open", path, errno);
+    return OpenDescriptor(fd, path);
+}
+
+std::string PosixFileSystemOps::ResolveLinks(const std::string& path) {
+    std::filesystem::path current = path;
+    std::error_code ec;
+    // As many hops as the system itself would follow.
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(current, ec); ++hops) {
+        std::filesystem::path target = std::filesystem::read_symlink(current, ec);
+        if (ec) break;
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return current.string();
+}
+
+void PosixFileSystemOps::RemoveStaleTemporaries(const std::string& filePath) noexcept {
+    try {
+        engine::RemoveStaleTemporaries(filePath);
+    } catch (...) {
+    }
 }
 
 void PosixFileSystemOps::Rename(const std::string& from, const std::string& to) {
     if (std::rename(from.c_str(), to.c_str()) != 0) {
         int error = errno;
-        throw SaveFileError("cannot rename '" + from + "' to '" + to + "': " + std::strerror(error));
+        throw SaveFileError("cannot rename '" + from + "' to '" + to + "': " + std::strerror(error), error);
     }
 }
 

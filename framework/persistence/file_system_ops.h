@@ -30,24 +30,35 @@ public:
     virtual ~IFileSystemOps() = default;
     // The whole content, or nullopt when there is no file at `path`.
     virtual std::optional<std::vector<uint8_t>> ReadAll(const std::string& path) = 0;
-    // Creates the file, or empties it when it exists, and opens it for writing.
-    virtual std::unique_ptr<IWritableFile> Create(const std::string& path) = 0;
+    // Creates a new file and opens it for writing: never one that exists and never through a link, so a name
+    // planted beforehand makes it fail. It takes the permission bits of `permissionsOf` where that file exists.
+    virtual std::unique_ptr<IWritableFile> Create(const std::string& path,
+                                                  const std::string& permissionsOf) = 0;
+    // Opens a file that exists to rewrite it in place: emptied, then written. Not atomic.
+    virtual std::unique_ptr<IWritableFile> OpenExisting(const std::string& path) = 0;
     // Atomically replaces `to` with `from`.
     virtual void Rename(const std::string& from, const std::string& to) = 0;
     // Waits until the directory's entries (names created or renamed in it) are on the storage device.
     virtual void SyncDirectory(const std::string& directory) = 0;
     // Best effort; never throws.
     virtual void Remove(const std::string& path) noexcept = 0;
+    // Where a link at `path` leads, followed to its end; `path` itself when it is no link.
+    virtual std::string ResolveLinks(const std::string& path) { return path; }
+    // Best effort: removes the temporaries of `filePath` that writers which no longer run left behind.
+    virtual void RemoveStaleTemporaries(const std::string& filePath) noexcept { (void)filePath; }
 };
 
 // The platform's file system (POSIX).
 class PosixFileSystemOps final : public IFileSystemOps {
 public:
     std::optional<std::vector<uint8_t>> ReadAll(const std::string& path) override;
-    std::unique_ptr<IWritableFile> Create(const std::string& path) override;
+    std::unique_ptr<IWritableFile> Create(const std::string& path, const std::string& permissionsOf) override;
+    std::unique_ptr<IWritableFile> OpenExisting(const std::string& path) override;
     void Rename(const std::string& from, const std::string& to) override;
     void SyncDirectory(const std::string& directory) override;
     void Remove(const std::string& path) noexcept override;
+    std::string ResolveLinks(const std::string& path) override;
+    void RemoveStaleTemporaries(const std::string& filePath) noexcept override;
 
     // One process-wide instance.
     static std::shared_ptr<PosixFileSystemOps> Shared();

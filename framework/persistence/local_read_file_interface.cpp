@@ -1,10 +1,11 @@
 #include "framework/persistence/local_read_file_interface.h"
 
-#include <unistd.h>
-
-#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <utility>
+
+#include "platform/engine/file_util.h"
+#include "platform/engine/log.h"
 
 namespace haul::framework {
 namespace {
@@ -12,6 +13,11 @@ namespace {
 std::string DirectoryOf(const std::string& filePath) {
     std::string parent = std::filesystem::path(filePath).parent_path().string();
     return parent.empty() ? std::string(".") : parent;
+}
+
+// The directory does not let us make a file (where the file itself may still be writable).
+bool RefusedByDirectory(const SaveFileError& e) {
+    return e.Code() == EACCES || e.Code() == EPERM;
 }
 
 }  // namespace
@@ -24,29 +30,56 @@ LocalReadFileInterface::LocalReadFileInterface(std::shared_ptr<IFileSystemOps> f
 }
 
 std::string LocalReadFileInterface::TemporaryPathFor(const std::string& filePath) {
-    static std::atomic<uint64_t> next{0};
-    return filePath + "." + std::to_string(::getpid()) + "." + std::to_string(next.fetch_add(1)) + ".tmp";
+    return engine::TemporaryPathFor(filePath);
 }
 
 void LocalReadFileInterface::WriteBytes(const std::string& filePath, const std::vector<uint8_t>& bytes) {
-    const std::string temporary = TemporaryPathFor(filePath);
+    const std::string target = _fileSystem->ResolveLinks(filePath);
+    const std::string temporary = TemporaryPathFor(target);
+    std::unique_ptr<IWritableFile> file;
+    try {
+        file = _fileSystem->Create(temporary, target);
+    } catch (const SaveFileError& e) {
+        if (!RefusedByDirectory(e)) throw;
+        WriteInPlace(target, bytes, e);
+        return;
+    }
     bool renamed = false;
     try {
-        std::unique_ptr<IWritableFile> file = _fileSystem->Create(temporary);
         file->Write(bytes);
         file->Flush();
         file->Sync();  // the content must be on the device before its new name is
         file->Close();
-        _fileSystem->Rename(temporary, filePath);
+        _fileSystem->Rename(temporary, target);
         renamed = true;
-        _fileSystem->SyncDirectory(DirectoryOf(filePath));
+        _fileSystem->SyncDirectory(DirectoryOf(target));
     } catch (...) {
         if (!renamed) _fileSystem->Remove(temporary);
         throw;
     }
 }
 
+void LocalReadFileInterface::WriteInPlace(const std::string& target, const std::vector<uint8_t>& bytes,
+                                          const SaveFileError& refusal) {
+    std::unique_ptr<IWritableFile> file;
+    try {
+        file = _fileSystem->OpenExisting(target);
+    } catch (const SaveFileError&) {
+        throw refusal;  // neither way is open: the directory's refusal says why
+    }
+    if (!_reportedInPlace.exchange(true))
+        engine::Log::Post(
+            engine::LogLevel::Warning,
+            "the save file '" + target + "' is written in place, which is not atomic: its directory " +
+                "does not allow new files (" + refusal.what() + "), so a crash during a write can tear it");
+    file->Write(bytes);
+    file->Flush();
+    file->Sync();
+    file->Close();
+}
+
 std::vector<uint8_t> LocalReadFileInterface::ReadBytes(const std::string& filePath) {
+    _fileSystem->RemoveStaleTemporaries(_fileSystem->ResolveLinks(filePath));
     std::optional<std::vector<uint8_t>> bytes = _fileSystem->ReadAll(filePath);
     return bytes ? std::move(*bytes) : std::vector<uint8_t>{};
 }

@@ -8,9 +8,9 @@
 
 namespace haul::framework {
 
-SavableAPI::SavableAPI(SavableContext context, std::shared_ptr<IFileInterface> file)
+SavableAPI::SavableAPI(SavableContext context, std::shared_ptr<IFileInterface> file, engine::WorkMode mode)
     : _context(std::move(context)) {
-    _savable = std::make_unique<SavableThread>(_context, std::move(file), *this);
+    _savable = std::make_unique<SavableThread>(_context, std::move(file), *this, mode);
     _data = _savable->ReadFile(framework::DataSource{});
     _indexes[kInt].Rebuild(_data.IntIds.data(), _data.CountInts);
     _indexes[kUInt].Rebuild(_data.UIntIds.data(), _data.CountUInts);

@@ -6,7 +6,8 @@
 //
 // Threads: construct the store and call Save, Delete and Get from one owner thread. The worker only reads the
 // change counter and copies the tables under the store's lock; serializing and the file write run outside it,
-// so the owner never waits for the file.
+// so the owner never waits for the file. In a build without threads the worker's passes run in the engine's
+// frame loop instead (engine::BackgroundJob), with the same guarantees.
 //
 //   auto store = std::make_unique<SavableAPI>(SavableContext{dataDir + "/save.bin"},
 //                                             std::make_shared<LocalReadFileInterface>());
@@ -36,7 +37,10 @@ public:
     // Reads the file (no file: an empty store) and then starts the worker. When the file exists but cannot be
     // read or is not a save image, throws SaveFileError naming the file and the problem; no worker starts
     // then, so the file is never overwritten.
-    SavableAPI(SavableContext context, std::shared_ptr<IFileInterface> file);
+    // `mode`: whether the worker has a thread of its own or runs in the engine's frame loop (a build without
+    // threads always runs it there).
+    SavableAPI(SavableContext context, std::shared_ptr<IFileInterface> file,
+               engine::WorkMode mode = engine::DefaultWorkMode());
     ~SavableAPI() override;  // disposes
     SavableAPI(const SavableAPI&) = delete;
     SavableAPI& operator=(const SavableAPI&) = delete;
@@ -83,6 +87,8 @@ public:
     std::vector<uint16_t> GetAllIdsOfString() const;
 
     const SavableContext& Context() const { return _context; }
+    // The last write failed and none has succeeded since (it is retried every pass, and was reported once).
+    bool IsWriteFailing() const { return _savable && _savable->IsWriteFailing(); }
 
 private:
     // The tables in file order, for the per-table indexes.

@@ -40,12 +40,11 @@ struct SavableAPIUtils {
             return true;
         }
         if (count == kMaxTableEntries) return false;
-        const size_t appendAt = count;
         if (ids.size() == count && array.size() == count) {
             ids.push_back(id);
             array.push_back(std::move(value));
             ++count;
-            if (index) index->Add(id, appendAt);
+            if (index) index->Add(ids.data(), count, id);
         } else {
             // The arrays disagree with the count (a record built by hand): keep their first `count` elements.
             ids.resize(count + 1u);
@@ -64,10 +63,16 @@ struct SavableAPIUtils {
                        IdIndex* index = nullptr) {
         const size_t place = FindLastId(ids.data(), ids.size(), id);
         if (place == ids.size()) return false;
+        const bool consistent = ids.size() == countArray;
         ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(place));
         if (place < array.size()) array.erase(array.begin() + static_cast<std::ptrdiff_t>(place));
         countArray = static_cast<uint16_t>(std::min<size_t>(ids.size(), kMaxTableEntries));
-        if (index) index->Rebuild(ids.data(), countArray);
+        if (index) {
+            if (consistent)
+                index->Removed(id, place, ids.data(), countArray);
+            else
+                index->Rebuild(ids.data(), countArray);  // a record built by hand
+        }
         return true;
     }
 

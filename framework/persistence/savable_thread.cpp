@@ -9,8 +9,11 @@
 namespace haul::framework {
 
 SavableThread::SavableThread(SavableContext context, std::shared_ptr<IFileInterface> file,
-                             ISavableContainer& container)
-    : _file(std::move(file)), _context(std::move(context)), _container(container) {
+                             ISavableContainer& container, engine::WorkMode mode)
+    : _file(std::move(file)),
+      _context(std::move(context)),
+      _container(container),
+      _worker(mode, kPassInterval, [this] { AutoSavePass(); }) {
     if (!_file) throw std::invalid_argument("SavableThread needs a file interface");
 }
 
@@ -19,14 +22,12 @@ SavableThread::~SavableThread() {
 }
 
 void SavableThread::StartAutoSave() {
-    if (_isAutoSave.load()) {
+    if (_isAutoSave.exchange(true)) {
         engine::Log::Warning("Thread is already started");
         return;
     }
-    if (_worker.joinable()) _worker.join();
-    _isAutoSave.store(true);
     try {
-        _worker = std::thread(&SavableThread::AutoSave, this);
+        _worker.Start();
     } catch (...) {
         _isAutoSave.store(false);
         throw;
@@ -50,12 +51,8 @@ framework::DataSource SavableThread::ReadFile(framework::DataSource dataSource) 
 }
 
 void SavableThread::Dispose() {
-    {
-        std::lock_guard lock(_wakeLock);
-        _isAutoSave.store(false);
-    }
-    _wake.notify_all();
-    if (_worker.joinable() && _worker.get_id() != std::this_thread::get_id()) _worker.join();
+    _isAutoSave.store(false);
+    _worker.Stop();
 }
 
 void SavableThread::WriteFile() {
@@ -63,20 +60,29 @@ void SavableThread::WriteFile() {
     _file->WriteBytes(_context.SourceFilePath, image);
 }
 
-void SavableThread::AutoSave() {
-    while (_isAutoSave.load()) {
-        const uint64_t saved = _container.SavedTimes();
-        if (saved > _currentSaveTime) {
-            try {
-                WriteFile();
-                _currentSaveTime = saved;
-            } catch (...) {
-                // Retried on the next pass. Nothing is logged: the log belongs to the owner's thread.
-                _currentSaveTime = 0;
-            }
-        }
-        std::unique_lock lock(_wakeLock);
-        _wake.wait_for(lock, kPassInterval, [this] { return !_isAutoSave.load(); });
+void SavableThread::AutoSavePass() {
+    if (!_isAutoSave.load()) return;
+    const uint64_t saved = _container.SavedTimes();
+    if (saved <= _currentSaveTime) return;
+    try {
+        WriteFile();
+        _currentSaveTime = saved;
+        if (_failing.exchange(false))
+            engine::Log::Post(engine::LogLevel::Info,
+                              "the save file '" + _context.SourceFilePath + "' is written again");
+    } catch (const std::exception& e) {
+        // Retried on the next pass; reported once, from the owner's thread (the log is that thread's).
+        _currentSaveTime = 0;
+        if (!_failing.exchange(true))
+            engine::Log::Post(engine::LogLevel::Error, "cannot write the save file '" +
+                                                           _context.SourceFilePath + "': " + e.what() +
+                                                           "; retrying every 100 ms");
+    } catch (...) {
+        _currentSaveTime = 0;
+        if (!_failing.exchange(true))
+            engine::Log::Post(
+                engine::LogLevel::Error,
+                "cannot write the save file '" + _context.SourceFilePath + "'; retrying every 100 ms");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "framework/services/ads.h"
 
+#include "platform/engine/scene_object.h"
+
 namespace haul::framework {
 
 std::unique_ptr<IAdsProvider> AdsSystem::_adsProvider;
@@ -19,6 +21,11 @@ bool AdsSystem::IsAvailable() {
 
 void AdsSystem::ShowAds(std::function<void(bool)> onFinish) {
     if (IsRoutineRunning(_current)) StopRoutine(_current);
+    // No routine runs on an inactive object: the ad is not shown, and the caller still hears so.
+    if (!object().ActiveInHierarchy()) {
+        if (onFinish) onFinish(false);
+        return;
+    }
     _current = StartRoutine(ShowAdsRoutine(std::move(onFinish)));
 }
 

@@ -34,6 +34,7 @@ public:
 
     bool IsAvailable();
     // Stops the showing this component started last, if it still runs, then shows an ad; onFinish may be empty.
+    // On an inactive object no ad is shown and onFinish gets false at once.
     void ShowAds(std::function<void(bool)> onFinish = {});
 
     static IAdsProvider* Provider() { return _adsProvider.get(); }

@@ -108,15 +108,25 @@ public:
     // For listeners that take no interest in the record's fields.
     template <SignalRecord T, class C>
     SignalBus& Sub(C* receiver, void (C::*method)()) {
-        return Sub<T>(engine::Delegate<void(T)>::Bind(receiver, [method](C* self, T) { (self->*method)(); }));
+        return Sub<T>(engine::Delegate<void(T)>::BindIgnoringArguments(receiver, method));
     }
 
-    // Removes the first registration of the same callback.
+    // Removes the first registration of the same callback: every form of Sub has its UnSub, and a member
+    // function is the same registration whichever form bound it.
     template <SignalRecord T>
     SignalBus& UnSub(engine::Delegate<void(T)> callBack);
     template <SignalRecord T, class C>
     SignalBus& UnSub(C* receiver, void (C::*method)(T)) {
         return UnSub<T>(engine::Delegate<void(T)>::Bind(receiver, method));
+    }
+    template <auto Method, class C>
+    SignalBus& UnSub(C* receiver) {
+        using T = typename detail::MemberSignal<decltype(Method)>::Type;
+        return UnSub<T>(engine::Delegate<void(T)>::template Bind<Method>(receiver));
+    }
+    template <SignalRecord T, class C>
+    SignalBus& UnSub(C* receiver, void (C::*method)()) {
+        return UnSub<T>(engine::Delegate<void(T)>::BindIgnoringArguments(receiver, method));
     }
 
     template <SignalRecord T>

@@ -14,15 +14,9 @@ void RendererExtensionMethods::SetAlpha(engine::MeshRenderer& renderer, float al
 
 bool RendererExtensionMethods::IsVisibleFrom(const engine::MeshRenderer& renderer,
                                              const engine::Camera& camera) {
-    // World box of the unit mesh.
-    const engine::Mat4 model = renderer.transform().LocalToWorldMatrix();
-    engine::Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-    for (int i = 0; i < 8; ++i) {
-        engine::Vec3 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
-        engine::Vec3 w = engine::Vec3(model * engine::Vec4(corner, 1.0f));
-        lo = glm::min(lo, w);
-        hi = glm::max(hi, w);
-    }
+    // The renderer's own world box: its mesh's size, not a unit box's.
+    const engine::Bounds bounds = renderer.WorldBounds();
+    const engine::Vec3 lo = bounds.min, hi = bounds.max;
     // Frustum planes from the view-projection matrix (rows combined), normals pointing inwards.
     const glm::mat4 m = glm::transpose(camera.ProjectionMatrix() * camera.ViewMatrix());
     const std::array<glm::vec4, 6> planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1],

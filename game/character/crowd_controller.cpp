@@ -29,6 +29,16 @@ void CrowdController::Init(int startCharacters, StateType type) {
         InstantiateCharacter(type, true);
 }
 
+void CrowdController::AddCharacter() {
+    if (CrowdSize() + _charactersToInst < kMaxFollowers) {
+        ++_charactersToInst;
+    } else if (!_warnedFull) {
+        _warnedFull = true;
+        engine::Log::Warning("crowd " + object().Path() + " holds at most " + std::to_string(kMaxFollowers) +
+                             " followers; no more are made");
+    }
+}
+
 void CrowdController::DeleteCharacter() {
     while (!_secondCharacters.empty() && !_secondCharacters.back())
         _secondCharacters.pop_back();

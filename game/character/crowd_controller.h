@@ -27,8 +27,9 @@ public:
     // Throws std::out_of_range for a negative count (a content error), naming the crowd; no follower is made
     // then, but the side is set, so the followers the gates add later still count for it.
     void Init(int startCharacters, StateType type);
-    // Counts one follower to be made; the crowd makes them one per frame while running.
-    void AddCharacter() { ++_charactersToInst; }
+    // Counts one follower to be made; the crowd makes them one per frame while running. Nothing once the crowd
+    // would hold more than kMaxFollowers (said once).
+    void AddCharacter();
     // Removes the newest follower at once; nothing when there is none.
     void DeleteCharacter();
     void InstantiateCharacter(StateType type, bool isFirst);
@@ -58,6 +59,7 @@ private:
     engine::Vec3 _lastFramePos{0};
     bool _hasLastFramePos = false;
     int _charactersToInst = 0;
+    bool _warnedFull = false;
     int _lastSpawnPoint = 0;
     float _runDistanceCounter = 0;
     StateType _type = StateType::Enemy;

@@ -1,5 +1,6 @@
 #include "game/character/first_character.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "framework/utils/transform_extension_methods.h"
@@ -140,7 +141,9 @@ void FirstCharacter::ApplyGate(Multiplier& gate) {
         case MultiplierType::Multiply: {
             // Followers still waiting to appear do not count; the leader does.
             const int size = CrowdSize();
-            const long long n = static_cast<long long>(size) * gate.Value - size;
+            // Past kMaxFollowers the crowd makes no more; asking for more only costs time.
+            const long long n =
+                std::min<long long>(static_cast<long long>(size) * gate.Value - size, kMaxFollowers);
             for (long long i = 0; i < n; ++i)
                 crowd->AddCharacter();
             break;

@@ -2,6 +2,8 @@
 // The pieces of a level around the crowds: multiplier gates on the leaders' paths, the two-winged battle gate
 // and the objects that vanish when the battle begins.
 
+#include <limits>
+
 #include "framework/di/injected_mono.h"
 #include "game/shared_types.h"
 #include "platform/engine/collider.h"
@@ -20,7 +22,9 @@ public:
 
     template <class B>
     static void Reflect(B& type) {
-        type.Field("Value", &Multiplier::Value).Field("Type", &Multiplier::Type);
+        type.Field("Value", &Multiplier::Value)
+            .Limit(-std::numeric_limits<double>::infinity(), kMaxFollowers)
+            .Field("Type", &Multiplier::Type);
     }
 
 private:

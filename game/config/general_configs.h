@@ -2,9 +2,11 @@
 // The shared tuning record of every level, authored once as the content asset "GeneralConfigs". Readers take
 // values from Configs.GeneralConfigs at the moment of use, so they always see the asset's current values.
 
+#include <limits>
 #include <memory>
 
 #include "framework/di/injected_mono.h"
+#include "game/shared_types.h"
 #include "platform/engine/asset.h"
 
 namespace haul::game {
@@ -60,7 +62,8 @@ public:
     template <class B>
     static void Reflect(B& type) {
         type.Field("GeneralConfigs", &Configs::GeneralConfigs)
-            .Field("StartCharacters", &Configs::StartCharacters);
+            .Field("StartCharacters", &Configs::StartCharacters)
+            .Limit(-std::numeric_limits<double>::infinity(), kMaxFollowers);
     }
 };
 

@@ -26,16 +26,18 @@ public:
 
     Delegate() = default;
 
-    // Member function given as a template argument.
+    // Member function given as a template argument. The same registration as binding it at run time: the
+    // member is kept beside the direct call, for comparison only.
     template <auto Method, class C>
     static Delegate Bind(C* receiver) {
         static_assert(std::is_base_of_v<EngineObject, C>,
                       "the receiver of a bound delegate is an engine object");
-        Delegate d;
-        if (!receiver) return d;  // no receiver: an empty delegate
+        if (!receiver) return Delegate();  // no receiver: an empty delegate
+        Delegate d = Store(MemberCall<C, decltype(Method)>{Method, &kMemberTag<decltype(Method)>});
         d._receiver = static_cast<const EngineObject*>(receiver)->Handle();
         d._target = static_cast<EngineObject*>(receiver);
         d._kind = Kind::Bound;
+        d._member = true;
         d._thunk = [](const Delegate&, EngineObject* self, Args... args) -> R {
             return (static_cast<C*>(self)->*Method)(std::forward<Args>(args)...);
         };
@@ -46,7 +48,17 @@ public:
     template <class C, class M>
     requires std::is_member_function_pointer_v<M C::*>
     static Delegate Bind(C* receiver, M C::*method) {
-        return Bind(receiver, [method](C* self, Args... args) -> R { return (self->*method)(args...); });
+        Delegate d = Bind(receiver, MemberCall<C, M C::*>{method, &kMemberTag<M C::*>});
+        d._member = true;
+        return d;
+    }
+
+    // A member function that takes none of the delegate's arguments (a listener that needs no fields).
+    template <class C>
+    static Delegate BindIgnoringArguments(C* receiver, R (C::*method)()) {
+        Delegate d = Bind(receiver, MemberCallIgnoringArguments<C>{method, &kMemberTag<R (C::*)()>});
+        d._member = true;
+        return d;
     }
 
     // Callable bound to a receiver; the callable gets the receiver as its first argument when it accepts one.
@@ -115,15 +127,35 @@ public:
         return true;
     }
 
-    // Two delegates are the same registration when they bind the same receiver to the same operation.
+    // Two delegates are the same registration when they bind the same receiver to the same operation: the same
+    // member function however it was bound, or the same callable.
     friend bool operator==(const Delegate& a, const Delegate& b) {
-        return a._kind == b._kind && a._receiver == b._receiver && a._thunk == b._thunk &&
+        // A member form keeps the member and its type's tag in the storage, whichever way it calls it.
+        const bool sameCall = (a._member && b._member) || a._thunk == b._thunk;
+        return a._kind == b._kind && a._member == b._member && a._receiver == b._receiver && sameCall &&
                std::memcmp(a._storage, b._storage, kInlineSize) == 0;
     }
 
 private:
     enum class Kind : unsigned char { Empty, Bound, Free };
     using Thunk = R (*)(const Delegate&, EngineObject*, Args...);
+
+    // What the member-function forms keep in the storage: the member and the tag of its type.
+    template <class C, class P>
+    struct MemberCall {
+        P method;
+        const void* tag;
+        R operator()(C* self, Args... args) const { return (self->*method)(std::forward<Args>(args)...); }
+    };
+    template <class C>
+    struct MemberCallIgnoringArguments {
+        R (C::*method)();
+        const void* tag;
+        R operator()(C* self, Args...) const { return (self->*method)(); }
+    };
+    // One address per member-function type: what tells member forms apart from callables.
+    template <class P>
+    static inline const char kMemberTag = 0;
 
     template <class F>
     static Delegate Store(F callable) {
@@ -140,6 +172,7 @@ private:
     Thunk _thunk = nullptr;
     HandleId _receiver;
     Kind _kind = Kind::Empty;
+    bool _member = false;             // a bound member function, whichever form bound it
     EngineObject* _target = nullptr;  // the receiver, valid while _receiver is alive
     alignas(std::max_align_t) unsigned char _storage[kInlineSize] = {};
 };

@@ -1,5 +1,6 @@
 #include "platform/engine/engine.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/engine/content_error.h"
@@ -41,7 +42,7 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)), _previous(
     _screen.width = _options.screenWidth;
     _screen.height = _options.screenHeight;
     RegisterEngineTypes(_components, _assets);
-    _prefs = std::make_unique<Prefs>(_dataDir / "prefs.json");
+    _prefs = std::make_unique<Prefs>(_dataDir / "prefs.json", _options.workMode.value_or(DefaultWorkMode()));
     _resources = std::make_unique<Resources>(_options.contentDir, _assets, _components, _layers);
     _physics = std::make_unique<PhysicsWorld>(*this);
 }
@@ -51,6 +52,7 @@ Engine::~Engine() {
     _routines.StopAll();
     _physics.reset();
     if (_prefs) _prefs->Save();
+    Log::DeliverPosted();
     Log::SetFrameSource(nullptr);
     g_current = _previous;
 }
@@ -67,7 +69,16 @@ void Engine::LoadBuildSettings() {
     std::vector<std::string> scenes;
     for (const auto& s : doc["scenes"]) {
         if (!s.is_string()) throw ContentError(file.string(), "", "every scene is a file name");
-        scenes.push_back(s.get<std::string>());
+        const std::string name = s.get<std::string>();
+        // Scene files live in the content folder, like every other resource: never a path out of it.
+        const std::filesystem::path path(name);
+        bool inside = !name.empty() && path.is_relative() && !path.has_root_name();
+        for (const auto& part : path)
+            inside = inside && part != "..";
+        if (!inside)
+            throw ContentError(file.string(), "",
+                               "scene \"" + name + "\" is not a file inside the content folder");
+        scenes.push_back(name);
     }
     if (scenes.empty()) throw ContentError(file.string(), "", "the build lists no scene");
     if (doc.contains("layers")) {
@@ -111,19 +122,17 @@ void Engine::PerformPendingLoad() {
     PendingLoad load = *_pendingLoad;
     _pendingLoad.reset();
     nlohmann::json doc = ReadJsonFile(load.file);
-    _scene.reset();
-    _physics->Clear();
-    _input.Reset();
     std::string name = load.file.stem().string();
     if (doc.is_object() && doc.contains("name") && doc["name"].is_string())
         name = doc["name"].get<std::string>();
-    _scene = std::make_unique<Scene>(*this, name, load.buildIndex, load.file.string());
-    try {
-        SceneLoader::Build(*_scene, doc, load.file.string());
-    } catch (...) {
-        _scene.reset();
-        throw;
-    }
+    // Built beside the current scene, which stays when the new one is refused: nothing of a scene that is
+    // being built wakes or enters the physics world.
+    auto fresh = std::make_unique<Scene>(*this, name, load.buildIndex, load.file.string());
+    SceneLoader::Build(*fresh, doc, load.file.string());
+    _scene.reset();
+    _physics->Clear();
+    _input.Reset();
+    _scene = std::move(fresh);
     _sceneNeedsWake = true;
     RunHooks(EngineStage::SceneLoaded);
 }
@@ -133,7 +142,13 @@ void Engine::Frame() {
 }
 
 void Engine::Frame(double unscaledDeltaTime) {
-    PerformPendingLoad();
+    try {
+        PerformPendingLoad();
+    } catch (const ContentError& e) {
+        // The game goes on in the scene it has; the caller decides whether a refused load ends the run.
+        Log::Error(std::string("scene load refused: ") + e.what());
+        _refusedLoad = e.what();
+    }
 
     _time.frameCount += 1;
     _frameEvents.clear();
@@ -181,10 +196,26 @@ void Engine::Frame(double unscaledDeltaTime) {
     if (scene)
         scene->ForEachBehaviour(callback::ImmediateGui, "OnImmediateGui",
                                 [](Behaviour& b) { b.OnImmediateGui(); });
+    if (_prefs->IsWriteFailing()) {
+        GuiLabel notice;
+        notice.rect =
+            GuiRect{0, static_cast<float>(_screen.height) - 44, static_cast<float>(_screen.width), 32};
+        notice.text = kNotSavingNotice;
+        notice.fontSize = std::max(14, _screen.height / 64);
+        notice.alignment = TextAnchor::MiddleCenter;
+        notice.color = Color(0.2f, 0.2f, 0.2f, 1.0f);
+        _gui.Label(notice);
+    }
     RunHooks(EngineStage::Gui);
     if (scene) scene->ProcessDestroys();
-    if (_prefs->IsDirty()) _prefs->Save();
+    EndFrameWork();
     RunHooks(EngineStage::EndOfFrame);
+}
+
+void Engine::EndFrameWork() {
+    _prefs->Commit();
+    BackgroundJob::RunFrameLoopJobs();
+    Log::DeliverPosted();
 }
 
 void Engine::PausedFrame() {
@@ -193,6 +224,8 @@ void Engine::PausedFrame() {
     _paused = true;
     RunHooks(EngineStage::Render);
     RunHooks(EngineStage::Gui);
+    // Writes kept off the frame go on while paused (a game sent to the background is saved).
+    EndFrameWork();
     RunHooks(EngineStage::EndOfFrame);
 }
 

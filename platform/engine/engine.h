@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/audio.h"
+#include "platform/engine/background_job.h"
 #include "platform/engine/gui.h"
 #include "platform/engine/input.h"
 #include "platform/engine/layers.h"
@@ -35,6 +36,8 @@ struct EngineOptions {
     std::filesystem::path contentDir;  // empty: DefaultContentDir()
     std::filesystem::path dataDir;     // empty: --data-dir rules (see DefaultDataDir)
     std::optional<uint64_t> seed;
+    // How the prefs are written off the frame; empty: DefaultWorkMode().
+    std::optional<WorkMode> workMode;
     int screenWidth = 720;
     int screenHeight = 1280;
 };
@@ -101,8 +104,11 @@ public:
     void LoadScene(int buildIndex);
     void LoadSceneFile(const std::filesystem::path& file);
     bool HasPendingLoad() const { return _pendingLoad.has_value(); }
-    // Performs a pending load now (the frame loop does it at the start of a frame). ContentErrors propagate.
+    // Performs a pending load now (the frame loop does it at the start of a frame). ContentErrors propagate,
+    // and the current scene stays.
     void PerformPendingLoad();
+    // The message of the last load that Frame refused (a broken scene file); the current scene stayed.
+    const std::optional<std::string>& RefusedLoad() const { return _refusedLoad; }
 
     // One frame with the headless frame time, or with the given real frame time. While the input has no
     // focus the game is paused: frames still count and draw, but the clock stops and no behaviour, routine
@@ -127,6 +133,8 @@ public:
 
     // Maximum fixed steps per frame; longer frames drop the rest (like a clamped frame time).
     static constexpr int kMaxFixedSteps = 16;
+    // Shown at the bottom of the screen while the prefs cannot be written.
+    static constexpr const char* kNotSavingNotice = "Progress is not being saved";
 
 private:
     struct PendingLoad {
@@ -139,6 +147,9 @@ private:
         std::function<void()> call;
     };
     void RunHooks(EngineStage stage);
+    // End of frame: changes to the prefs go to their writer, work kept off the frame runs where the build has
+    // no threads, and what other threads logged is delivered.
+    void EndFrameWork();
     void RunFixedSteps();
     void PausedFrame();
 
@@ -161,6 +172,7 @@ private:
     std::vector<std::string> _buildScenes;
     std::unique_ptr<Scene> _scene;
     std::optional<PendingLoad> _pendingLoad;
+    std::optional<std::string> _refusedLoad;
     bool _sceneNeedsWake = false;
     double _fixedAccumulator = 0;
     std::vector<Hook> _hooks;

@@ -1,23 +1,25 @@
 #include "platform/engine/light.h"
 
-#include <algorithm>
+#include <map>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 
 namespace haul::engine {
 namespace {
-// Enabled lights in the order they were enabled; the engine runs on one thread.
-std::vector<Light*>& EnabledLights() {
-    static std::vector<Light*> lights;
+// Enabled lights by the order in which they were enabled; the engine runs on one thread. Ordered by a serial
+// rather than kept in a vector, so that enabling and disabling many lights (a scene load) is not quadratic.
+std::map<uint64_t, Light*>& EnabledLights() {
+    static std::map<uint64_t, Light*> lights;
     return lights;
 }
-
-void Forget(Light* light) {
-    auto& list = EnabledLights();
-    list.erase(std::remove(list.begin(), list.end(), light), list.end());
-}
+uint64_t g_nextEnableSerial = 1;
 }  // namespace
+
+void Light::Forget() {
+    if (_enableSerial) EnabledLights().erase(_enableSerial);
+    _enableSerial = 0;
+}
 
 Vec3 Light::Direction() const {
     return glm::normalize(transform().Rotation() * vec3::forward);
@@ -25,7 +27,7 @@ Vec3 Light::Direction() const {
 
 Light* Light::Main() {
     Engine* engine = Engine::Current();
-    for (Light* light : EnabledLights()) {
+    for (const auto& [serial, light] : EnabledLights()) {
         if (engine && &light->scene() != engine->ActiveScene()) continue;
         if (light->IsActiveAndEnabled()) return light;
     }
@@ -33,17 +35,18 @@ Light* Light::Main() {
 }
 
 void Light::OnEnable() {
-    Forget(this);
-    EnabledLights().push_back(this);
+    Forget();
+    _enableSerial = g_nextEnableSerial++;
+    EnabledLights().emplace(_enableSerial, this);
 }
 
 void Light::OnDisable() {
-    Forget(this);
+    Forget();
 }
 
 // A light destroyed without being disabled first must not stay in the list.
 Light::~Light() {
-    Forget(this);
+    Forget();
 }
 
 }  // namespace haul::engine

@@ -2,7 +2,7 @@
 // A directional light. It shines along its object's forward (+Z) axis; the renderer uses the first enabled
 // light of the active scene (or a default sun when there is none) for lighting and shadows.
 
-#include <vector>
+#include <cstdint>
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
@@ -34,6 +34,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     ~Light() override;
+
+private:
+    void Forget();
+    uint64_t _enableSerial = 0;  // its place in the enabled list; 0: not in it
 };
 
 }  // namespace haul::engine

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <typeinfo>
 #include <utility>
 
@@ -24,6 +25,15 @@ struct LogState {
 LogState& State() {
     static LogState state;
     return state;
+}
+
+struct PostedEntries {
+    std::mutex lock;
+    std::vector<std::pair<LogLevel, std::string>> entries;
+};
+PostedEntries& Posted() {
+    static PostedEntries posted;
+    return posted;
 }
 
 }  // namespace
@@ -62,6 +72,24 @@ void Log::Write(LogLevel level, std::string_view text) {
     auto sinks = s.sinks;
     for (auto& [id, sink] : sinks)
         sink(entry);
+}
+
+void Log::Post(LogLevel level, std::string_view text) {
+    PostedEntries& posted = Posted();
+    std::lock_guard lock(posted.lock);
+    posted.entries.emplace_back(level, std::string(text));
+}
+
+void Log::DeliverPosted() {
+    std::vector<std::pair<LogLevel, std::string>> entries;
+    {
+        PostedEntries& posted = Posted();
+        std::lock_guard lock(posted.lock);
+        if (posted.entries.empty()) return;
+        entries.swap(posted.entries);
+    }
+    for (const auto& [level, text] : entries)
+        Write(level, text);
 }
 
 void Log::CurrentException(std::string_view context) {

@@ -29,6 +29,11 @@ public:
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
+    // From any thread: the entry waits until the engine's thread delivers it (DeliverPosted, which the frame
+    // loop calls), since sinks run on that thread only.
+    static void Post(LogLevel level, std::string_view text);
+    // Delivers the posted entries, in the order they were posted. Call on the engine's thread.
+    static void DeliverPosted();
 
     // Logs the exception that is being handled (call from inside a catch block) as an error:
     // "<context>: <exception type>: <what()>".

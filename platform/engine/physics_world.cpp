@@ -10,6 +10,8 @@
 #include "platform/engine/rigid_body.h"
 #include "platform/engine/scene_object.h"
 
+HAUL_ENUM_FLAGS(haul::engine::RigidbodyConstraints, 126);
+
 namespace haul::engine {
 namespace {
 

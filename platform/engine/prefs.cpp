@@ -1,66 +1,98 @@
 #include "platform/engine/prefs.h"
 
+#include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
-#include <system_error>
-
+#include "platform/engine/json_numbers.h"
 #include "platform/engine/log.h"
+#include "platform/engine/prefs_writer.h"
 
 namespace haul::engine {
 
 using nlohmann::json;
 
-Prefs::Prefs(std::filesystem::path file) : _file(std::move(file)) {
+namespace {
+
+// Why a value of a section does not read, or nothing when it does.
+std::optional<std::string> Refusal(int kind, const json& v) {
+    switch (kind) {
+        case 0:
+            if (JsonInteger(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()))
+                return std::nullopt;
+            return v.dump() + " is not a whole number of 32 bits";
+        case 1:
+            if (JsonFloat(v)) return std::nullopt;
+            return v.dump() + " is not a float";
+        default:
+            if (v.is_string()) return std::nullopt;
+            return v.dump(-1, ' ', false, json::error_handler_t::replace) + " is not a text";
+    }
+}
+
+}  // namespace
+
+Prefs::Prefs(std::filesystem::path file, WorkMode mode) : _file(std::move(file)) {
+    if (_file.empty()) return;
+    _writer = std::make_unique<PrefsWriter>(_file, mode);
+    RemoveStaleTemporaries(_file);
     Load();
 }
 
+Prefs::~Prefs() {
+    Save();
+}
+
 void Prefs::Load() {
-    if (_file.empty()) return;
-    std::error_code ec;
-    if (!std::filesystem::exists(_file, ec)) return;
-    auto text = ReadWholeFile(_file);
     std::string problem;
-    if (!text) {
-        problem = "cannot be read";
-    } else {
+    std::optional<std::string> text = ReadOwnFile(_file, &problem);
+    if (!text && problem.empty()) return;  // no file yet
+    std::vector<std::string> dropped;
+    if (text) {
         try {
             json doc = json::parse(*text);
             if (!doc.is_object()) throw std::runtime_error("the top level is not an object");
-            std::map<std::string, Value> values;
-            for (auto& [section, kind] :
-                 {std::pair<const char*, int>{"ints", 0}, {"floats", 1}, {"strings", 2}}) {
-                if (!doc.contains(section)) continue;
-                const json& map = doc[section];
-                if (!map.is_object())
-                    throw std::runtime_error(std::string("\"") + section + "\" is not an object");
-                for (auto it = map.begin(); it != map.end(); ++it) {
+            static constexpr std::pair<const char*, int> kSections[] = {
+                {"ints", 0}, {"floats", 1}, {"strings", 2}};
+            for (auto section = doc.begin(); section != doc.end(); ++section) {
+                const auto* known = std::find_if(std::begin(kSections), std::end(kSections),
+                                                 [&](const auto& s) { return section.key() == s.first; });
+                if (known == std::end(kSections) || !section.value().is_object()) {
+                    dropped.push_back("\"" + section.key() + "\" (not a section of ints, floats or strings)");
+                    continue;
+                }
+                for (auto it = section.value().begin(); it != section.value().end(); ++it) {
                     const json& v = it.value();
-                    if (kind == 0 && v.is_number_integer())
-                        values[it.key()] = v.get<int>();
-                    else if (kind == 1 && v.is_number())
-                        values[it.key()] = v.get<float>();
-                    else if (kind == 2 && v.is_string())
-                        values[it.key()] = v.get<std::string>();
-                    else
-                        throw std::runtime_error("the value of \"" + it.key() + "\" has the wrong type");
+                    if (std::optional<std::string> refused = Refusal(known->second, v)) {
+                        dropped.push_back("\"" + it.key() + "\" (" + *refused + ")");
+                    } else if (known->second == 0) {
+                        _values[it.key()] = static_cast<int>(v.get<long long>());
+                    } else if (known->second == 1) {
+                        _values[it.key()] = *JsonFloat(v);
+                    } else {
+                        _values[it.key()] = v.get<std::string>();
+                    }
                 }
             }
-            _values = std::move(values);
-            return;
         } catch (const std::exception& e) {
             problem = e.what();
+            _values.clear();
         }
     }
-    _corrupt = true;
-    Log::Error("player prefs file " + _file.string() + " is corrupt (" + problem +
-               "); reading it as empty, the file is kept as " + CorruptCopyPath().string() +
-               " at the next save");
-}
-
-std::filesystem::path Prefs::CorruptCopyPath() const {
-    std::filesystem::path aside = _file;
-    aside += ".corrupt";
-    return aside;
+    if (problem.empty() && dropped.empty()) return;
+    _writer->KeepAsideBeforeFirstWrite();
+    const std::string aside = PrefsWriter::FirstFreeCorruptCopyPath(_file).string();
+    if (!problem.empty()) {
+        Log::Error("player prefs file " + _file.string() + " is corrupt (" + problem +
+                   "); reading it as empty, the file is kept as " + aside + " at the next save");
+        return;
+    }
+    std::string names;
+    for (const std::string& d : dropped)
+        names += (names.empty() ? "" : ", ") + d;
+    Log::Warning("player prefs file " + _file.string() + ": dropped " + names +
+                 "; the other keys are kept, and the file is kept as " + aside + " at the next save");
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) const {
@@ -119,12 +151,7 @@ json Prefs::ToJson() const {
     return out;
 }
 
-bool Prefs::Save() {
-    if (!_dirty) return true;
-    if (_file.empty()) {
-        _dirty = false;
-        return true;
-    }
+std::string Prefs::Image() const {
     json doc = {{"ints", json::object()}, {"floats", json::object()}, {"strings", json::object()}};
     for (const auto& [key, value] : _values) {
         if (auto* i = std::get_if<int>(&value))
@@ -134,20 +161,30 @@ bool Prefs::Save() {
         else
             doc["strings"][key] = std::get<std::string>(value);
     }
-    std::error_code ec;
-    std::filesystem::create_directories(_file.parent_path(), ec);
-    if (_corrupt) {
-        // Never write over a file we could not read: keep it aside for inspection.
-        std::filesystem::rename(_file, CorruptCopyPath(), ec);
-        _corrupt = false;
-    }
-    std::string error;
-    if (!AtomicWriteFile(_file, doc.dump(2) + "\n", &error, _hook)) {
-        Log::Error("cannot save player prefs: " + error);
-        return false;
-    }
+    // Texts set in code may hold any bytes; the file stays UTF-8.
+    return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+void Prefs::Commit() {
+    if (!_dirty) return;
     _dirty = false;
-    return true;
+    if (_writer) _writer->Submit(Image());
+}
+
+bool Prefs::Save() {
+    Commit();
+    if (!_writer) return true;
+    const bool written = _writer->Flush();
+    Log::DeliverPosted();
+    return written;
+}
+
+bool Prefs::IsWriteFailing() const {
+    return _writer && _writer->IsFailing();
+}
+
+void Prefs::SetWriteHook(AtomicWriteHook hook) {
+    if (_writer) _writer->SetHook(std::move(hook));
 }
 
 }  // namespace haul::engine

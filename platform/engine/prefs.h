@@ -1,24 +1,32 @@
 #pragma once
-// Player preferences: integers, floats and texts by key, kept in one JSON file under the data dir. Changes are
-// written at the end of the frame in which they were made (and by Save), atomically, so a crash never leaves a
-// torn file. A corrupt file is reported once and read as empty; it is moved aside to "<file>.corrupt" before
-// the first save so that nothing it held is overwritten.
+// Player preferences: integers, floats and texts by key, kept in one JSON file under the data dir. The engine
+// hands the changes of each frame to a writer that replaces the file off the frame (PrefsWriter), atomically,
+// so a crash never leaves a torn file and the file always holds the values of one moment; the last changes
+// are written when the prefs are destroyed (at exit). A value that does not read well is dropped, named in a
+// warning, and the others are kept; a file that cannot be read at all is read as empty. Either way the file
+// is kept aside ("<file>.corrupt", then numbered) before the first save, so that nothing it held is lost.
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <variant>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "platform/engine/background_job.h"
 #include "platform/engine/file_util.h"
 
 namespace haul::engine {
 
+class PrefsWriter;
+
 class Prefs {
 public:
     // An empty path keeps the preferences in memory only.
-    explicit Prefs(std::filesystem::path file = {});
+    explicit Prefs(std::filesystem::path file = {}, WorkMode mode = DefaultWorkMode());
+    ~Prefs();  // writes what is left
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0) const;
@@ -30,25 +38,29 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Writes pending changes now; false (and a logged error) when the file could not be written.
+    // Hands the changes to the writer, which writes them off the frame (the engine calls it every frame).
+    void Commit();
+    // Writes pending changes now and waits for the file; false when it could not be written (reported once
+    // per run of failures in the log).
     bool Save();
     bool IsDirty() const { return _dirty; }
+    // The last write failed: progress is not being saved.
+    bool IsWriteFailing() const;
     const std::filesystem::path& File() const { return _file; }
 
     nlohmann::json ToJson() const;
-    void SetWriteHook(AtomicWriteHook hook) { _hook = std::move(hook); }
+    void SetWriteHook(AtomicWriteHook hook);
 
 private:
     using Value = std::variant<int, float, std::string>;
     void Load();
     void Set(const std::string& key, Value value);
-    std::filesystem::path CorruptCopyPath() const;
+    std::string Image() const;
 
     std::filesystem::path _file;
     std::map<std::string, Value> _values;
     bool _dirty = false;
-    bool _corrupt = false;
-    AtomicWriteHook _hook;
+    std::unique_ptr<PrefsWriter> _writer;  // none for prefs in memory
 };
 
 }  // namespace haul::engine

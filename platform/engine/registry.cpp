@@ -1,5 +1,7 @@
 #include "platform/engine/registry.h"
 
+#include <cmath>
+
 #include "platform/engine/layers.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene.h"
@@ -28,8 +30,21 @@ void LoadContext::Fail(const std::string& message) const {
 }
 
 float ParseFloatElement(const nlohmann::json& v, const LoadContext& ctx, size_t index) {
-    if (!v.is_number()) ctx.Fail("element " + std::to_string(index) + " is not a number");
-    return v.get<float>();
+    std::optional<float> f = JsonFloat(v);
+    if (!f)
+        ctx.Fail("element " + std::to_string(index) +
+                 (v.is_number() ? " is out of range: " + v.dump() : std::string(" is not a number")));
+    return *f;
+}
+
+std::string LimitMessage(double min, double max) {
+    auto text = [](double v) {
+        std::string t = nlohmann::json(v).dump();
+        return t.size() > 2 && t.ends_with(".0") ? t.substr(0, t.size() - 2) : t;
+    };
+    if (std::isinf(min)) return "at most " + text(max) + " allowed";
+    if (std::isinf(max)) return "at least " + text(min) + " allowed";
+    return "must lie within " + text(min) + ".." + text(max);
 }
 
 namespace {

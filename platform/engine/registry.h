@@ -33,6 +33,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/content_error.h"
 #include "platform/engine/delegate.h"
+#include "platform/engine/json_numbers.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
@@ -71,6 +72,12 @@ struct EnumNames {
     static constexpr bool defined = false;
 };
 
+// The bits a flags enum may combine, for content files (HAUL_ENUM_FLAGS).
+template <class E>
+struct EnumFlags {
+    static constexpr bool defined = false;
+};
+
 // A list of callbacks set in content (a button's press, a panel's control).
 class EventList {
 public:
@@ -100,22 +107,16 @@ struct FieldTraits<bool> {
 template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
     static V Parse(const nlohmann::json& v, const LoadContext& ctx) {
+        static_assert(sizeof(V) < sizeof(long long) || std::is_signed_v<V>,
+                      "64-bit unsigned fields not read");
         if (!v.is_number_integer()) ctx.Fail("expected a whole number, got " + JsonKind(v));
-        if constexpr (std::is_unsigned_v<V>) {
-            if (v.is_number_unsigned()) {
-                auto u = v.get<unsigned long long>();
-                if (u > static_cast<unsigned long long>(std::numeric_limits<V>::max()))
-                    ctx.Fail("number out of range");
-                return static_cast<V>(u);
-            }
-            ctx.Fail("expected a non-negative number");
-        } else {
-            auto i = v.get<long long>();
-            if (i < static_cast<long long>(std::numeric_limits<V>::min()) ||
-                i > static_cast<long long>(std::numeric_limits<V>::max()))
-                ctx.Fail("number out of range");
-            return static_cast<V>(i);
-        }
+        constexpr auto min = static_cast<long long>(std::numeric_limits<V>::min());
+        constexpr auto max = static_cast<long long>(std::numeric_limits<V>::max());
+        std::optional<long long> i = JsonInteger(v, min, max);
+        if (!i)
+            ctx.Fail("number out of range (" + std::to_string(min) + ".." + std::to_string(max) +
+                     "): " + v.dump());
+        return static_cast<V>(*i);
     }
 };
 
@@ -123,7 +124,13 @@ template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_floating_point_v<V>>> {
     static V Parse(const nlohmann::json& v, const LoadContext& ctx) {
         if (!v.is_number()) ctx.Fail("expected a number, got " + JsonKind(v));
-        return v.get<V>();
+        if constexpr (std::is_same_v<V, float>) {
+            std::optional<float> f = JsonFloat(v);
+            if (!f) ctx.Fail("number out of range: " + v.dump());
+            return *f;
+        } else {
+            return v.get<V>();
+        }
     }
 };
 
@@ -138,8 +145,21 @@ struct FieldTraits<std::string> {
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static E Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        if (v.is_number_integer()) return static_cast<E>(v.get<long long>());
-        if constexpr (EnumNames<E>::defined) {
+        // Only values the enum has: code indexes tables by them.
+        if constexpr (EnumFlags<E>::defined) {
+            if (!v.is_number_unsigned() || (v.get<unsigned long long>() & ~EnumFlags<E>::mask) != 0)
+                ctx.Fail("expected a combination of the flags " + std::to_string(EnumFlags<E>::mask) +
+                         ", got " + JsonKind(v));
+            return static_cast<E>(v.get<unsigned long long>());
+        } else {
+            static_assert(EnumNames<E>::defined, "an enum read from content needs HAUL_ENUM_NAMES");
+            constexpr size_t count = std::size(EnumNames<E>::names);
+            if (v.is_number()) {
+                if (!v.is_number_unsigned() || v.get<unsigned long long>() >= count)
+                    ctx.Fail("enum value " + v.dump() + " out of range (0.." + std::to_string(count - 1) +
+                             ")");
+                return static_cast<E>(v.get<unsigned long long>());
+            }
             if (v.is_string()) {
                 const auto name = v.get<std::string>();
                 int i = 0;
@@ -152,12 +172,13 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
                     known += (known.empty() ? "" : ", ") + std::string(n);
                 ctx.Fail("unknown value \"" + name + "\" (expected one of " + known + ")");
             }
+            ctx.Fail("expected an enum value, got " + JsonKind(v));
         }
-        ctx.Fail("expected an enum value, got " + JsonKind(v));
     }
 };
 
 float ParseFloatElement(const nlohmann::json& v, const LoadContext& ctx, size_t index);
+std::string LimitMessage(double min, double max);
 
 template <int N>
 struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
@@ -247,6 +268,9 @@ template <class Base>
 struct FieldInfo {
     std::string name;
     void (*apply)(const FieldInfo& self, Base& target, const nlohmann::json& value, const LoadContext& ctx);
+    // Numbers outside [min, max] are refused (see TypeBuilder::Limit).
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
     // The member pointer, kept type-erased in a small buffer; `apply` knows its type.
     alignas(std::max_align_t) unsigned char member[16];
 };
@@ -277,9 +301,22 @@ public:
             Member m;
             std::memcpy(&m, self.member, sizeof(Member));
             T& typed = static_cast<T&>(target);
-            static_cast<C&>(typed).*m = FieldTraits<V>::Parse(value, ctx);
+            V parsed = FieldTraits<V>::Parse(value, ctx);
+            if constexpr (std::is_arithmetic_v<V>) {
+                const auto number = static_cast<double>(parsed);
+                if (number < self.min || number > self.max) ctx.Fail(LimitMessage(self.min, self.max));
+            }
+            static_cast<C&>(typed).*m = std::move(parsed);
         };
         _fields.push_back(std::move(info));
+        return *this;
+    }
+
+    // Limits the number field added last to [min, max]: sizes that content drives, where more would make a
+    // frame or a load take without bound.
+    TypeBuilder& Limit(double min, double max) {
+        _fields.back().min = min;
+        _fields.back().max = max;
         return *this;
     }
 
@@ -404,4 +441,12 @@ Ref<T> FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::P
     struct haul::engine::EnumNames<E> {                            \
         static constexpr bool defined = true;                      \
         static constexpr std::string_view names[] = {__VA_ARGS__}; \
+    }
+
+// Marks an enum as a set of flags: any combination of the bits in MASK. Use at global scope.
+#define HAUL_ENUM_FLAGS(E, MASK)                           \
+    template <>                                            \
+    struct haul::engine::EnumFlags<E> {                    \
+        static constexpr bool defined = true;              \
+        static constexpr unsigned long long mask = (MASK); \
     }

@@ -8,14 +8,26 @@
 
 namespace haul::engine {
 
+nlohmann::json ParseJsonText(const std::string& text, const std::string& file) {
+    // Refused while parsing, before anything deep is built: copying, comparing and printing JSON recurse.
+    auto depthLimit = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxJsonDepth)
+            throw ContentError(file, "",
+                               "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
+        return true;
+    };
+    try {
+        return nlohmann::json::parse(text, depthLimit);
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, and numbers no double holds (1e999).
+        throw ContentError(file, "", std::string("unreadable JSON: ") + e.what());
+    }
+}
+
 nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
     auto text = ReadWholeFile(file);
     if (!text) throw ContentError(file.string(), "", "cannot be read");
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(file.string(), "", std::string("unreadable JSON: ") + e.what());
-    }
+    return ParseJsonText(*text, file.string());
 }
 
 Resources::Resources(std::filesystem::path contentDir, const AssetRegistry& assets,

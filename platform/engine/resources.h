@@ -51,7 +51,11 @@ std::shared_ptr<T> Resources::Load(const std::string& name) {
     return std::dynamic_pointer_cast<T>(Load(name));
 }
 
-// Reads and parses a JSON file; unreadable files and syntax errors are ContentErrors naming the file.
+// Deeper JSON is refused: no content needs it, and deep values would exhaust the stack.
+constexpr int kMaxJsonDepth = 256;
+// Reads and parses a JSON file; unreadable files, syntax errors, numbers out of range and nesting beyond
+// kMaxJsonDepth are ContentErrors naming the file.
 nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+nlohmann::json ParseJsonText(const std::string& text, const std::string& file);
 
 }  // namespace haul::engine

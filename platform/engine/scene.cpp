@@ -159,6 +159,8 @@ void Scene::RunFirstFrames() {
     if (_firstFrameQueue.empty()) return;
     std::vector<Behaviour*> queue;
     queue.swap(_firstFrameQueue);
+    // Behaviours destroyed while they waited left a null behind (see Unregister).
+    std::erase(queue, nullptr);
     std::stable_sort(queue.begin(), queue.end(), [](const Behaviour* a, const Behaviour* b) {
         return a->_executionOrder < b->_executionOrder;
     });
@@ -291,6 +293,12 @@ void Scene::DestroyObjectNow(SceneObject* object) {
 }
 
 void Scene::Unregister(Behaviour* b) {
+    // The queue must not keep a pointer that outlives the behaviour.
+    if (b->_firstFramePending) {
+        auto queued = std::find(_firstFrameQueue.begin(), _firstFrameQueue.end(), b);
+        if (queued != _firstFrameQueue.end()) *queued = nullptr;
+        b->_firstFramePending = false;
+    }
     auto it = std::find(_behaviours.begin(), _behaviours.end(), b);
     if (it != _behaviours.end()) *it = nullptr;
     for (auto& list : _dispatch) {

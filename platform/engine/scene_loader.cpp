@@ -13,6 +13,16 @@ using nlohmann::json;
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
+constexpr int kMaxObjectDepth = SceneLoader::kMaxObjectDepth;
+constexpr size_t kMaxObjects = SceneLoader::kMaxObjects;
+constexpr size_t kMaxComponentsPerObject = SceneLoader::kMaxComponentsPerObject;
+
+// The text under `key`, or `fallback` when the object has none or it is not a text.
+std::string TextOr(const json& object, const char* key, const std::string& fallback) {
+    if (!object.is_object()) return fallback;
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
 
 struct BuiltObject {
     SceneObject* object;
@@ -33,12 +43,25 @@ public:
         : _scene(scene), _engine(scene.engine()), _file(std::move(file)) {}
 
     void BuildTree(const json& description, Transform* parent, const std::string& parentPath, int depth = 0) {
+        if (depth >= kMaxObjectDepth)
+            Context(parentPath)
+                .Fail("objects nested more than " + std::to_string(kMaxObjectDepth) + " levels deep");
         const json& expanded = Expand(description, parentPath, 0);
-        std::string name =
-            expanded.contains("name") ? expanded["name"].get<std::string>() : std::string("Object");
+        std::string name = "Object";
+        if (expanded.contains("name")) {
+            LoadContext named = Context(parentPath);
+            named.field = "name";
+            name = FieldTraits<std::string>::Parse(expanded["name"], named);
+        }
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         LoadContext ctx = Context(path);
-        if (depth > 64) ctx.Fail("object tree nested too deeply");
+        if (++_objectCount > kMaxObjects)
+            ctx.Fail("more than " + std::to_string(kMaxObjects) + " objects in one file");
+        if (expanded.contains("components") && expanded["components"].is_array() &&
+            expanded["components"].size() > kMaxComponentsPerObject) {
+            ctx.field = "components";
+            ctx.Fail("more than " + std::to_string(kMaxComponentsPerObject) + " components on one object");
+        }
 
         SceneObject* object = _scene.CreateObject(name, parent);
         if (depth == 0) _roots.push_back(object);
@@ -154,7 +177,8 @@ private:
         for (auto it = over.begin(); it != over.end(); ++it) {
             const std::string& key = it.key();
             if (key == "prefab") continue;
-            if (key == "transform" && base.contains("transform") && it.value().is_object()) {
+            if (key == "transform" && base.contains("transform") && base["transform"].is_object() &&
+                it.value().is_object()) {
                 for (auto t = it.value().begin(); t != it.value().end(); ++t)
                     base["transform"][t.key()] = t.value();
             } else if (key == "components" && it.value().is_array()) {
@@ -165,11 +189,11 @@ private:
                 const size_t prefabCount = components.size();
                 std::vector<bool> merged(prefabCount, false);
                 for (const json& override : it.value()) {
+                    // An override without a type text is added as written and refused when it is built.
+                    const std::string type = TextOr(override, "type", "");
                     bool done = false;
-                    for (size_t i = 0; i < prefabCount && !done; ++i) {
-                        if (merged[i] || !override.is_object() || !components[i].is_object() ||
-                            components[i].value("type", "") != override.value("type", "~"))
-                            continue;
+                    for (size_t i = 0; i < prefabCount && !done && !type.empty(); ++i) {
+                        if (merged[i] || TextOr(components[i], "type", "") != type) continue;
                         for (auto f = override.begin(); f != override.end(); ++f)
                             components[i][f.key()] = f.value();
                         merged[i] = done = true;
@@ -181,10 +205,10 @@ private:
                 if (!children.is_array()) children = json::array();
                 for (const json& child : it.value()) {
                     json* same = nullptr;
-                    if (child.is_object() && child.contains("name") && !child.contains("prefab"))
+                    const std::string name = TextOr(child, "name", "");
+                    if (!name.empty() && !child.contains("prefab"))
                         for (json& existing : children)
-                            if (existing.is_object() && existing.value("name", "") == child["name"])
-                                same = &existing;
+                            if (TextOr(existing, "name", "") == name) same = &existing;
                     if (same)
                         MergeInto(*same, child);
                     else
@@ -218,7 +242,7 @@ private:
                 t.SetLocalRotation(FieldTraits<Quat>::Parse(it.value(), ctx));
             } else if (it.key() == "scale") {
                 if (it.value().is_number())
-                    t.SetLocalScale(Vec3(it.value().get<float>()));
+                    t.SetLocalScale(Vec3(FieldTraits<float>::Parse(it.value(), ctx)));
                 else
                     t.SetLocalScale(FieldTraits<Vec3>::Parse(it.value(), ctx));
             } else {
@@ -231,10 +255,26 @@ private:
     Engine& _engine;
     std::string _file;
     std::vector<SceneObject*> _roots;
+    size_t _objectCount = 0;
     std::vector<BuiltObject> _objects;
     std::vector<BuiltComponent> _components;
     std::deque<json> _expanded;
 };
+
+}  // namespace
+
+namespace {
+
+// Every check above names its field; this turns anything the JSON library itself refuses into the same kind of
+// error, so that no content reaches the player as a crash.
+template <class F>
+void NamingJsonErrors(const std::string& file, F&& build) {
+    try {
+        build();
+    } catch (const json::exception& e) {
+        throw ContentError(file, "", std::string("unexpected value: ") + e.what());
+    }
+}
 
 }  // namespace
 
@@ -244,11 +284,13 @@ void SceneLoader::Build(Scene& scene, const json& document, const std::string& f
     bool wasBuilding = scene.IsBuilding();
     scene.SetBuilding(true);
     try {
-        Builder builder(scene, file);
-        for (const json& root : document["objects"])
-            builder.BuildTree(root, nullptr, "");
-        builder.AddComponents();
-        builder.ApplyFields();
+        NamingJsonErrors(file, [&] {
+            Builder builder(scene, file);
+            for (const json& root : document["objects"])
+                builder.BuildTree(root, nullptr, "");
+            builder.AddComponents();
+            builder.ApplyFields();
+        });
     } catch (...) {
         scene.SetBuilding(wasBuilding);
         throw;
@@ -262,9 +304,11 @@ SceneObject* SceneLoader::Instantiate(Scene& scene, const json& objectTree, cons
     scene.SetBuilding(true);
     Builder builder(scene, file);
     try {
-        builder.BuildTree(objectTree, parent, "");
-        builder.AddComponents();
-        builder.ApplyFields();
+        NamingJsonErrors(file, [&] {
+            builder.BuildTree(objectTree, parent, "");
+            builder.AddComponents();
+            builder.ApplyFields();
+        });
     } catch (...) {
         scene.SetBuilding(wasBuilding);
         // The part of the tree that was built never woke; it goes at the end of the frame.

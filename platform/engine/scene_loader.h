@@ -21,6 +21,11 @@ class Engine;
 
 class SceneLoader {
 public:
+    // Limits on one file (a scene, or a prefab's tree with the prefabs it names), each refused with a message.
+    static constexpr int kMaxObjectDepth = 64;
+    static constexpr size_t kMaxObjects = 10000;
+    static constexpr size_t kMaxComponentsPerObject = 64;
+
     // Builds every object of the scene document without waking anything; the engine wakes the scene later.
     static void Build(Scene& scene, const nlohmann::json& document, const std::string& file);
     // Builds one object tree below `parent` (or as a root) and wakes it when it is active.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/content_error.h"
+#include "platform/engine/json_numbers.h"
 #include "platform/engine/resources.h"
 
 namespace haul::engine {
@@ -36,14 +37,17 @@ ScriptedInput ScriptedInput::FromJson(const nlohmann::json& document, const std:
                 event.kind = InputEvent::Kind::PointerUp;
             else
                 fail("\"pointer\" is \"down\", \"move\" or \"up\", not \"" + kind + "\"");
-            if (!e.contains("x") || !e.contains("y") || !e["x"].is_number() || !e["y"].is_number())
-                fail("a pointer event needs numbers \"x\" and \"y\"");
-            event.position = Vec2(e["x"].get<float>(), e["y"].get<float>());
+            std::optional<float> x = e.contains("x") ? JsonFloat(e["x"]) : std::nullopt;
+            std::optional<float> y = e.contains("y") ? JsonFloat(e["y"]) : std::nullopt;
+            if (!x || !y) fail("a pointer event needs numbers \"x\" and \"y\" (pixels)");
+            event.position = Vec2(*x, *y);
         } else if (e.contains("key")) {
             if (!e["key"].is_string()) fail("\"key\" is a key name");
             event.key = KeyFromName(e["key"].get<std::string>());
             if (event.key == Key::Unknown) fail("unknown key \"" + e["key"].get<std::string>() + "\"");
-            std::string action = e.value("action", "");
+            const std::string action = e.contains("action") && e["action"].is_string()
+                                           ? e["action"].get<std::string>()
+                                           : std::string();
             if (action == "down")
                 event.kind = InputEvent::Kind::KeyDown;
             else if (action == "up")

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/engine/mesh_renderer.h"
 #include "platform/engine/physics_world.h"
 #include "platform/engine/scene_object.h"
@@ -19,7 +20,16 @@ float Rope::Strain() const {
 
 void Rope::SetRestLength(float length) {
     if (!_built) Rebuild();
+    NoteLengthAsked(length);
     _solver.SetRestLength(length);
+}
+
+void Rope::NoteLengthAsked(float length) {
+    if (_warnedLength || !(length > RopeSolver::kMaxRestLength)) return;
+    _warnedLength = true;
+    engine::Log::Warning("rope " + object().Path() + ": a rest length of " + std::to_string(length) +
+                         " was asked for; a rope is at most " + std::to_string(RopeSolver::kMaxRestLength) +
+                         " units long and is held there");
 }
 
 RopeSettings Rope::CurrentSettings() const {
@@ -102,6 +112,7 @@ void Rope::Rebuild() {
         const Vec3 forward = anchor ? anchor->Forward() : Vec3(0, 0, 1);
         end = base + forward * length;
     }
+    NoteLengthAsked(length);
     _solver.Build(base, end, length);
     _built = true;
     FollowPins();

@@ -17,6 +17,7 @@
 //
 // A rope made in code wakes inside AddComponent, before its fields are set: set them, then call Rebuild().
 
+#include <limits>
 #include <vector>
 
 #include "platform/engine/behaviour.h"
@@ -57,6 +58,7 @@ public:
         type.Field("Anchor", &Rope::Anchor)
             .Field("EndBody", &Rope::EndBody)
             .Field("Length", &Rope::Length)
+            .Limit(-std::numeric_limits<double>::infinity(), RopeSolver::kMaxRestLength)
             .Field("SegmentLength", &Rope::SegmentLength)
             .Field("Iterations", &Rope::Iterations)
             .Field("Gravity", &Rope::Gravity)
@@ -114,11 +116,14 @@ private:
     float EndCollisionRadius() const;
     // Hands the solver the obstacles it may meet during the coming step of `dt`.
     void GatherObstacles(float dt);
+    // Warns once when a rest length beyond the longest rope was asked for.
+    void NoteLengthAsked(float length);
 
     RopeSolver _solver;
     std::vector<engine::WorldShape> _obstacles;
     engine::Vec3 _lastAnchor{0};
     bool _built = false;
+    bool _warnedLength = false;
 };
 
 }  // namespace haul::rope

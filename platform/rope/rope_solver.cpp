@@ -65,7 +65,7 @@ void RopeSolver::RefreshPoints() {
 void RopeSolver::Build(const Vec3& anchor, const Vec3& end, float restLength) {
     _settings.SegmentLength = SanitizedSegmentLength(_settings.SegmentLength);
     const float s = _settings.SegmentLength;
-    const float length = std::isfinite(restLength) ? std::max(0.0f, restLength) : 0.0f;
+    const float length = std::isfinite(restLength) ? std::clamp(restLength, 0.0f, kMaxRestLength) : 0.0f;
     const Vec3 target = IsFinite(end) ? end : anchor;
 
     // round(length / s) segments put the cursor segment, which takes the remainder, inside [0.5, 1.5] x s.
@@ -111,7 +111,7 @@ void RopeSolver::Build(const Vec3& anchor, const Vec3& end, float restLength) {
 
 void RopeSolver::SetRestLength(float length) {
     if (!std::isfinite(length) || _pos.size() < 2) return;
-    length = std::max(0.0f, length);
+    length = std::clamp(length, 0.0f, kMaxRestLength);
     const float s = _settings.SegmentLength;
     float cursor = length - (_restLength - _rest[0]);
     // Merge first, then split: a merge can leave a long cursor segment, a split never leaves a short one.

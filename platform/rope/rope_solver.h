@@ -61,6 +61,9 @@ enum class EndMode {
 
 class RopeSolver {
 public:
+    // The longest rope, whatever asks for more (content, an end a billion units away): past it the rope is
+    // held at this length, a few thousand particles at the shortest segments.
+    static constexpr float kMaxRestLength = 1000.0f;
     static constexpr float kMinSegmentShare = 0.5f;
     static constexpr float kMaxSegmentShare = 1.5f;
 

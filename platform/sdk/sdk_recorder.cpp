@@ -1,6 +1,9 @@
 #include "platform/sdk/sdk_recorder.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/attribution_sdk.h"
@@ -11,9 +14,27 @@ namespace {
 struct RecorderState {
     std::vector<SdkCall> calls;
     std::function<void(const std::string&)> sink;
+    size_t kept = SdkRecorder::kDefaultKeptCalls;
+    size_t dropped = 0;
     std::filesystem::path dir;
     unsigned writesSinceCheck = 0;
 };
+
+// Appends one line; the file is the data dir's own, so a link in its place is refused, not followed.
+void AppendLine(const std::filesystem::path& file, const std::string& line) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    const char* data = line.data();
+    size_t left = line.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    ::close(fd);
+}
 
 // The call log is kept to about this size: past it, the current file becomes the one previous file.
 constexpr std::uintmax_t kMaxLogBytes = 1u << 20;
@@ -25,8 +46,10 @@ RecorderState& State() {
 
 void SdkRecorder::Record(const std::string& provider, const std::string& call, nlohmann::ordered_json args) {
     RecorderState& s = State();
+    // Bytes that are not UTF-8 are replaced, never thrown over.
     auto line = [&] {
-        return nlohmann::ordered_json{{"provider", provider}, {"call", call}, {"args", args}}.dump();
+        return nlohmann::ordered_json{{"provider", provider}, {"call", call}, {"args", args}}.dump(
+            -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     };
     if (s.sink) {
         s.sink(line());
@@ -39,10 +62,20 @@ void SdkRecorder::Record(const std::string& provider, const std::string& call, n
             if (std::filesystem::file_size(file, ec) > kMaxLogBytes && !ec)
                 std::filesystem::rename(file, s.dir / "sdk-calls.1.jsonl", ec);
         }
-        std::ofstream out(file, std::ios::app);
-        out << line() << "\n";
+        AppendLine(file, line() + "\n");
     }
-    s.calls.push_back(SdkCall{provider, call, std::move(args)});
+    if (s.calls.size() < s.kept)
+        s.calls.push_back(SdkCall{provider, call, std::move(args)});
+    else
+        ++s.dropped;
+}
+
+size_t SdkRecorder::DroppedCalls() {
+    return State().dropped;
+}
+
+void SdkRecorder::SetKeptCalls(size_t count) {
+    State().kept = count;
 }
 
 const std::vector<SdkCall>& SdkRecorder::Calls() {
@@ -50,6 +83,7 @@ const std::vector<SdkCall>& SdkRecorder::Calls() {
 }
 void SdkRecorder::ClearCalls() {
     State().calls.clear();
+    State().dropped = 0;
 }
 void SdkRecorder::SetDataDir(const std::filesystem::path& dir) {
     State().dir = dir;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -83,6 +84,36 @@ TEST_F(AutopilotTest, UntilFinishStopsAtTheBattlesResult) {
     ASSERT_EQ(r["results"].size(), 1u);
     EXPECT_EQ(r["signals"].back()["type"], "FinishSignal");
     EXPECT_LT(r["time"]["simulated"].get<double>(), 20.0);
+}
+
+TEST_F(AutopilotTest, TheFrameCapFollowsTheLevelsAskedForAndACutShortRunSaysSo) {
+    // A level takes the autopilot under 1,000 frames; a cap of 1,000 frames per level lets 3 levels through,
+    // where a cap that ignored the level count would stop during the second.
+    app::RunLimits limits;
+    limits.headlessFramesPerLevel = 1000;
+    auto run = [&](std::vector<std::string> args, std::string& errors) {
+        args.insert(args.end(), {"--headless", "--data-dir", (dir / "data").string()});
+        std::ostringstream out, err;
+        const int code = app::Run(app::ParseArguments(args), out, err, limits);
+        errors = err.str();
+        return code;
+    };
+    std::string errors;
+    EXPECT_EQ(run({"--autopilot", "--levels", "3"}, errors), 0) << errors;
+
+    limits.headlessFramesPerLevel = 300;
+    EXPECT_EQ(run({"--autopilot", "--levels", "2"}, errors), 3);
+    EXPECT_NE(errors.find("cap of 600 frames"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("0 of 2 levels"), std::string::npos) << errors;
+    EXPECT_EQ(run({"--scene", "1", "--until", "finish"}, errors), 3);
+    EXPECT_NE(errors.find("before the level's finish"), std::string::npos) << errors;
+    EXPECT_EQ(run({"--scene", "1", "--frames", "10", "--screenshot", (dir / "shot.png").string(),
+                   "--at-frame", "20"},
+                  errors),
+              3);
+    EXPECT_NE(errors.find("before --at-frame 20"), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
+    EXPECT_EQ(run({"--scene", "1"}, errors), 0) << "nothing asked but the frames: the cap is the run's end";
 }
 
 // The frame of the first signal of a type; 0 when there is none.

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/cli.h"
+#include "app/report.h"
 #include "app/runner.h"
 #include "platform/engine/log.h"
+#include "platform/sdk/sdk_recorder.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {
@@ -41,6 +44,15 @@ TEST_F(RunTest, AnEmptyRunReportsItsFrames) {
         EXPECT_TRUE(r.contains(key)) << key;
 }
 
+TEST_F(RunTest, TheReportIsValidJsonWhateverBytesTheLogQuotes) {
+    test::WriteFile(dir / "data/prefs.json", "\xff\xfe{\"ints\": 1}");
+    ASSERT_EQ(Run({"--headless", "--scene", "0", "--frames", "2", "--report", "-"}), 0) << err.str();
+    const nlohmann::json report = Report();
+    EXPECT_GE(report["log"]["errors"].get<int>(), 1);
+    const std::string text = report["log"]["messages"][0]["text"].get<std::string>();
+    EXPECT_NE(text.find("prefs.json"), std::string::npos) << text;
+}
+
 TEST_F(RunTest, ATapStartsTheLevelOnceAtTheTapsFrame) {
     ASSERT_EQ(Run({"--headless", "--scene", "1", "--input", HAUL_TEST_FIXTURES_DIR "/tap_frame5.json",
                    "--frames", "30", "--report", "-"}),
@@ -65,6 +77,10 @@ TEST_F(RunTest, BadInputIsExitCodeTwoWithAMessageNamingTheFile) {
                     R"({"events": [{"frame": 1, "pointer": "sideways", "x": 0, "y": 0}]})");
     EXPECT_EQ(Run({"--headless", "--scene", "1", "--input", (dir / "bad-input.json").string()}), 2);
     EXPECT_NE(err.str().find("bad-input.json"), std::string::npos) << err.str();
+    test::WriteFile(dir / "huge-input.json",
+                    R"({"events": [{"frame": 1e999, "pointer": "down", "x": 0, "y": 0}]})");
+    EXPECT_EQ(Run({"--headless", "--scene", "1", "--input", (dir / "huge-input.json").string()}), 2);
+    EXPECT_NE(err.str().find("huge-input.json"), std::string::npos) << err.str();
 
     test::WriteFile(dir / "broken.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
     EXPECT_EQ(Run({"--headless", "--scene-file", (dir / "broken.json").string(), "--frames", "1"}), 2);
@@ -73,6 +89,66 @@ TEST_F(RunTest, BadInputIsExitCodeTwoWithAMessageNamingTheFile) {
     EXPECT_NE(err.str().find("Nope"), std::string::npos);
 
     EXPECT_EQ(Run({"--headless", "--scene", "99"}), 2);
+}
+
+TEST_F(RunTest, ALevelThatFailsToLoadDuringTheRunIsExitCodeTwo) {
+    // A copy of the content whose first level is broken: the boot scene plays, then asks for it.
+    const std::filesystem::path content = dir / "content";
+    std::filesystem::copy(HAUL_TEST_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    test::WriteFile(content / "scenes/level1.json",
+                    R"({"objects": [{"name": "L", "components": [{"type": 3}]}]})");
+    const char* previous = std::getenv("HAUL_CONTENT_DIR");
+    const std::string saved = previous ? previous : "";
+    setenv("HAUL_CONTENT_DIR", content.c_str(), 1);
+    const int code = Run({"--headless", "--frames", "30"});
+    setenv("HAUL_CONTENT_DIR", saved.c_str(), 1);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.str().find("level1.json"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("\"L\""), std::string::npos) << err.str();
+}
+
+TEST(ReportTest, KeepsNothingWithoutAReportAndAtMostItsBoundWithOne) {
+    engine::Log::SetStderrEnabled(false);
+    TempDir dir;
+    engine::EngineOptions options;
+    options.dataDir = dir.Path();
+    engine::Engine engine(options);
+    auto fill = [](app::Report& report) {
+        for (int i = 0; i < 5; ++i) {
+            report.SceneEntered(i);
+            report.Signal(static_cast<uint64_t>(i), "OnStartLevel", nlohmann::ordered_json::object());
+            engine::Log::Error("error " + std::to_string(i));
+        }
+        engine::Log::Warning("one warning");
+    };
+    {
+        app::Report none(false);
+        fill(none);
+        const auto built = none.Build(engine, 1, {});
+        EXPECT_TRUE(built["signals"].empty());
+        EXPECT_TRUE(built["scenes"].empty());
+        EXPECT_TRUE(built["log"]["messages"].empty());
+    }
+    app::Report bounded(true, 3);
+    fill(bounded);
+    const auto built = bounded.Build(engine, 1, {});
+    EXPECT_EQ(built["signals"].size(), 3u);
+    EXPECT_EQ(built["scenes"].size(), 3u);
+    EXPECT_EQ(built["log"]["messages"].size(), 3u);
+    EXPECT_EQ(built["log"]["errors"], 5) << "counts cover what was dropped";
+    EXPECT_EQ(built["log"]["warnings"], 1);
+    EXPECT_EQ(built["dropped"]["signals"], 2);
+    EXPECT_EQ(built["dropped"]["scenes"], 2);
+    EXPECT_EQ(built["dropped"]["log"], 3);
+    engine::Log::SetStderrEnabled(true);
+}
+
+TEST_F(RunTest, ARunWithoutAReportKeepsNoRecords) {
+    ASSERT_EQ(Run({"--headless", "--autopilot", "--levels", "1"}), 0) << err.str();
+    EXPECT_TRUE(sdk::SdkRecorder::Calls().empty());
+    ASSERT_EQ(Run({"--headless", "--autopilot", "--levels", "1", "--report", "-"}), 0) << err.str();
+    EXPECT_FALSE(Report()["analytics"].empty());
+    EXPECT_EQ(Report()["dropped"]["analytics"], 0);
 }
 
 TEST(CliTest, BadArgumentsAreRejectedWithAReason) {

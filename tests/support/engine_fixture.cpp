@@ -37,6 +37,7 @@ engine::Scene& EngineTest::LoadSceneJson(const std::string& json, const std::str
     std::string file = "scenes/" + name + ".json";
     WriteContent(file, json);
     _engine->LoadSceneFile(_dir / "content" / file);
+    _engine->PerformPendingLoad();  // a broken file throws here; Frame would refuse it and go on
     _engine->Frame();
     return *_engine->ActiveScene();
 }

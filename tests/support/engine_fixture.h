@@ -19,7 +19,8 @@ protected:
 
     engine::Engine& Eng() { return *_engine; }
     engine::Scene& ActiveScene() { return *_engine->ActiveScene(); }
-    // Writes `json` as a scene file under the test content dir, loads it and runs the first frame.
+    // Writes `json` as a scene file under the test content dir, loads it and runs the first frame. A broken
+    // file throws its ContentError.
     engine::Scene& LoadSceneJson(const std::string& json, const std::string& name = "test_scene");
     // An empty scene (objects are then created in code), after one frame.
     engine::Scene& EmptyScene();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The validator refuses content whose tuning leaves its ranges or whose levels lack a route script, naming the
-# file and the problem: validate-broken-content.sh VALIDATOR CONTENT_DIR
+# The validator refuses content whose tuning leaves its ranges, whose levels lack a route script or a service
+# their slots need, naming the file and the problem: validate-broken-content.sh VALIDATOR CONTENT_DIR
 set -euo pipefail
 validator=$1
 content=$2
@@ -9,6 +9,11 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$content" "$work/content"
 sed -i 's/"ElongationSrain": [0-9.]*/"ElongationSrain": 5/' "$work/content/assets/GeneralConfigs.json"
 rm "$work/content/routes/level3-lose.json"
+# Level progression reports to analytics in a level (the boot scene needs none).
+cat > "$work/content/scenes/level2.json" <<'JSON'
+{"objects": [{"name": "System", "components": [
+  {"type": "MonoDI"}, {"type": "WaitSystem"}, {"type": "SceneProgression"}]}]}
+JSON
 set +e
 "$validator" "$work/content" 2>"$work/out"
 code=$?
@@ -18,4 +23,5 @@ fail() { echo "validate-broken-content: $1"; cat "$work/out"; exit 1; }
 grep -q "GeneralConfigs.json: ElongationSrain is 5, outside its range (0.98 to 1.3)" "$work/out" ||
     fail "the strain threshold out of range is not named"
 grep -q "routes/level3-lose.json: missing" "$work/out" || fail "the missing losing route is not named"
-echo "validate-broken-content: both problems named"
+grep -q "level2.json.*expects a AnalyticsHandler service" "$work/out" || fail "the missing service is not named"
+echo "validate-broken-content: every problem named"

@@ -32,6 +32,15 @@ std::vector<fs::path> JsonFilesBelow(const fs::path& dir) {
     return files;
 }
 
+// The scene's place in the build list, -1 for a scene outside it.
+int BuildIndexOf(engine::Engine& engine, const fs::path& file) {
+    const std::vector<std::string>& scenes = engine.BuildScenes();
+    std::error_code ec;
+    for (size_t i = 0; i < scenes.size(); ++i)
+        if (fs::equivalent(engine.Options().contentDir / scenes[i], file, ec)) return static_cast<int>(i);
+    return -1;
+}
+
 // The tuning record's values and each level's starting crowd within their ranges.
 void CheckTuning(const engine::Asset& asset, const fs::path& file, std::vector<std::string>& problems) {
     const auto* tuning = dynamic_cast<const game::GeneralConfigs*>(&asset);
@@ -62,9 +71,11 @@ void CheckRoutes(const engine::Engine& engine, const fs::path& content, std::vec
 }
 
 // Builds the scene file into a scratch scene and checks what the injection slots of its components expect:
-// every In slot of a service type must find a component of exactly that type in the scene.
+// every In slot of a service type must find a component of exactly that type in the scene, where the slot
+// needs one in a scene of this kind.
 void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::string>& problems) {
-    engine::Scene scene(engine, file.stem().string(), -1, file.string());
+    const int buildIndex = BuildIndexOf(engine, file);
+    engine::Scene scene(engine, file.stem().string(), buildIndex, file.string());
     engine::SceneLoader::Build(scene, engine::ReadJsonFile(file), file.string());
     std::vector<std::type_index> present;
     scene.ForEachActiveObject([&](engine::SceneObject& o) {
@@ -80,6 +91,7 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
         for (auto* injected : o.GetComponents<framework::InjectedMono>()) {
             for (framework::SlotBase* slot : injected->Slots()) {
                 if (slot->SlotKind() != framework::SlotBase::Kind::In) continue;
+                if (slot->Need() == framework::SlotNeed::InLevels && buildIndex < 1) continue;
                 const engine::ComponentType* type =
                     slot->TypeName() ? engine.components().Find(std::string_view(slot->TypeName()))
                                      : engine.components().Find(slot->Type());

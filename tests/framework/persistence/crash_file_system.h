@@ -4,6 +4,7 @@
 // cache until Sync, and directory entries (creations, renames) are durable only after SyncDirectory. Reboot()
 // then throws away whatever was not durable, as a power cut would.
 
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,12 +18,12 @@ namespace haul::framework::test {
 
 class CrashFileSystem final : public IFileSystemOps {
 public:
-    enum class Op { Create, Write, Flush, Sync, Close, Rename, SyncDirectory };
+    enum class Op { Create, Write, Flush, Sync, Close, Rename, SyncDirectory, Open };
     struct PowerCut {};  // thrown at the crash point: nothing after it runs
 
     static const char* OpName(Op op) {
-        static const char* const names[] = {"create", "write",  "flush",         "sync",
-                                            "close",  "rename", "sync directory"};
+        static const char* const names[] = {"create", "write",  "flush",          "sync",
+                                            "close",  "rename", "sync directory", "open"};
         return names[static_cast<int>(op)];
     }
 
@@ -31,6 +32,8 @@ public:
     void FailAt(int n) { _failAt = n; }
     void FillDiskAt(int n) { _diskFullAt = n; }
     void CutPowerAt(int n) { _cutAt = n; }
+    // A directory that refuses new files (as a read-only directory does) while existing files stay writable.
+    void RefuseNewFiles(bool refuse) { _refuseNewFiles = refuse; }
     const std::vector<Op>& Ops() const { return _ops; }
 
     // After a power cut. With `journalKeptNames`, directory changes made before the cut reached the disk
@@ -72,10 +75,22 @@ public:
         return std::vector<uint8_t>(content->begin(), content->end());
     }
 
-    std::unique_ptr<IWritableFile> Create(const std::string& path) override {
+    std::unique_ptr<IWritableFile> Create(const std::string& path, const std::string&) override {
         Step(Op::Create, path);
+        if (_refuseNewFiles) throw SaveFileError("cannot create '" + path + "': Permission denied", EACCES);
+        if (_names.count(path)) throw SaveFileError("cannot create '" + path + "': File exists", EEXIST);
         auto inode = std::make_shared<Inode>();
         _names[path] = inode;
+        return std::make_unique<File>(*this, inode, path);
+    }
+
+    std::unique_ptr<IWritableFile> OpenExisting(const std::string& path) override {
+        Step(Op::Open, path);
+        auto found = _names.find(path);
+        if (found == _names.end()) throw SaveFileError("cannot open '" + path + "': No such file", ENOENT);
+        // Emptying is a change of the file's metadata: like a new name, it reaches the disk with the journal.
+        auto inode = std::make_shared<Inode>();
+        found->second = inode;
         return std::make_unique<File>(*this, inode, path);
     }
 
@@ -154,6 +169,7 @@ private:
     std::vector<Op> _ops;
     int _failAt = -1, _diskFullAt = -1, _cutAt = -1;
     bool _powerCut = false;
+    bool _refuseNewFiles = false;
 };
 
 }  // namespace haul::framework::test

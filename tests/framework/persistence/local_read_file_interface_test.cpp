@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/log.h"
 #include "tests/framework/persistence/crash_file_system.h"
 #include "tests/support/temp_dir.h"
 
@@ -103,7 +104,7 @@ TEST(LocalReadFileInterfaceTest, TheCrashModelCatchesAnInPlaceRewrite) {
     fs->PutDurable(kPath, kOld);
     fs->CutPowerAt(3);
     try {
-        auto file = fs->Create(kPath);
+        auto file = fs->OpenExisting(kPath);
         file->Write(ToBytes(kNew));
         file->Flush();
         file->Sync();
@@ -173,18 +174,92 @@ TEST(LocalReadFileInterfaceTest, AFailedRenameOnARealDiskLeavesNoTemporary) {
     EXPECT_EQ("x", haul::test::ReadFile(target / "keep"));
 }
 
-TEST(LocalReadFileInterfaceTest, AWriteRefusedByTheDirectoryKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+TEST(LocalReadFileInterfaceTest, ADirectoryThatRefusesNewFilesGetsTheFileRewrittenInPlaceAndSaysSo) {
+    engine::LogCapture log;
+    struct Case {
+        const char* name;
+        bool fileExisted;
+    };
+    for (const Case c : {Case{"the file is there", true}, Case{"no file to rewrite", false}}) {
+        SCOPED_TRACE(c.name);
+        auto fs = std::make_shared<CrashFileSystem>();
+        if (c.fileExisted) fs->PutDurable(kPath, kOld);
+        fs->RefuseNewFiles(true);
+        LocalReadFileInterface file(fs);
+        try {
+            file.WriteBytes(kPath, ToBytes(kNew));
+            file.WriteBytes(kPath, ToBytes(kNew + "!"));
+            EXPECT_TRUE(c.fileExisted) << "wrote a file that the directory refused";
+            EXPECT_EQ(kNew + "!", fs->Visible(kPath));
+            EXPECT_EQ(std::vector<std::string>{kPath}, fs->Names()) << "no temporary";
+        } catch (const SaveFileError& e) {
+            EXPECT_FALSE(c.fileExisted) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+        }
+        log.Clear();
+        engine::Log::DeliverPosted();
+        EXPECT_EQ(c.fileExisted ? 1u : 0u, log.Count(engine::LogLevel::Warning)) << "reported once";
+        if (c.fileExisted) {
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "not atomic"));
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, kPath));
+        }
+    }
+}
+
+TEST(LocalReadFileInterfaceTest, ALinkedSavePathKeepsItsLinkAndTheTargetItsPermissions) {
     haul::test::TempDir dir;
-    const std::string locked = (dir / "locked").string();
-    std::filesystem::create_directory(locked);
-    const std::string path = locked + "/save.bin";
+    std::filesystem::create_directory(dir / "real");
+    const auto target = dir / "real" / "target.bin";
+    haul::test::WriteFile(target, kOld);
+    std::filesystem::permissions(target,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const auto link = dir / "save.bin";
+    std::filesystem::create_symlink("real/target.bin", link);
+
     LocalReadFileInterface file;
-    file.WriteBytes(path, ToBytes(kOld));
-    ::chmod(locked.c_str(), 0500);
+    file.WriteBytes(link.string(), ToBytes(kNew));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(kNew, haul::test::ReadFile(target));
+    EXPECT_EQ(std::filesystem::status(target).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(ToBytes(kNew), file.ReadBytes(link.string()));
+
+    // A link whose target is not there yet: the target is created, the link stays.
+    const auto dangling = dir / "later.bin";
+    std::filesystem::create_symlink("real/later-target.bin", dangling);
+    file.WriteBytes(dangling.string(), ToBytes(kNew));
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_EQ(kNew, haul::test::ReadFile(dir / "real" / "later-target.bin"));
+}
+
+TEST(LocalReadFileInterfaceTest, TemporariesAreAlwaysNewAndStaleOnesGoWhenTheFileIsOpened) {
+    haul::test::TempDir dir;
+    const std::string path = (dir / "save.bin").string();
+    const auto elsewhere = dir / "elsewhere.txt";
+    haul::test::WriteFile(elsewhere, "keep me");
+    // A link planted at the name the next write's temporary gets: the write fails, nothing is redirected.
+    const std::string used = LocalReadFileInterface::TemporaryPathFor(path);
+    const std::string counter = used.substr(used.rfind('.', used.size() - 5) + 1);
+    const std::string next = path + "." + std::to_string(::getpid()) + "." +
+                             std::to_string(std::stoull(counter.substr(0, counter.size() - 4)) + 1) + ".tmp";
+    std::filesystem::create_symlink(elsewhere, next);
+    LocalReadFileInterface file;
     EXPECT_THROW(file.WriteBytes(path, ToBytes(kNew)), SaveFileError);
-    EXPECT_EQ(ToBytes(kOld), file.ReadBytes(path));
-    ::chmod(locked.c_str(), 0700);
+    EXPECT_EQ("keep me", haul::test::ReadFile(elsewhere));
+    std::filesystem::remove(next);
+
+    // What a crash left: a temporary of a process that is gone (no process has this id) goes when the file is
+    // read; one of this process, which may be writing, and files that only look alike stay.
+    const std::string stale = path + ".2147483646.3.tmp";
+    const std::string live = path + "." + std::to_string(::getpid()) + ".999999.tmp";
+    const std::string alike = path + ".backup.tmp";
+    for (const std::string& name : {stale, live, alike})
+        haul::test::WriteFile(name, "x");
+    file.WriteBytes(path, ToBytes(kNew));
+    EXPECT_EQ(ToBytes(kNew), file.ReadBytes(path));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(alike));
 }
 
 }  // namespace

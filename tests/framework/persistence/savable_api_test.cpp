@@ -10,6 +10,7 @@
 
 #include "framework/persistence/local_read_file_interface.h"
 #include "framework/persistence/save_format.h"
+#include "platform/engine/background_job.h"
 #include "platform/engine/log.h"
 #include "tests/framework/persistence/recording_file.h"
 #include "tests/framework/persistence/table_builder.h"
@@ -137,17 +138,70 @@ TEST_F(SavableAPITest, ValuesOfEveryTableSurviveAReload) {
     EXPECT_EQ(0u, reloaded.SavedTimes());
 }
 
-TEST_F(SavableAPITest, AFailingWriteIsRetriedEveryPassWithoutALog) {
+TEST_F(SavableAPITest, AFailingWriteIsRetriedEveryPassAndReportedOnce) {
     engine::LogCapture log;
     auto store = MakeStore();
     _file->FailWrites(3);
     store->SaveInt(1, 1);
+    ASSERT_TRUE(_file->WaitForAttempts(2));
+    EXPECT_TRUE(store->IsWriteFailing());
     ASSERT_TRUE(_file->WaitForWrites(1));
     EXPECT_EQ(4, _file->Attempts());
     std::this_thread::sleep_for(kQuietPeriod);
     EXPECT_EQ(4, _file->Attempts());  // written once it succeeded, not again
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_FALSE(store->IsWriteFailing());
+    engine::Log::DeliverPosted();  // the engine's frame loop does this
+    EXPECT_EQ(1u, log.Count(engine::LogLevel::Error)) << "three failures, one report";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "/data/save.bin"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "written again"));
     EXPECT_EQ(TableBuilder().Int(1, 1).Data, SaveFormat::Parse(_file->LastWrite()));
+}
+
+TEST_F(SavableAPITest, WithoutThreadsTheSamePassesRunInTheFrameLoop) {
+    _file = std::make_shared<RecordingFile>();
+    SavableAPI store(SavableContext{"/data/save.bin"}, _file, engine::WorkMode::FrameLoop);
+    store.SaveInt(1, 1);
+    std::this_thread::sleep_for(kQuietPeriod);
+    EXPECT_EQ(0, _file->Attempts()) << "nothing runs between frames by itself";
+    engine::BackgroundJob::RunFrameLoopJobs();
+    ASSERT_EQ(1u, _file->Writes());
+    store.SaveInt(1, 2);
+    store.SaveInt(2, 3);
+    engine::BackgroundJob::RunFrameLoopJobs();
+    EXPECT_EQ(1u, _file->Writes()) << "a pass at most every 100 ms";
+    std::this_thread::sleep_for(SavableThread::kPassInterval + 20ms);
+    engine::BackgroundJob::RunFrameLoopJobs();
+    ASSERT_EQ(2u, _file->Writes()) << "any number of changes between two passes: one write";
+    EXPECT_EQ(TableBuilder().Int(1, 2).Int(2, 3).Data, SaveFormat::Parse(_file->LastWrite()));
+    store.Dispose();
+    store.SaveInt(1, 4);
+    std::this_thread::sleep_for(SavableThread::kPassInterval + 20ms);
+    engine::BackgroundJob::RunFrameLoopJobs();
+    EXPECT_EQ(2u, _file->Writes()) << "after Dispose nothing is written";
+}
+
+TEST_F(SavableAPITest, DisposingFromTwoThreadsAtOnceReturnsInBoth) {
+    for (int round = 0; round < 20; ++round) {
+        auto store = MakeStore();
+        _file->SetDelay(5ms);
+        store->SaveInt(1, round);
+        std::atomic<int> returned{0};
+        std::thread a([&] {
+            store->Dispose();
+            ++returned;
+        });
+        std::thread b([&] {
+            store->Dispose();
+            ++returned;
+        });
+        if (!WaitFor([&] { return returned.load() == 2; })) {
+            a.detach();
+            b.detach();
+            FAIL() << "a Dispose hangs";
+        }
+        a.join();
+        b.join();
+    }
 }
 
 TEST_F(SavableAPITest, ChangesAfterDisposeAreNeverWritten) {

@@ -53,6 +53,16 @@ TEST_F(AdsTest, TheProviderIsChosenOncePerProcessAndAnUnavailableAdReportsFalse)
     EXPECT_EQ(results, std::vector<bool>{false});
 }
 
+TEST_F(AdsTest, AnInactiveAdsSystemStillAnswersWithFalse) {
+    EmptyScene();
+    auto* ads = ActiveScene().CreateObject("Ads")->AddComponent<framework::AdsSystem>();
+    ads->object().SetActive(false);
+    std::vector<bool> results;
+    ads->ShowAds([&](bool watched) { results.push_back(watched); });
+    EXPECT_EQ(results, std::vector<bool>{false});
+    ads->ShowAds();  // no callback: nothing to tell
+}
+
 TEST_F(FrameworkTest, MoneyIsStoredAtOnceAndNeverGoesBelowZero) {
     EmptyScene();
     auto* money = ActiveScene().CreateObject("Money")->AddComponent<framework::MoneySystem>();

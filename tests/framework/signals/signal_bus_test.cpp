@@ -122,6 +122,44 @@ TEST_F(SignalBusTest, UnSubClearAndUnusedTypes) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a:5"}));
 }
 
+TEST_F(SignalBusTest, EverySubFormIsRemovedByItsUnSubAndAMemberByAnyForm) {
+    Listener* a = Make("a");
+    Listener* other = Make("other");
+    using Form = void (*)(SignalBus&, Listener*);
+    const Form pingSubs[] = {
+        [](SignalBus& b, Listener* l) { b.Sub<Ping>(l, &Listener::OnPing); },
+        [](SignalBus& b, Listener* l) { b.Sub<&Listener::OnPing>(l); },
+        [](SignalBus& b, Listener* l) {
+            b.Sub<Ping>(engine::Delegate<void(Ping)>::Bind(l, &Listener::OnPing));
+        },
+    };
+    const Form pingUnSubs[] = {
+        [](SignalBus& b, Listener* l) { b.UnSub<Ping>(l, &Listener::OnPing); },
+        [](SignalBus& b, Listener* l) { b.UnSub<&Listener::OnPing>(l); },
+        [](SignalBus& b, Listener* l) {
+            b.UnSub<Ping>(engine::Delegate<void(Ping)>::Bind<&Listener::OnPing>(l));
+        },
+    };
+    for (size_t sub = 0; sub < std::size(pingSubs); ++sub) {
+        for (size_t unsub = 0; unsub < std::size(pingUnSubs); ++unsub) {
+            SCOPED_TRACE("Sub form " + std::to_string(sub) + ", UnSub form " + std::to_string(unsub));
+            bus.Clear();
+            journal.clear();
+            pingSubs[sub](bus, a);
+            pingSubs[sub](bus, other);
+            pingUnSubs[unsub](bus, a);
+            bus.Fire(Ping{1});
+            EXPECT_EQ(journal, std::vector<std::string>{"other:1"}) << "only a's registration goes";
+        }
+    }
+    // The form for listeners that take no fields.
+    bus.Clear();
+    journal.clear();
+    bus.Sub<Pong>(a, &Listener::OnPong).Sub<Pong>(other, &Listener::OnPong);
+    bus.UnSub<Pong>(a, &Listener::OnPong).Fire(Pong{});
+    EXPECT_EQ(journal, std::vector<std::string>{"other:pong"});
+}
+
 TEST_F(SignalBusTest, TheTapSeesEverySignalWithItsFieldsBeforeTheListeners) {
     Listener* a = Make("a");
     bus.Sub<Ping>(a, &Listener::OnPing);

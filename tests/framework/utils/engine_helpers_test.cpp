@@ -118,6 +118,14 @@ TEST_F(EngineHelpersTest, VisibilityFollowsTheViewFrustum) {
     EXPECT_FALSE(framework::RendererExtensionMethods::IsVisibleFrom(*box, *camera));
     box->transform().SetLocalScale({90, 1, 1});  // now spans x -5..85, across the view at z 10
     EXPECT_TRUE(framework::RendererExtensionMethods::IsVisibleFrom(*box, *camera)) << "a wide box reaches in";
+
+    // A 10 x 10 plane whose centre is out of view reaches into it by its own size, as a unit box would not.
+    auto* plane = ActiveScene().CreateObject("plane")->AddComponent<engine::MeshRenderer>();
+    plane->Mesh = engine::MeshKind::Plane;
+    plane->transform().SetPosition({7, 0, 10});
+    EXPECT_TRUE(framework::RendererExtensionMethods::IsVisibleFrom(*plane, *camera));
+    plane->Mesh = engine::MeshKind::Box;
+    EXPECT_FALSE(framework::RendererExtensionMethods::IsVisibleFrom(*plane, *camera));
 }
 
 TEST_F(EngineHelpersTest, DragDirectionAndNormalizedPointer) {

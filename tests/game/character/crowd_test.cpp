@@ -119,6 +119,32 @@ TEST_F(CrowdTest, FollowersAppearOnePerFrameAndASecondGateCountsOnlyThoseThatExi
     EXPECT_EQ(Crowd(StateType::Ally).CrowdSize(), 7);
 }
 
+TEST_F(CrowdTest, NoCrowdGrowsPastItsMostFollowersWhateverTheGatesAsk) {
+    LoadLevel(3);
+    auto& leader = Leader(StateType::Ally);
+    // x10,000 twice over (a thousand million followers asked) and + the most: counted at once, within bounds.
+    leader.ApplyGate(Gate(MultiplierType::Multiply, game::kMaxFollowers));
+    leader.ApplyGate(Gate(MultiplierType::Multiply, game::kMaxFollowers));
+    leader.ApplyGate(Gate(MultiplierType::Add, game::kMaxFollowers));
+    auto& crowd = Crowd(StateType::Ally);
+    EXPECT_EQ(crowd.CrowdSize() + crowd.CharactersToInstantiate(), game::kMaxFollowers);
+    EXPECT_EQ(_log.Count(engine::LogLevel::Warning), 1u) << "said once";
+
+    // Content that asks for more than that is refused where it is read.
+    for (const char* field : {R"("Value": 10001)", R"("StartCharacters": 10001)"}) {
+        SCOPED_TRACE(field);
+        const bool gate = std::string(field).find("Value") != std::string::npos;
+        try {
+            LoadSceneJson(std::string(R"({"objects": [{"name": "G", "components": [{"type": ")") +
+                              (gate ? "Multiplier" : "Configs") + "\", " + field + "}]}]}",
+                          "too_many");
+            ADD_FAILURE() << "loads";
+        } catch (const engine::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find("10000"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(CrowdTest, ARemovedFollowerIsPooledReusedAndRegisteredAgainAtTheEnd) {
     LoadLevel(3);
     auto& crowd = Crowd(StateType::Ally);

@@ -100,6 +100,8 @@ TEST(ScriptedInputTest, ReadsEventsAndRejectsBadOnesWithTheFileName) {
         R"({"events": [{"frame": 2, "pointer": "hover", "x": 1, "y": 1}]})",
         R"({"events": [{"frame": 2, "pointer": "down"}]})",
         R"({"events": [{"frame": 2, "key": "Hyper", "action": "down"}]})",
+        R"({"events": [{"frame": 2, "key": "Space", "action": 1}]})",
+        R"({"events": [{"frame": 2, "pointer": "down", "x": 1e300, "y": 1}]})",
         R"({"events": [{"frame": 2, "window": "minimised"}]})",
         R"({"events": [{"frame": 2, "window": 1}]})",
         R"({"moves": []})",

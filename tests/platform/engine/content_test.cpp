@@ -129,7 +129,7 @@ TEST_F(ContentTest, PrefabInstanceOverridesMergeOnceAndAppendTheRest) {
         {"one override merges into the prefab's component", 1, 1},
         {"a second one is added", 2, 2},
         {"three: one merged, two added", 3, 3},
-        {"many appended overrides", 200, 200},
+        {"as many appended overrides as one object may hold", 64, 64},
     };
     for (const Case& c : cases) {
         std::string components;
@@ -185,11 +185,46 @@ TEST_F(ContentTest, BrokenContentNamesTheFileTheObjectAndTheProblem) {
             "enabled": "no"}]}]})",
          {"A", "enabled", "true or false"}},
         {"missing prefab", R"({"objects": [{"prefab": "Nope"}]})", {"missing prefab \"Nope\""}},
+        {"enum value beyond the enum",
+         R"({"objects": [{"name": "A", "components": [{"type": "Authored",
+            "Team": 2}]}]})",
+         {"broken.json", "A", "Team", "out of range"}},
+        {"negative enum value",
+         R"({"objects": [{"name": "A", "components": [{"type": "Authored",
+            "Team": -1}]}]})",
+         {"A", "Team", "out of range"}},
+        {"number no double holds",
+         R"({"objects": [{"name": "A", "components": [{"type": "Authored",
+            "Speed": 1e999}]}]})",
+         {"broken.json", "unreadable JSON"}},
+        {"number no float holds",
+         R"({"objects": [{"name": "A", "components": [{"type": "Authored",
+            "Speed": 1e300}]}]})",
+         {"A", "Speed", "out of range"}},
+        {"whole number beyond an int",
+         R"({"objects": [{"name": "A", "components": [{"type": "Authored",
+            "Count": 4294967299}]}]})",
+         {"A", "Count", "out of range"}},
+        {"vector element no float holds",
+         R"({"objects": [{"name": "A", "components": [{"type": "Authored",
+            "Offset": [0, -1e300, 0]}]}]})",
+         {"A", "Offset", "element 1"}},
+        {"object name that is not a text",
+         R"({"objects": [{"name": 7}]})",
+         {"broken.json", "field \"name\"", "expected a text"}},
+        {"prefab override whose type is not a text",
+         R"({"objects": [{"prefab": "Lamp", "name": "L", "components": [{"type": 3}]}]})",
+         {"L", "\"type\""}},
+        {"prefab child whose name is not a text, under an override",
+         R"({"objects": [{"prefab": "Odd", "name": "L", "children": [{"name": "x"}]}]})",
+         {"L", "field \"name\""}},
         {"callback to a missing method",
          R"({"objects": [{"name": "A", "components": [{"type": "Authored",
             "OnPress": [{"target": "@A#Authored", "method": "Fly"}]}]}]})",
          {"OnPress", "no method \"Fly\""}},
     };
+    WriteContent("prefabs/Lamp.json", R"({"name": "Lamp", "components": [{"type": "Authored"}]})");
+    WriteContent("prefabs/Odd.json", R"({"name": "Odd", "children": [{"name": 5}]})");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string message = LoadError(c.json);
@@ -197,6 +232,108 @@ TEST_F(ContentTest, BrokenContentNamesTheFileTheObjectAndTheProblem) {
         for (const std::string& f : c.fragments)
             EXPECT_NE(message.find(f), std::string::npos) << message;
     }
+}
+
+// A chain of `levels` objects, each the only child of the one above.
+std::string NestedObjects(int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += std::string(i ? R"(, "children": [)" : "") + R"({"name": "N)" + std::to_string(i) + "\"";
+        close += i ? "]}" : "}";
+    }
+    return R"({"objects": [)" + open + close + "]}";
+}
+
+std::string ManyObjects(size_t count) {
+    std::string objects;
+    for (size_t i = 0; i < count; ++i)
+        objects += std::string(i ? "," : "") + R"({"name": "O"})";
+    return R"({"objects": [)" + objects + "]}";
+}
+
+// One object with `components` Recorders, or a prefab instance with as many overrides.
+std::string OneObjectWith(size_t components, const char* prefab = nullptr) {
+    std::string list;
+    for (size_t i = 0; i < components; ++i)
+        list += std::string(i ? "," : "") + R"({"type": "Recorder"})";
+    const std::string from = prefab ? std::string(R"("prefab": ")") + prefab + "\", " : "";
+    return R"({"objects": [{)" + from + R"("name": "A", "components": [)" + list + "]}]}";
+}
+
+TEST_F(ContentTest, SizesBeyondTheLimitsAreRefusedWithAMessage) {
+    // Each instance holds two more of itself: without a limit, 2^64 objects.
+    WriteContent("prefabs/Lamp.json", R"({"name": "Lamp", "components": [{"type": "Recorder"}]})");
+    WriteContent("prefabs/Bomb.json",
+                 R"({"name": "Bomb", "children": [{"prefab": "Bomb"}, {"prefab": "Bomb"}]})");
+    struct Case {
+        const char* name;
+        std::string json;
+        std::string expected;  // "" : loads
+    };
+    const Case cases[] = {
+        {"64 levels of objects", NestedObjects(64), ""},
+        {"65 levels of objects", NestedObjects(65), "nested more than 64 levels"},
+        {"JSON nested past any content", std::string(300, '[') + std::string(300, ']'),
+         "nested more than 256 levels"},
+        {"10,000 objects", ManyObjects(10000), ""},
+        {"10,001 objects", ManyObjects(10001), "more than 10000 objects"},
+        {"64 components on one object", OneObjectWith(64), ""},
+        {"65 components on one object", OneObjectWith(65), "more than 64 components"},
+        {"200 overrides on a prefab instance", OneObjectWith(200, "Lamp"), "more than 64 components"},
+        {"a prefab that doubles itself", R"({"objects": [{"prefab": "Bomb"}]})",
+         "nested more than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = LoadError(c.json);
+        if (c.expected.empty()) {
+            EXPECT_EQ(message, "");
+        } else {
+            EXPECT_NE(message.find("broken.json"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+        }
+    }
+}
+
+TEST_F(ContentTest, TheBuildListNamesOnlyFilesInsideTheContentFolder) {
+    struct Case {
+        const char* scene;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"scenes/level.json", true},
+        {"../../../../etc/passwd", false},
+        {"/etc/passwd", false},
+        {"scenes/../../outside.json", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        WriteContent("build.json", std::string(R"({"scenes": ["scenes/boot.json", ")") + c.scene + "\"]}");
+        try {
+            Eng().LoadBuildSettings();
+            EXPECT_TRUE(c.accepted);
+            EXPECT_EQ(Eng().BuildScenes().back(), c.scene);
+        } catch (const engine::ContentError& e) {
+            EXPECT_FALSE(c.accepted);
+            EXPECT_NE(std::string(e.what()).find("build.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("inside the content folder"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(ContentTest, ABrokenSceneIsRefusedWhileTheGameRunsAndTheCurrentSceneStays) {
+    engine::Scene& playing =
+        LoadSceneJson(R"({"objects": [{"name": "Kept", "components": [{"type": "Recorder"}]}]})");
+    WriteContent("scenes/next.json", R"({"objects": [{"name": "A", "components": [{"type": "Rocket"}]}]})");
+    Eng().LoadSceneFile(_dir / "content/scenes/next.json");
+    RunFrames(2);
+    EXPECT_EQ(Eng().ActiveScene(), &playing);
+    ASSERT_NE(playing.FindObject("Kept"), nullptr);
+    EXPECT_TRUE(playing.FindObject("Kept")->GetComponent<Recorder>()->Enabled());
+    ASSERT_TRUE(Eng().RefusedLoad().has_value());
+    EXPECT_NE(Eng().RefusedLoad()->find("next.json"), std::string::npos) << *Eng().RefusedLoad();
+    EXPECT_TRUE(_log.Contains(engine::LogLevel::Error, "unknown component type \"Rocket\""));
 }
 
 struct Tuning : engine::Asset {

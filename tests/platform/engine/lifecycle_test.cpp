@@ -114,6 +114,21 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndExpiresRefs) {
     EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 
+TEST_F(LifecycleTest, AnObjectDestroyedBeforeItsFirstFrameLeavesTheOthersTheirs) {
+    engine::Scene& scene = EmptyScene();
+    Journal().clear();
+    // Both wait for their first frame; one is gone before it comes.
+    SceneObject* gone = scene.CreateObject("Gone");
+    gone->AddComponent<Recorder>();
+    scene.CreateObject("Kept")->AddComponent<Recorder>();
+    scene.Destroy(gone);
+    scene.ProcessDestroys();
+    Journal().clear();
+    RunFrames(1);
+    EXPECT_EQ(FrameJournal(),
+              (std::vector<std::string>{"Kept.first", "Kept.frame", "Kept.after", "Kept.gui"}));
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
     engine::Scene& scene = EmptyScene();
     SceneObject* o = scene.CreateObject("O");

@@ -87,6 +87,27 @@ TEST_F(RopeTest, AuthoredLengthAndUnknownFieldsAreRead) {
     }
 }
 
+TEST_F(RopeTest, NoRopeGrowsPastItsLongestLength) {
+    try {
+        Load(Assembly(true, 6, 5000));
+        ADD_FAILURE() << "a rope of 5,000 units loads";
+    } catch (const engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("Length"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("at most 1000"), std::string::npos) << e.what();
+    }
+    // A head a billion units away, then paying out rope without end: held at the longest length.
+    Load(Assembly(true, 1e9f));
+    const float longest = rope::RopeSolver::kMaxRestLength;
+    EXPECT_FLOAT_EQ(_rope->RestLength(), longest);
+    for (float asked : {2e9f, 1e30f, longest + 1}) {
+        _cursor->ChangeLength(asked);
+        Steps(1);
+        EXPECT_FLOAT_EQ(_rope->RestLength(), longest) << asked;
+    }
+    EXPECT_LE(_rope->ParticleCount(), static_cast<size_t>(longest / _rope->SegmentLength * 2 + 2));
+    EXPECT_EQ(_log.Count(engine::LogLevel::Warning), 1u) << "warned once";
+}
+
 TEST_F(RopeTest, KinematicHeadDrivesTheEndAndStretchesTheRope) {
     Load(Assembly(true, 6));
     // Dragged away the way the drag input moves it: MovePosition once a frame, 1 unit at a time.

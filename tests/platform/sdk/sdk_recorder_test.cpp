@@ -51,5 +51,23 @@ TEST(SdkRecorderTest, ALineSinkTakesTheLinesInPlaceOfTheFile) {
     sdk::SdkRecorder::ResetAll();
 }
 
+TEST(SdkRecorderTest, KeepsAtMostItsBoundAndFollowsNoLinkPlantedForItsFile) {
+    TempDir dir, elsewhere;
+    WriteFile(elsewhere / "target.txt", "keep me");
+    std::filesystem::create_symlink(elsewhere / "target.txt", dir / "sdk-calls.jsonl");
+    sdk::SdkRecorder::ResetAll();
+    sdk::SdkRecorder::SetDataDir(dir.Path());
+    sdk::SdkRecorder::SetKeptCalls(2);
+    for (int i = 0; i < 5; ++i)
+        sdk::AnalyticsSdk::AddDesignEvent("event");
+    EXPECT_EQ(sdk::SdkRecorder::Calls().size(), 2u);
+    EXPECT_EQ(sdk::SdkRecorder::DroppedCalls(), 3u);
+    EXPECT_EQ(ReadFile(elsewhere / "target.txt"), "keep me");
+    sdk::SdkRecorder::SetKeptCalls(sdk::SdkRecorder::kDefaultKeptCalls);
+    sdk::SdkRecorder::SetDataDir({});
+    sdk::SdkRecorder::ResetAll();
+    EXPECT_EQ(sdk::SdkRecorder::DroppedCalls(), 0u);
+}
+
 }  // namespace
 }  // namespace haul::test
