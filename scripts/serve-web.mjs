@@ -19,7 +19,7 @@ const types = {
 };
 
 export function serve(dir, port = 0) {
-  const root = path.resolve(dir);
+  const root = fs.realpathSync(path.resolve(dir));
   const server = http.createServer((request, response) => {
     if (request.method !== "GET" && request.method !== "HEAD") {
       response.writeHead(405).end();
