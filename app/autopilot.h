@@ -16,6 +16,17 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
+#include "platform/engine/ref.h"
+
+namespace haul::framework {
+class FinishView;
+class StartMenu;
+}  // namespace haul::framework
+
+namespace haul::game {
+class AllyFirstCharacter;
+class AllyRopeHead;
+}  // namespace haul::game
 
 namespace haul::app {
 
@@ -37,6 +48,25 @@ public:
 
 private:
     enum class Phase { WaitForStart, WaitForRope, Dragging, PlayingRoute, WaitForResult, Done };
+
+    // The parts of the scene it looks at, found once when it enters the scene.
+    struct SceneViews {
+        engine::Ref<framework::StartMenu> menu;
+        engine::Ref<game::AllyRopeHead> head;
+        engine::Ref<game::AllyFirstCharacter> leader;
+        std::vector<engine::Ref<framework::FinishView>> results;
+    };
+    void EnterScene(engine::Scene& scene, uint64_t frame, std::vector<engine::InputEvent>& out);
+    // The view while it lives on an active object.
+    template <class T>
+    static T* Active(const engine::Ref<T>& view);
+
+    // What each phase does in a frame.
+    void WaitForStart(uint64_t frame, std::vector<engine::InputEvent>& out);
+    void WaitForRope(uint64_t frame, std::vector<engine::InputEvent>& out);
+    void Drag(uint64_t frame, std::vector<engine::InputEvent>& out);
+    void PlayRoute(uint64_t frame, std::vector<engine::InputEvent>& out);
+    void WaitForResult(uint64_t frame, std::vector<engine::InputEvent>& out);
 
     // The drag's path over the field: from the rope end, through the random points, to the leader.
     void PlanRandomRoute(const engine::Vec3& head, const engine::Vec3& leader);
@@ -63,6 +93,7 @@ private:
     engine::Vec2 _pointer{0};
     engine::Vec2 _dragFrom{0};
     int _attempts = 0;
+    SceneViews _views;
     std::mt19937_64 _random;
     std::vector<engine::Vec3> _route;                             // world points of a random route
     std::map<uint64_t, std::vector<engine::InputEvent>> _script;  // by frame of the scene

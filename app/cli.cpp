@@ -17,6 +17,8 @@ T ParseNumber(const std::string& flag, const std::string& text, T min) {
     return value;
 }
 
+constexpr int kMaxMultisamples = 16;
+
 }  // namespace
 
 std::string Usage() {
@@ -24,7 +26,7 @@ std::string Usage() {
            "            [--route-dir DIR | --random-route SEED] [--record-input FILE]\n"
            "            [--frames N | --until finish|scene-change|quit] [--levels K] [--report FILE|-]\n"
            "            [--screenshot FILE --at-frame N] [--window-size WxH] [--data-dir DIR]\n"
-           "            [--content-dir DIR] [--seed S] [--version]\n"
+           "            [--content-dir DIR] [--seed S] [--msaa N] [--version]\n"
            "\n"
            "  --headless            no window; fixed clock (1/60 s per frame)\n"
            "  --scene N             start at build scene N instead of the boot scene\n"
@@ -45,6 +47,8 @@ std::string Usage() {
            "  --content-dir DIR     the game's content (default: $HAUL_CONTENT_DIR, else ../share/haul\n"
            "                        from the executable's folder)\n"
            "  --seed S              seed of every random draw\n"
+           "  --msaa N              N samples a pixel (default 4 in a window, none offscreen or for a\n"
+           "                        screenshot)\n"
            "  --version             print the version and stop\n"
            "\n"
            "A value goes after its option or after \"=\": --frames 5, --frames=5. In a window, F11 or Alt+Enter\n"
@@ -52,6 +56,12 @@ std::string Usage() {
            "\n"
            "Exit codes: 0 done, 2 bad arguments or content, 3 cut short before what was asked (a frame cap,\n"
            "a screenshot frame past the run's end).\n";
+}
+
+int MultisampleCount(const Options& options) {
+    constexpr int kWindowSamples = 4;
+    if (options.msaa) return *options.msaa;
+    return options.headless || !options.screenshotFile.empty() ? 0 : kWindowSamples;
 }
 
 std::string VersionText() {
@@ -125,6 +135,11 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.contentDir = value();
         } else if (a == "--seed") {
             o.seed = ParseNumber<uint64_t>(a, value(), 0);
+        } else if (a == "--msaa") {
+            o.msaa = ParseNumber<int>(a, value(), 0);
+            if (*o.msaa > kMaxMultisamples)
+                throw std::invalid_argument("--msaa expects at most " + std::to_string(kMaxMultisamples) +
+                                            " samples, got " + std::to_string(*o.msaa));
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

@@ -30,9 +30,15 @@ struct Options {
     std::optional<uint64_t> seed;
     int windowWidth = 720;
     int windowHeight = 1280;
+    std::optional<int> msaa;  // samples a pixel; unset: MultisampleCount's default
     bool help = false;
+    bool logToStderr = true;  // not a flag: embedders and tests switch the echo of the engine's log off
     bool version = false;
 };
+
+// Samples a pixel the renderer draws with: --msaa N, else 4 in a window and none offscreen or for a screenshot
+// (a smooth edge is not worth the software renderer's time there).
+int MultisampleCount(const Options& options);
 
 // Throws std::invalid_argument with a one-line message for the user on bad arguments. A value goes after its
 // option as the next argument or after "=" (--frames 5, --frames=5).

@@ -16,7 +16,8 @@ public:
         : _engine(engine),
           _host(engine, render::HostOptions{.offscreen = options.headless,
                                             .width = options.windowWidth,
-                                            .height = options.windowHeight}),
+                                            .height = options.windowHeight,
+                                            .msaaSamples = MultisampleCount(options)}),
           _screenshotFrame(options.screenshotFile.empty() ? 0 : options.screenshotFrame),
           _headless(options.headless) {
         // Offscreen, only the screenshot frame needs drawing, and nothing is heard.
@@ -27,10 +28,11 @@ public:
         std::string problem;
         _audioDevice = audio::SdlAudioDevice::Open(problem);
         if (!_audioDevice) {
-            engine::Log::Warning("the game is silent: " + problem);
+            engine.log().Warning("the game is silent: " + problem);
             return;
         }
-        _sounds = std::make_unique<audio::SoundPlayer>(engine.Options().contentDir / "sounds", *_audioDevice);
+        _sounds = std::make_unique<audio::SoundPlayer>(engine.Options().contentDir / "sounds", *_audioDevice,
+                                                       engine.log());
         engine.audio().SetOutput(_sounds.get());
     }
 

@@ -24,6 +24,5 @@ int main(int argc, char** argv) {
         std::cout << haul::app::VersionText() << "\n";
         return 0;
     }
-    haul::engine::Log::SetProgramName("haul");
     return haul::app::Run(options, std::cout, std::cerr);
 }

@@ -3,6 +3,7 @@
 #include "framework/flow/start_menu.h"
 #include "framework/signals/level_signals.h"
 #include "framework/signals/signal_bus.h"
+#include "framework/signals/signal_json.h"
 
 namespace haul::app {
 
@@ -11,11 +12,11 @@ PageStatus::PageStatus(engine::Engine& engine, Sink sink) : _engine(engine), _si
         engine::Scene* scene = _engine.ActiveScene();
         if (scene && scene->FindComponent<framework::StartMenu>()) Set("start");
     });
-    framework::SignalBus::SetTap([this](std::string_view type, const nlohmann::ordered_json& fields) {
+    framework::SignalBus::SetTap([this](std::string_view type, const framework::SignalFields& fields) {
         if (type == framework::OnStartLevel::Name)
             Set("playing");
         else if (type == framework::FinishSignal::Name)
-            Set(fields.value("IsWin", false) ? "win" : "lose");
+            Set(framework::FieldsJson(fields).value("IsWin", false) ? "win" : "lose");
     });
 }
 

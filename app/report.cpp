@@ -10,12 +10,9 @@ void CountDropped(json& dropped, const char* list) {
 }
 }  // namespace
 
-Report::Report(bool keep, size_t maxKept) : _keep(keep), _maxKept(maxKept) {
-    if (_keep) _sink = engine::Log::AddSink([this](const engine::LogEntry& e) { LogEntry(e); });
-}
-
-Report::~Report() {
-    if (_keep) engine::Log::RemoveSink(_sink);
+engine::Log::Sink Report::Sink() {
+    if (!_keep) return {};
+    return [this](const engine::LogEntry& e) { LogEntry(e); };
 }
 
 void Report::LogEntry(const engine::LogEntry& e) {

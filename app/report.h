@@ -20,10 +20,13 @@ public:
     static constexpr size_t kMaxKept = 10000;
 
     // `keep` false: a run without a report; nothing is recorded.
-    explicit Report(bool keep = true, size_t maxKept = kMaxKept);
-    ~Report();
+    explicit Report(bool keep = true, size_t maxKept = kMaxKept) : _keep(keep), _maxKept(maxKept) {}
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
+
+    // What records a log's entries (EngineOptions::logSink, so that the report has the engine's log from its
+    // first entry); none when nothing is kept. The report outlives the engine it records.
+    engine::Log::Sink Sink();
 
     bool Keeps() const { return _keep; }
     size_t MaxKept() const { return _maxKept; }
@@ -40,7 +43,6 @@ private:
 
     bool _keep;
     size_t _maxKept;
-    int _sink = 0;
     std::vector<int> _scenes;
     std::vector<engine::LogEntry> _log;
     size_t _errors = 0, _warnings = 0;

@@ -1,10 +1,10 @@
 #include "app/run_hooks.h"
 
-#include "app/autopilot.h"
 #include "app/report.h"
 #include "framework/services/money.h"
 #include "framework/signals/level_signals.h"
 #include "framework/signals/signal_bus.h"
+#include "framework/signals/signal_json.h"
 #include "game/character/characters_system.h"
 #include "game/game_types.h"
 #include "platform/render/render_types.h"
@@ -17,8 +17,9 @@ RunHooks::RunHooks(engine::Engine& engine, Report& report) : _engine(engine), _r
                                  [this] { _report.SceneEntered(_engine.ActiveSceneIndex()); });
     // A tap, not a listener: it sees every signal of every scene's bus in firing order without changing the
     // order in which listeners are called.
-    framework::SignalBus::SetTap(
-        [this](std::string_view type, const nlohmann::ordered_json& fields) { OnSignal(type, fields); });
+    framework::SignalBus::SetTap([this](std::string_view type, const framework::SignalFields& fields) {
+        OnSignal(type, framework::FieldsJson(fields));
+    });
     sdk::SdkRecorder::ClearCalls();
     sdk::SdkRecorder::SetKeptCalls(_report.Keeps() ? _report.MaxKept() : 0);
     sdk::SdkRecorder::SetDataDir(_engine.DataDir());
@@ -84,10 +85,6 @@ nlohmann::ordered_json RunHooks::Complete(nlohmann::ordered_json report) const {
 void RegisterAllTypes(engine::Engine& engine) {
     game::RegisterGameTypes(engine);
     render::RegisterRenderTypes(engine.components());
-}
-
-std::unique_ptr<engine::IInputSource> MakeAutopilot(engine::Engine& engine, const AutopilotOptions& options) {
-    return std::make_unique<Autopilot>(engine, options);
 }
 
 }  // namespace haul::app

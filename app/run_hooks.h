@@ -44,7 +44,5 @@ private:
 };
 
 void RegisterAllTypes(engine::Engine& engine);
-// The autopilot input source for the game; nullptr when the build has no game to play.
-std::unique_ptr<engine::IInputSource> MakeAutopilot(engine::Engine& engine, const AutopilotOptions& options);
 
 }  // namespace haul::app

@@ -10,8 +10,8 @@
 
 namespace haul::app {
 
-std::optional<engine::Vec2> ScreenPoint(const engine::Vec3& world) {
-    engine::Camera* camera = engine::Camera::Main();
+std::optional<engine::Vec2> ScreenPoint(const engine::Scene& scene, const engine::Vec3& world) {
+    engine::Camera* camera = engine::Camera::Main(scene);
     if (!camera) return std::nullopt;
     const engine::Vec3 s = camera->WorldToScreenPoint(world);
     if (s.z <= 0) return std::nullopt;
@@ -33,12 +33,12 @@ TouchTargets FindTouchTargets(engine::Engine& engine) {
     engine::Scene* scene = engine.ActiveScene();
     if (!scene) return targets;
     if (auto* leader = scene->FindComponent<game::AllyFirstCharacter>())
-        targets.leader = ScreenPoint(leader->transform().Position());
+        targets.leader = ScreenPoint(*scene, leader->transform().Position());
     auto* head = scene->FindComponent<game::AllyRopeHead>();
     if (head && head->RopeHandler) {
         const game::RopeState state = head->RopeHandler->State;
         targets.ropeHooked = state == game::RopeState::Attached || state == game::RopeState::Pull;
-        if (head->EnabledMove()) targets.ropeEnd = ScreenPoint(head->transform().Position());
+        if (head->EnabledMove()) targets.ropeEnd = ScreenPoint(*scene, head->transform().Position());
     }
     targets.resultButton = ResultButton(*scene);
     return targets;

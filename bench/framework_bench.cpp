@@ -24,6 +24,8 @@ struct Tick : framework::ISignal {
 };
 
 class Counter : public engine::Behaviour {
+    HAUL_COMPONENT(Counter, engine::Behaviour);
+
 public:
     int64_t sum = 0;
     void OnTick(Tick t) { sum += t.Value; }
@@ -34,11 +36,11 @@ struct BenchEngine {
     std::filesystem::path dir;
     std::unique_ptr<engine::Engine> engine;
     explicit BenchEngine(const std::string& name, const std::string& sceneJson = R"({"objects": []})") {
-        engine::Log::SetStderrEnabled(false);
         dir = std::filesystem::temp_directory_path() / ("haul-bench-" + name);
         std::filesystem::create_directories(dir / "scenes");
         std::ofstream(dir / "scenes" / "scene.json") << sceneJson;
         engine::EngineOptions options;
+        options.logToStderr = false;
         options.contentDir = dir;
         options.dataDir = dir / "data";
         engine = std::make_unique<engine::Engine>(options);
@@ -56,7 +58,7 @@ struct BenchEngine {
 void SignalFire4(benchmark::State& state) {
     BenchEngine b("signal");
     Counter* counters[4];
-    framework::SignalBus bus;
+    framework::SignalBus bus(b.engine->log());
     for (auto*& c : counters) {
         c = b.scene().CreateObject("listener")->AddComponent<Counter>();
         bus.Sub<&Counter::OnTick>(c);
@@ -93,6 +95,8 @@ HAUL_BASELINE(StdFunctionLoop4, "signal.fire4", "std_function_loop4");
 
 // A component with the slots a typical game component has.
 class Wired : public framework::InjectedMono {
+    HAUL_COMPONENT(Wired, framework::InjectedMono);
+
 public:
     framework::In<framework::WaitSystem> waits;
     framework::Get<engine::Transform> own;
@@ -116,7 +120,7 @@ const char* kSystemScene = R"({"objects": [{"name": "System", "components": [{"t
 void InjectStart1000(benchmark::State& state) {
     BenchEngine b("inject", kSystemScene);
     std::vector<Wired*> wired = MakeWired(b);
-    framework::MonoDI* container = framework::MonoDI::Instance();
+    framework::MonoDI* container = framework::MonoDI::Instance(b.scene());
     const auto& list = container->InjectionList();
     framework::GeneralInstaller installer;
     for (auto _ : state) {

@@ -10,6 +10,7 @@
 #include "framework/di/mono_di.h"
 #include "framework/signals/level_signals.h"
 #include "framework/signals/signal_bus.h"
+#include "framework/signals/signal_json.h"
 #include "game/character/characters_system.h"
 #include "game/character/crowd_controller.h"
 #include "game/character/first_character.h"
@@ -27,7 +28,6 @@ struct ArenaEngine {
     std::filesystem::path dir;
     std::unique_ptr<engine::Engine> engine;
     explicit ArenaEngine(int startCharacters) {
-        engine::Log::SetStderrEnabled(false);
         dir = std::filesystem::temp_directory_path() / "haul-bench-arena";
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "arena.json") << R"({"objects": [
@@ -42,6 +42,7 @@ struct ArenaEngine {
             {"prefab": "LeaderAlly", "name": "Ally Leader", "transform": {"position": [-3, 0, 2]}},
             {"prefab": "LeaderEnemy", "name": "Enemy Leader", "transform": {"position": [3, 0, 58], "rotation": [0, 180, 0]}}]})";
         engine::EngineOptions options;
+        options.logToStderr = false;
         options.contentDir = HAUL_BENCH_CONTENT_DIR;
         options.dataDir = dir / "data";
         engine = std::make_unique<engine::Engine>(options);
@@ -91,23 +92,26 @@ void BattleFrame10000(benchmark::State& state) {
 }
 HAUL_FIGURE(BattleFrame10000, "battle.frame_10000", "ms")->Iterations(200);
 
-// Simulated seconds per wall second for the first level, start to result, played by the autopilot.
+// Simulated seconds per wall second for the first level, start to result, played by the autopilot from the
+// level's winning script.
 void LevelRealtimeFactor(benchmark::State& state) {
-    engine::Log::SetStderrEnabled(false);
     double simulated = 0, wall = 0;
     for (auto _ : state) {
         auto dir = std::filesystem::temp_directory_path() / "haul-bench-level";
         engine::EngineOptions options;
+        options.logToStderr = false;
         options.contentDir = HAUL_BENCH_CONTENT_DIR;
         options.dataDir = dir;
         engine::Engine engine(options);
         app::RegisterAllTypes(engine);
         engine.LoadBuildSettings();
         engine.LoadScene(1);
-        app::Autopilot autopilot(engine, app::AutopilotOptions{});
+        app::AutopilotOptions pilot;
+        pilot.routeDir = std::filesystem::path(HAUL_BENCH_CONTENT_DIR) / "routes";
+        app::Autopilot autopilot(engine, pilot);
         engine.SetInputSource(&autopilot);
         bool finished = false;
-        framework::SignalBus::SetTap([&](std::string_view type, const nlohmann::ordered_json&) {
+        framework::SignalBus::SetTap([&](std::string_view type, const framework::SignalFields&) {
             finished |= type == framework::FinishSignal::Name;
         });
         const auto start = std::chrono::steady_clock::now();
@@ -123,12 +127,11 @@ void LevelRealtimeFactor(benchmark::State& state) {
     }
     state.counters["value"] = wall > 0 ? simulated / wall : 0;
 }
-HAUL_FIGURE(LevelRealtimeFactor, "level.realtime_factor", "x")->Iterations(5);
+HAUL_FIGURE(LevelRealtimeFactor, "level.realtime_factor", "x")->Iterations(100);
 
 // The share of 100 random plausible drags (the autopilot's random routes, seeds 1 to 100) that win level N: the
 // level's difficulty as a new player meets it.
 void LevelWinShare(benchmark::State& state) {
-    engine::Log::SetStderrEnabled(false);
     const int level = static_cast<int>(state.range(0));
     constexpr int kSeeds = 100;
     int wins = 0, played = 0;
@@ -136,6 +139,7 @@ void LevelWinShare(benchmark::State& state) {
         for (int seed = 1; seed <= kSeeds; ++seed) {
             const auto dir = std::filesystem::temp_directory_path() / "haul-bench-share";
             engine::EngineOptions options;
+            options.logToStderr = false;
             options.contentDir = HAUL_BENCH_CONTENT_DIR;
             options.dataDir = dir;
             options.headless = true;
@@ -152,8 +156,9 @@ void LevelWinShare(benchmark::State& state) {
             app::Autopilot autopilot(engine, pilot);
             engine.SetInputSource(&autopilot);
             int result = -1;
-            framework::SignalBus::SetTap([&](std::string_view type, const nlohmann::ordered_json& fields) {
-                if (type == framework::FinishSignal::Name) result = fields.value("IsWin", false) ? 1 : 0;
+            framework::SignalBus::SetTap([&](std::string_view type, const framework::SignalFields& fields) {
+                if (type == framework::FinishSignal::Name)
+                    result = framework::FieldsJson(fields).value("IsWin", false) ? 1 : 0;
             });
             for (uint64_t frames = 0; result < 0 && frames < 60 * 120; ++frames)
                 engine.Frame();

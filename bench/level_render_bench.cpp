@@ -24,13 +24,13 @@ using namespace haul;
 constexpr int kFrames = 600;
 
 void Level1Frame(benchmark::State& state) {
-    engine::Log::SetStderrEnabled(false);
     const auto dir =
         std::filesystem::temp_directory_path() / ("haul-bench-level-render-" + std::to_string(::getpid()));
     {
         engine::EngineOptions options;
         options.contentDir = HAUL_BENCH_CONTENT_DIR;
         options.dataDir = dir;
+        options.logToStderr = false;
         engine::Engine engine(options);
         std::unique_ptr<render::Host> host;
         try {
@@ -57,7 +57,6 @@ void Level1Frame(benchmark::State& state) {
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    engine::Log::SetStderrEnabled(true);
 }
 HAUL_FIGURE(Level1Frame, "render.level1_frame", "ms")
     ->Iterations(kFrames)

@@ -17,13 +17,13 @@ namespace paint = haul::paint;
 // One splat of the game's brush (the splats atlas, scale 4) through Paint: a ray down onto a 20 x 20 ground
 // with a 1024 x 1024 paint texture, so the splat covers about 205 x 205 texels.
 void PaintSplat1024(benchmark::State& state) {
-    engine::Log::SetStderrEnabled(false);
     auto dir = std::filesystem::temp_directory_path() / "haul-bench-paint";
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "ground.json") << R"({"objects": [{"name": "Ground",
         "transform": {"scale": [2, 1, 2]},
         "components": [{"type": "PaintableSurface", "Resolution": 1024}]}]})";
     engine::EngineOptions options;
+    options.logToStderr = false;
     options.contentDir = dir;
     options.dataDir = dir / "data";
     engine::Engine eng(options);
@@ -38,10 +38,11 @@ void PaintSplat1024(benchmark::State& state) {
     brush.Rows = 4;
     brush.SplatScale = 4;
     brush.PaintChannel = 1;
-    engine::Random& random = engine::SharedRandom();
+    engine::Random& random = eng.random();
     for (auto _ : state) {
         const engine::Vec3 origin(random.Range(-8.0f, 8.0f), 5, random.Range(-8.0f, 8.0f));
-        benchmark::DoNotOptimize(paint::Paint(engine::Ray{origin, engine::Vec3(0, -1, 0)}, brush));
+        benchmark::DoNotOptimize(
+            paint::Paint(*eng.ActiveScene(), engine::Ray{origin, engine::Vec3(0, -1, 0)}, brush));
     }
     std::filesystem::remove_all(dir);
 }

@@ -38,8 +38,8 @@ public:
         std::filesystem::create_directories(_dir / "content");
         std::filesystem::create_directories(_dir / "data");
         std::ofstream(_dir / "content" / "field.json") << R"({"objects": []})";
-        engine::Log::SetStderrEnabled(false);
         engine::EngineOptions options;
+        options.logToStderr = false;
         options.contentDir = _dir / "content";
         options.dataDir = _dir / "data";
         options.seed = 1;
@@ -89,7 +89,6 @@ public:
         _engine.reset();
         std::error_code ignored;
         std::filesystem::remove_all(_dir, ignored);
-        engine::Log::SetStderrEnabled(true);
     }
 
     engine::PhysicsWorld& physics() { return _engine->physics(); }

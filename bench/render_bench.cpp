@@ -37,6 +37,7 @@ struct Field {
 std::unique_ptr<Field> MakeField(int followers, const std::filesystem::path& dir, std::string& error) {
     auto field = std::make_unique<Field>();
     haul::engine::EngineOptions options;
+    options.logToStderr = false;
     options.headless = true;
     options.contentDir = HAUL_BENCH_CONTENT_DIR;
     options.dataDir = dir;
@@ -44,7 +45,8 @@ std::unique_ptr<Field> MakeField(int followers, const std::filesystem::path& dir
     haul::engine::Engine& engine = *field->engine;
     try {
         field->host = std::make_unique<haul::render::Host>(
-            engine, haul::render::HostOptions{.offscreen = true, .width = 720, .height = 1280});
+            engine,
+            haul::render::HostOptions{.offscreen = true, .width = 720, .height = 1280, .msaaSamples = 0});
     } catch (const std::exception& e) {
         error = e.what();
         return nullptr;
@@ -86,7 +88,6 @@ std::unique_ptr<Field> MakeField(int followers, const std::filesystem::path& dir
 }
 
 void FrameFollowers(benchmark::State& state, bool instanced) {
-    haul::engine::Log::SetStderrEnabled(false);
     std::error_code ec;
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("haul_render_bench_" + std::to_string(::getpid()) + "_" +
@@ -112,7 +113,6 @@ void FrameFollowers(benchmark::State& state, bool instanced) {
         field->engine.reset();
     }
     std::filesystem::remove_all(dir, ec);
-    haul::engine::Log::SetStderrEnabled(true);
 }
 
 void BM_FrameFollowersInstanced(benchmark::State& state) {

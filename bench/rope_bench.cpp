@@ -74,11 +74,11 @@ RopeSolver RopeAmongPosts(bool posts) {
     RopeSolver rope(settings);
     rope.Build(Vec3(0, 0.15f, 0), Vec3(0, 0.5f, 21), 20);
     rope.SetEndMode(EndMode::Pinned);
-    std::vector<haul::engine::WorldShape> shapes;
+    std::vector<haul::physics::WorldShape> shapes;
     for (int i = 0; i < 20; ++i) {
         const float z = 1.0f + static_cast<float>(i);
         const float x = (i % 2 ? 1.0f : -1.0f) * 0.5f;
-        shapes.push_back(haul::engine::WorldShape::Capsule(Vec3(x, -1, z), Vec3(x, 2, z), 0.4f));
+        shapes.push_back(haul::physics::WorldShape::Capsule(Vec3(x, -1, z), Vec3(x, 2, z), 0.4f));
     }
     if (posts) rope.SetObstacles(shapes);
     for (int step = 0; step < 100; ++step)

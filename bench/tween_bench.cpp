@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "bench/empty_engine.h"
 #include "bench/figure.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -21,32 +22,15 @@ using haul::tween::TweenRunner;
 
 constexpr int kTweens = 10000;
 
-struct TweenWorld {
-    std::filesystem::path dir;
-    std::unique_ptr<haul::engine::Engine> engine;
+struct TweenWorld : haul::bench::EmptyEngine {
     std::vector<Transform*> objects;
 
-    TweenWorld() {
-        haul::engine::Log::SetStderrEnabled(false);
-        dir = std::filesystem::temp_directory_path() / "haul-bench-tween";
-        std::filesystem::create_directories(dir / "scenes");
-        std::ofstream(dir / "scenes" / "empty.json") << R"({"objects": []})";
-        haul::engine::EngineOptions options;
-        options.contentDir = dir;
-        options.dataDir = dir / "data";
-        options.seed = 7;
-        engine = std::make_unique<haul::engine::Engine>(options);
-        engine->LoadSceneFile(dir / "scenes" / "empty.json");
-        engine->Frame();
+    TweenWorld() : EmptyEngine("haul-bench-tween", 7) {
         for (int i = 0; i < kTweens; ++i) {
-            Transform& t = engine->ActiveScene()->CreateObject("o")->transform();
+            Transform& t = scene().CreateObject("o")->transform();
             t.SetPosition(Vec3(static_cast<float>(i % 100), 0, static_cast<float>(i / 100)));
             objects.push_back(&t);
         }
-    }
-    ~TweenWorld() {
-        engine.reset();
-        std::filesystem::remove_all(dir);
     }
 };
 

@@ -1,5 +1,6 @@
 # The game's libraries, layer by layer, and the `haul` executable: what the desktop and the browser builds
 # share (a library added here is in both).
+add_subdirectory(platform/physics)
 add_subdirectory(platform/engine)
 add_subdirectory(platform/audio)
 add_subdirectory(platform/tween)

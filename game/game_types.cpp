@@ -1,4 +1,5 @@
 #include "game/game_types.h"
+#include "platform/engine/field_traits.h"
 
 #include "framework/framework_types.h"
 #include "game/camera/camera_stations.h"

@@ -132,11 +132,21 @@ PageOptions ReadPageOptions() {
     return o;
 }
 
+// The console is the browser's: errors as errors, so that the page's tools see them.
+void ToConsole(const engine::LogEntry& e) {
+    haul_console(e.level == engine::LogLevel::Error     ? 2
+                 : e.level == engine::LogLevel::Warning ? 1
+                                                        : 0,
+                 e.text.c_str());
+}
+
 engine::EngineOptions MakeEngineOptions() {
     engine::EngineOptions o;
     o.headless = false;
     o.contentDir = kContentDir;
     o.dataDir = kDataDir;
+    o.logToStderr = false;
+    o.logSink = &ToConsole;
     return o;
 }
 
@@ -224,10 +234,11 @@ private:
         std::string problem;
         _audio = audio::OpenAlAudioDevice::Open(problem);
         if (!_audio) {
-            engine::Log::Warning("the game is silent: " + problem);
+            _engine.log().Warning("the game is silent: " + problem);
             return;
         }
-        _sounds = std::make_unique<audio::SoundPlayer>(_engine.Options().contentDir / "sounds", *_audio);
+        _sounds = std::make_unique<audio::SoundPlayer>(_engine.Options().contentDir / "sounds", *_audio,
+                                                       _engine.log());
         _engine.audio().SetOutput(_sounds.get());
     }
 
@@ -269,20 +280,12 @@ private:
 std::unique_ptr<WebGame> g_game;
 
 void Fail(const std::string& text) {
-    engine::Log::Error(text);
+    haul_console(2, text.c_str());
     haul_page_fail(text.c_str());
     emscripten_cancel_main_loop();
 }
 
-// The console is the browser's: errors as errors, so that the page's tools see them.
 void Boot() {
-    engine::Log::SetStderrEnabled(false);
-    engine::Log::AddSink([](const engine::LogEntry& e) {
-        haul_console(e.level == engine::LogLevel::Error     ? 2
-                     : e.level == engine::LogLevel::Warning ? 1
-                                                            : 0,
-                     e.text.c_str());
-    });
     sdk::SdkRecorder::SetLineSink([](const std::string& line) { haul_console(0, ("sdk " + line).c_str()); });
     haul_storage_open();
 }

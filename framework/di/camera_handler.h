@@ -8,6 +8,8 @@
 namespace haul::framework {
 
 class CameraHandler : public SingleMono {
+    HAUL_COMPONENT(CameraHandler, SingleMono);
+
 public:
     Get<engine::Camera> Camera;
 };

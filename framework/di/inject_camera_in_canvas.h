@@ -8,6 +8,8 @@
 namespace haul::framework {
 
 class InjectCameraInCanvas : public InjectedMono {
+    HAUL_COMPONENT(InjectCameraInCanvas, InjectedMono);
+
 public:
     void OnSyncStart() override {
         if (_canvas && _cameraHandler) _canvas->SetWorldCamera(_cameraHandler->Camera.Get());

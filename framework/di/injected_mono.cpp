@@ -3,6 +3,7 @@
 #include "framework/di/mono_di.h"
 #include "framework/runtime/wait_system.h"
 #include "framework/signals/signal_bus.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 
@@ -26,20 +27,23 @@ void InjectedMono::OnSyncStartInternal() {
 }
 
 void InjectedMono::OnWake() {
-    if (MonoDI* container = MonoDI::Instance()) {
+    if (MonoDI* container = MonoDI::Instance(scene())) {
         container->FixDependencies(*this);
     } else {
-        static uint64_t warnedScene = 0;
-        if (warnedScene != scene().Serial()) {
-            warnedScene = scene().Serial();
-            engine::Log::Warning("scene " + scene().Name() +
-                                 " has injected components but no active MonoDI: " + Describe() +
-                                 " and the others stay unwired");
+        // Once per scene: the scene keeps whether it was told.
+        struct MissingContainerWarning {
+            bool given = false;
+        };
+        if (auto& warning = scene().extensions().Get<MissingContainerWarning>(); !warning.given) {
+            warning.given = true;
+            engine().log().Warning("scene " + scene().Name() +
+                                   " has injected components but no active MonoDI: " + Describe() +
+                                   " and the others stay unwired");
         }
     }
     // Only now: a component that wakes after the start pass ran its start hooks above without these.
     _transform = &transform();
-    Camera = engine::Camera::Main();
+    Camera = engine::Camera::Main(scene());
 }
 
 }  // namespace haul::framework

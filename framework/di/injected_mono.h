@@ -35,6 +35,8 @@ protected:
 }  // namespace detail
 
 class InjectedMono : public engine::Behaviour, private detail::SlotRegistry {
+    HAUL_COMPONENT(InjectedMono, engine::Behaviour);
+
 public:
     ~InjectedMono() override;
 
@@ -72,6 +74,8 @@ private:
 // An injected component that the container finds scene-wide and offers to the In slots of every component;
 // meant for components outside the system object.
 class SingleMono : public InjectedMono {
+    HAUL_COMPONENT(SingleMono, InjectedMono);
+
 protected:
     SingleMono() = default;
 };

@@ -1,7 +1,5 @@
 #include "framework/di/mono_di.h"
 
-#include <typeinfo>
-
 #include "framework/di/injected_mono.h"
 #include "framework/signals/signal_bus.h"
 #include "platform/engine/engine.h"
@@ -16,11 +14,9 @@ namespace {
 void CollectBehaviours(engine::SceneObject& object, std::vector<InjectionEntry>& out, bool& singleMonoFound) {
     if (!object.ActiveInHierarchy()) return;
     for (const auto& c : object.Components()) {
-        if (!dynamic_cast<engine::Behaviour*>(c.get())) continue;
-        if (dynamic_cast<SingleMono*>(c.get())) singleMonoFound = true;
-        engine::Component& component = *c;
-        out.push_back(InjectionEntry{std::type_index(typeid(component)),
-                                     engine::Ref<engine::Component>(&component), nullptr});
+        if (!c->Is<engine::Behaviour>()) continue;
+        if (c->Is<SingleMono>()) singleMonoFound = true;
+        out.push_back(InjectionEntry{c->Class().Id(), engine::Ref<engine::Component>(c.get()), nullptr});
     }
     for (engine::Transform* child : object.transform().Children())
         CollectBehaviours(child->object(), out, singleMonoFound);
@@ -33,13 +29,15 @@ MonoDI::MonoDI() {
     SetExecutionOrder(-1000);
 }
 
-MonoDI::~MonoDI() = default;
+MonoDI::~MonoDI() {
+    // The process-wide reference must not outlive the engine whose table resolves it.
+    if (_instance.Get() == this) _instance.Reset();
+}
 
-MonoDI* MonoDI::Instance() {
-    if (MonoDI* current = _instance.Get()) return current;
-    engine::Engine* engine = engine::Engine::Current();
-    engine::Scene* scene = engine ? engine->ActiveScene() : nullptr;
-    MonoDI* found = scene ? scene->FindComponent<MonoDI>() : nullptr;
+MonoDI* MonoDI::Instance(engine::Scene& scene) {
+    // The reference is the process's, the container the scene's: one of another engine does not count.
+    if (MonoDI* current = _instance.Get(); current && &current->scene() == &scene) return current;
+    MonoDI* found = scene.FindComponent<MonoDI>();
     _instance = found;
     if (found) found->Init();
     return found;
@@ -49,14 +47,13 @@ void MonoDI::Init() {
     _toInject.clear();
     bool singleMonoInSystemObject = false;
     CollectBehaviours(object(), _toInject, singleMonoInSystemObject);
-    if (singleMonoInSystemObject) engine::Log::Error(kSingleMonoInSystemObject);
+    if (singleMonoInSystemObject) engine().log().Error(kSingleMonoInSystemObject);
     for (SingleMono* single : scene().FindComponents<SingleMono>()) {
-        engine::Component& component = *single;
-        _toInject.push_back(InjectionEntry{std::type_index(typeid(component)),
-                                           engine::Ref<engine::Component>(single), nullptr});
+        _toInject.push_back(
+            InjectionEntry{single->Class().Id(), engine::Ref<engine::Component>(single), nullptr});
     }
-    _bus = std::make_unique<framework::SignalBus>();
-    _toInject.push_back(InjectionEntry{std::type_index(typeid(framework::SignalBus)), {}, _bus.get()});
+    _bus = std::make_unique<framework::SignalBus>(engine().log());
+    _toInject.push_back(InjectionEntry{engine::TypeIdOf<framework::SignalBus>(), {}, _bus.get()});
 }
 
 void MonoDI::FixDependencies(InjectedMono& injectedMono) {
@@ -78,8 +75,8 @@ void MonoDI::StartComponent(InjectedMono& component, bool firstPhase) {
         else
             component.OnSyncStartInternal();
     } catch (...) {
-        engine::Log::CurrentException(std::string(firstPhase ? "OnSyncStart" : "OnSyncAfterStart") + " of " +
-                                      component.Describe());
+        component.engine().log().CurrentException(
+            std::string(firstPhase ? "OnSyncStart" : "OnSyncAfterStart") + " of " + component.Describe());
     }
 }
 

@@ -22,6 +22,8 @@ class InjectedMono;
 class SignalBus;
 
 class MonoDI : public engine::Behaviour {
+    HAUL_COMPONENT(MonoDI, engine::Behaviour);
+
 public:
     static constexpr const char* kSingleMonoInSystemObject =
         "a SingleMono sits in the system object below the MonoDI container; SingleMono is for components outside "
@@ -30,8 +32,8 @@ public:
     MonoDI();
     ~MonoDI() override;
 
-    // The container of the active scene; nullptr when the scene has none.
-    static MonoDI* Instance();
+    // The scene's container; nullptr when the scene has none.
+    static MonoDI* Instance(engine::Scene& scene);
 
     void FixDependencies(InjectedMono& injectedMono);
 

@@ -28,7 +28,7 @@ void SlotBase::FillByName(SlotBase& self, engine::SceneObject& owner,
         if (!entry.component) continue;
         const engine::ComponentType* type = registry.Find(entry.type);
         if (!type || type->name != self._typeName) continue;
-        self._handle = static_cast<const engine::EngineObject*>(entry.component.Get())->Handle();
+        self._component = entry.component;
         return;
     }
 }

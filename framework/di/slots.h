@@ -13,7 +13,6 @@
 // matches; `Get`, `GetChild` and `Find` match derived types too and always overwrite, also with empty.
 
 #include <type_traits>
-#include <typeindex>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -26,7 +25,7 @@ class InjectedMono;
 
 // One entry of the container's injection list: a scene component or a plain service object (the bus).
 struct InjectionEntry {
-    std::type_index type = typeid(void);  // the exact run-time type
+    engine::TypeId type;  // the exact run-time class
     engine::Ref<engine::Component> component;
     void* service = nullptr;
 
@@ -54,25 +53,22 @@ public:
         _fill(*this, owner, injection);
     }
     bool IsSet() const { return _isSet(*this); }
-    std::type_index Type() const { return _type(); }
+    engine::TypeId Type() const { return _type(); }
 
 protected:
     // The slot's type-dependent operations, bound where the slot is constructed: a slot member may be declared
     // for a class that is not complete yet, and nothing here needs it complete until then.
     using FillFn = void (*)(SlotBase&, engine::SceneObject&, const std::vector<InjectionEntry>&);
     using IsSetFn = bool (*)(const SlotBase&);
-    using TypeFn = std::type_index (*)();
+    using TypeFn = engine::TypeId (*)();
     SlotBase(Kind kind, FillFn fill, IsSetFn isSet, TypeFn type, SlotNeed need,
              const char* typeName = nullptr);
     // The fill of a slot that knows its type by name only (NamedIn).
     static void FillByName(SlotBase& self, engine::SceneObject& owner,
                            const std::vector<InjectionEntry>& injection);
-    static engine::Component* Resolve(engine::HandleId handle) {
-        return static_cast<engine::Component*>(engine::HandleTable::Resolve(handle));
-    }
 
     // Components are held weakly (empty once destroyed); plain services by pointer, as long as their scene.
-    engine::HandleId _handle;
+    engine::Ref<engine::Component> _component;
     void* _service = nullptr;
 
 private:
@@ -97,8 +93,7 @@ public:
 
     T* Get() const {
         if constexpr (std::is_base_of_v<engine::Component, T>) {
-            engine::EngineObject* o = engine::HandleTable::Resolve(_handle);
-            return o ? static_cast<T*>(o) : nullptr;
+            return static_cast<T*>(_component.Get());
         } else {
             return static_cast<T*>(_service);
         }
@@ -110,20 +105,20 @@ public:
     // For tests and hand wiring.
     void Set(T* value) {
         if constexpr (std::is_base_of_v<engine::Component, T>)
-            _handle = value ? static_cast<const engine::EngineObject*>(value)->Handle() : engine::HandleId{};
+            _component = value;
         else
             _service = value;
     }
 
 private:
     static bool IsSetImpl(const SlotBase& self) { return static_cast<const Slot&>(self).Get() != nullptr; }
-    static std::type_index TypeImpl() { return typeid(T); }
+    static engine::TypeId TypeImpl() { return engine::TypeIdOf<T>(); }
     static void FillImpl(SlotBase& base, engine::SceneObject& owner,
                          const std::vector<InjectionEntry>& injection) {
         Slot& self = static_cast<Slot&>(base);
         if constexpr (K == Kind::In) {
             for (const InjectionEntry& entry : injection) {
-                if (entry.IsEmpty() || entry.type != std::type_index(typeid(T))) continue;
+                if (entry.IsEmpty() || entry.type != engine::TypeIdOf<T>()) continue;
                 if constexpr (std::is_base_of_v<engine::Component, T>)
                     self.Set(static_cast<T*>(entry.component.Get()));
                 else
@@ -153,19 +148,17 @@ public:
     explicit NamedIn(const char* typeName)
         : SlotBase(Kind::In, &FillByName, &IsSetImpl, &TypeImpl, SlotNeed::Always, typeName) {}
 
-    T* Get() const { return static_cast<T*>(Resolve(_handle)); }
+    T* Get() const { return static_cast<T*>(_component.Get()); }
     T* operator->() const { return Get(); }
-    explicit operator bool() const { return Resolve(_handle) != nullptr; }
+    explicit operator bool() const { return static_cast<bool>(_component); }
     operator T*() const { return Get(); }
-    void Set(T* value) {
-        _handle = value ? static_cast<const engine::EngineObject*>(value)->Handle() : engine::HandleId{};
-    }
+    void Set(T* value) { _component = value; }
 
 private:
     static bool IsSetImpl(const SlotBase& self) {
-        return Resolve(static_cast<const NamedIn&>(self)._handle) != nullptr;
+        return static_cast<bool>(static_cast<const NamedIn&>(self)._component);
     }
-    static std::type_index TypeImpl() { return typeid(void); }
+    static engine::TypeId TypeImpl() { return engine::TypeId{}; }
 };
 
 template <class T>

@@ -45,6 +45,8 @@ struct ClickTutorialAnchorPositionSignal : ISignal {
 };
 
 class ClickTutoralUi : public InjectedMono {
+    HAUL_COMPONENT(ClickTutoralUi, InjectedMono);
+
 public:
     static constexpr float AnimationDelay = 0.5f;
 

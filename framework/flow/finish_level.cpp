@@ -37,7 +37,7 @@ void FinishLevelHandler::OnSyncStart() {
 
 void FinishLevelHandler::OnFinishLevel(FinishSignal obj) {
     if (_wasCalled) {
-        engine::Log::Warning(kIgnoreSecondCall);
+        engine().log().Warning(kIgnoreSecondCall);
         return;
     }
     _wasCalled = true;

@@ -19,6 +19,8 @@ class WaitSystem;
 
 // A result panel.
 class FinishView : public InjectedMono {
+    HAUL_COMPONENT(FinishView, InjectedMono);
+
 public:
     void OnSyncStart() override;
     // Shows the panel; its earnings line when `showEarn`, the earned amount and the level caption.
@@ -46,6 +48,8 @@ private:
 };
 
 class FinishLevelHandler : public InjectedMono {
+    HAUL_COMPONENT(FinishLevelHandler, InjectedMono);
+
 public:
     static constexpr const char* kIgnoreSecondCall = "Ignore second time call";
     // Played as the success or the fail panel shows.
@@ -85,6 +89,8 @@ private:
 
 // The level number caption: "LEVEL {0}" (or the bare number) with the finished-levels count.
 class LevelText : public InjectedMono {
+    HAUL_COMPONENT(LevelText, InjectedMono);
+
 public:
     void OnSyncStart() override;
 
@@ -100,6 +106,8 @@ private:
 
 // The money balance as read at the scene's start, in plain digits.
 class MoneyText : public InjectedMono {
+    HAUL_COMPONENT(MoneyText, InjectedMono);
+
 public:
     void OnSyncStart() override;
 

@@ -9,7 +9,7 @@
 namespace haul::framework {
 
 engine::Routine FirstScene::OnFirstFrameRoutine() {
-    SettingsHandler::ApplySound();
+    SettingsHandler::ApplySound(engine());
     co_await engine::NextFrame{};
     PelkoV2();
     time().shadowQuality = engine::ShadowQuality::All;

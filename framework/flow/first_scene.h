@@ -22,6 +22,8 @@ public:
 };
 
 class FirstScene : public InjectedMono {
+    HAUL_COMPONENT(FirstScene, InjectedMono);
+
 public:
     engine::Routine OnFirstFrameRoutine() override;
 

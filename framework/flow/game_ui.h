@@ -7,6 +7,8 @@
 namespace haul::framework {
 
 class GameUi : public InjectedMono {
+    HAUL_COMPONENT(GameUi, InjectedMono);
+
 public:
     void OnSyncStart() override;
     void Reload();

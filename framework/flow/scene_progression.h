@@ -9,6 +9,8 @@
 namespace haul::framework {
 
 class SceneProgression : public InjectedMono {
+    HAUL_COMPONENT(SceneProgression, InjectedMono);
+
 public:
     static constexpr const char* kCurrentSceneKey = "CurrentScene";
     static constexpr const char* kTotalFinishedScenesKey = "TotalFinishedScenes";

@@ -9,35 +9,29 @@
 
 namespace haul::framework {
 
-bool SettingsHandler::IsHaptic() {
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine) return true;
-    return engine->prefs().GetInt(std::string(HapticId), 0) != 1;
+bool SettingsHandler::IsHaptic(const engine::Prefs& prefs) {
+    return prefs.GetInt(std::string(HapticId), 0) != 1;
 }
 
-void SettingsHandler::SetIsHaptic(bool value) {
-    if (engine::Engine* engine = engine::Engine::Current())
-        engine->prefs().SetInt(std::string(HapticId), value ? 0 : 1);
+void SettingsHandler::SetIsHaptic(engine::Prefs& prefs, bool value) {
+    prefs.SetInt(std::string(HapticId), value ? 0 : 1);
 }
 
-bool SettingsHandler::IsSound() {
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine) return true;
-    return engine->prefs().GetInt(std::string(SoundId), 1) != 0;
+bool SettingsHandler::IsSound(const engine::Prefs& prefs) {
+    return prefs.GetInt(std::string(SoundId), 1) != 0;
 }
 
-void SettingsHandler::SetIsSound(bool value) {
-    if (engine::Engine* engine = engine::Engine::Current())
-        engine->prefs().SetInt(std::string(SoundId), value ? 1 : 0);
-    ApplySound();
+void SettingsHandler::SetIsSound(engine::Engine& engine, bool value) {
+    engine.prefs().SetInt(std::string(SoundId), value ? 1 : 0);
+    ApplySound(engine);
 }
 
-void SettingsHandler::ApplySound() {
-    if (engine::Engine* engine = engine::Engine::Current()) engine->audio().SetMuted(!IsSound());
+void SettingsHandler::ApplySound(engine::Engine& engine) {
+    engine.audio().SetMuted(!IsSound(engine.prefs()));
 }
 
 void SettingsHandler::OnSyncStart() {
-    ApplySound();
+    ApplySound(engine());
     CloseView();
     UpdateView();
     if (_root) _root->SetActive(false);
@@ -57,7 +51,7 @@ void SettingsHandler::OnFinishLevel() {
 
 void SettingsHandler::OnAfterUpdates() {
     if (!_isOpen || !input().PointerReleased()) return;
-    if (!UiHelper::IsOnUi()) CloseView();
+    if (!UiHelper::IsOnUi(scene())) CloseView();
     UpdateView();
 }
 
@@ -76,31 +70,31 @@ void SettingsHandler::CloseView() {
 }
 
 void SettingsHandler::UpdateView() {
-    const bool haptic = IsHaptic();
+    const bool haptic = IsHaptic(engine().prefs());
     if (_hapticOn) _hapticOn->SetActive(!haptic);
     if (_hapticOff) _hapticOff->SetActive(haptic);
-    const bool sound = IsSound();
+    const bool sound = IsSound(engine().prefs());
     if (_soundOn) _soundOn->SetActive(!sound);
     if (_soundOff) _soundOff->SetActive(sound);
 }
 
 void SettingsHandler::OnEnableHaptic() {
-    SetIsHaptic(true);
+    SetIsHaptic(engine().prefs(), true);
     UpdateView();
 }
 
 void SettingsHandler::OnDisableHaptic() {
-    SetIsHaptic(false);
+    SetIsHaptic(engine().prefs(), false);
     UpdateView();
 }
 
 void SettingsHandler::OnEnableSound() {
-    SetIsSound(true);
+    SetIsSound(engine(), true);
     UpdateView();
 }
 
 void SettingsHandler::OnDisableSound() {
-    SetIsSound(false);
+    SetIsSound(engine(), false);
     UpdateView();
 }
 
@@ -108,30 +102,28 @@ void SettingsHandler::OpenPrivacyPolicy() {
     if (!_url.empty()) engine().OpenURL(_url);
 }
 
-void HapticHandler::SmallHaptic() {
-    if (SettingsHandler::IsHaptic()) sdk::HapticsSdk::LightImpact();
+void HapticHandler::SmallHaptic(const engine::Prefs& prefs) {
+    if (SettingsHandler::IsHaptic(prefs)) sdk::HapticsSdk::LightImpact();
 }
 
 std::vector<ui::RaycastResult> UiHelper::results;
 
-const std::vector<ui::RaycastResult>& UiHelper::RaycastMouse() {
+const std::vector<ui::RaycastResult>& UiHelper::RaycastMouse(const engine::Scene& scene) {
     results.clear();
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine) return results;
-    const engine::Vec2 pointer = engine->input().PointerPosition();
-    if (ui::EventSystem* system = ui::EventSystem::Current()) {
+    const engine::Vec2 pointer = scene.engine().input().PointerPosition();
+    if (ui::EventSystem* system = ui::EventSystem::Current(scene)) {
         ui::PointerEventData eventData(system);
         eventData.Position = pointer;
         eventData.PointerId = -1;
         system->RaycastAll(eventData, results);
-    } else if (engine::Scene* scene = engine->ActiveScene()) {
-        ui::EventSystem::Raycast(*scene, pointer, results);
+    } else {
+        ui::EventSystem::Raycast(scene, pointer, results);
     }
     return results;
 }
 
-bool UiHelper::IsOnUi() {
-    for (const ui::RaycastResult& hit : RaycastMouse())
+bool UiHelper::IsOnUi(const engine::Scene& scene) {
+    for (const ui::RaycastResult& hit : RaycastMouse(scene))
         if (hit.IsValid()) return true;
     return false;
 }

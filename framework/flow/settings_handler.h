@@ -19,24 +19,26 @@
 #include <vector>
 
 #include "framework/di/injected_mono.h"
+#include "platform/engine/prefs.h"
 #include "platform/engine/ref.h"
 #include "platform/ui/event_system.h"
 
 namespace haul::framework {
 
 class SettingsHandler : public InjectedMono {
+    HAUL_COMPONENT(SettingsHandler, InjectedMono);
+
 public:
     static constexpr std::string_view HapticId = "Haptic";
-    // Reads and writes the preference of the engine running on this thread; without one, haptics read as
-    // on and a write is dropped.
-    static bool IsHaptic();
-    static void SetIsHaptic(bool value);
+    // Reads and writes the player preference (shared by every scene, as the preferences are).
+    static bool IsHaptic(const engine::Prefs& prefs);
+    static void SetIsHaptic(engine::Prefs& prefs, bool value);
     static constexpr std::string_view SoundId = "Sound";
     // Like the haptics choice; setting it also mutes or unmutes the engine's sound.
-    static bool IsSound();
-    static void SetIsSound(bool value);
+    static bool IsSound(const engine::Prefs& prefs);
+    static void SetIsSound(engine::Engine& engine, bool value);
     // Mutes the engine's sound when the stored choice is off.
-    static void ApplySound();
+    static void ApplySound(engine::Engine& engine);
 
     void OnSyncStart() override;
     // After every control has handled this frame's release, so a release on a control keeps the panel open
@@ -89,17 +91,17 @@ private:
 class HapticHandler {
 public:
     // One light-impact tick, while haptics are on.
-    static void SmallHaptic();
+    static void SmallHaptic(const engine::Prefs& prefs);
 };
 
 class UiHelper {
 public:
-    // The UI hits under the pointer, front to back, in one list that every call reuses (read it before the
-    // next call). Casts through the scene's event system, or over the scene's canvases when it has none,
-    // like the buttons do.
-    static const std::vector<ui::RaycastResult>& RaycastMouse();
-    // Whether the pointer is over any UI element that takes raycasts.
-    static bool IsOnUi();
+    // The scene's UI hits under its engine's pointer, front to back, in one list that every call reuses (read
+    // it before the next call). Casts through the scene's event system, or over the scene's canvases when it
+    // has none, like the buttons do.
+    static const std::vector<ui::RaycastResult>& RaycastMouse(const engine::Scene& scene);
+    // Whether the pointer is over any UI element of the scene that takes raycasts.
+    static bool IsOnUi(const engine::Scene& scene);
 
 private:
     static std::vector<ui::RaycastResult> results;

@@ -11,6 +11,8 @@
 namespace haul::framework {
 
 class StartMenu : public InjectedMono {
+    HAUL_COMPONENT(StartMenu, InjectedMono);
+
 public:
     static constexpr std::string_view kTapSound = "button";
     bool IsTap = true;

@@ -22,10 +22,11 @@ bool RefusedByDirectory(const SaveFileError& e) {
 
 }  // namespace
 
-LocalReadFileInterface::LocalReadFileInterface() : _fileSystem(PosixFileSystemOps::Shared()) {}
+LocalReadFileInterface::LocalReadFileInterface(engine::Log* log)
+    : _fileSystem(PosixFileSystemOps::Shared()), _log(log) {}
 
-LocalReadFileInterface::LocalReadFileInterface(std::shared_ptr<IFileSystemOps> fileSystem)
-    : _fileSystem(std::move(fileSystem)) {
+LocalReadFileInterface::LocalReadFileInterface(std::shared_ptr<IFileSystemOps> fileSystem, engine::Log* log)
+    : _fileSystem(std::move(fileSystem)), _log(log) {
     if (!_fileSystem) _fileSystem = PosixFileSystemOps::Shared();
 }
 
@@ -68,8 +69,8 @@ void LocalReadFileInterface::WriteInPlace(const std::string& target, const std::
         throw refusal;  // neither way is open: the directory's refusal says why
     }
     if (!_reportedInPlace.exchange(true))
-        engine::Log::Post(
-            engine::LogLevel::Warning,
+        engine::PostTo(
+            _log, engine::LogLevel::Warning,
             "the save file '" + target + "' is written in place, which is not atomic: its directory " +
                 "does not allow new files (" + refusal.what() + "), so a crash during a write can tear it");
     file->Write(bytes);

@@ -18,12 +18,18 @@
 #include "framework/persistence/file_interface.h"
 #include "framework/persistence/file_system_ops.h"
 
+namespace haul::engine {
+class Log;
+}
+
 namespace haul::framework {
 
 class LocalReadFileInterface : public IFileInterface {
 public:
-    LocalReadFileInterface();  // the platform's file system
-    explicit LocalReadFileInterface(std::shared_ptr<IFileSystemOps> fileSystem);
+    // On the platform's file system. `log` gets the report of a write in place (posted, so from any thread);
+    // without one it goes to stderr.
+    explicit LocalReadFileInterface(engine::Log* log = nullptr);
+    explicit LocalReadFileInterface(std::shared_ptr<IFileSystemOps> fileSystem, engine::Log* log = nullptr);
 
     // Throws SaveFileError when any step fails; the temporary file is removed then, and the target keeps its
     // old content unless the failure came after the rename (only the directory sync is left then, and the
@@ -41,6 +47,7 @@ private:
                       const SaveFileError& refusal);
 
     std::shared_ptr<IFileSystemOps> _fileSystem;
+    engine::Log* _log;
     std::atomic<bool> _reportedInPlace{false};
 };
 

@@ -52,9 +52,10 @@ bool SavableAPI::Save(Table table, uint16_t& count, std::vector<uint16_t>& ids, 
     }
     if (!stored) {
         static const char* const kNames[] = {"int", "uint", "long", "ulong", "float", "double", "string"};
-        engine::Log::Error("Save store '" + _context.SourceFilePath + "': the " + kNames[table] +
-                           " table is full (" + std::to_string(kMaxTableEntries) + " entries); id " +
-                           std::to_string(id) + " was not saved");
+        engine::WriteTo(_context.Log, engine::LogLevel::Error,
+                        "Save store '" + _context.SourceFilePath + "': the " + kNames[table] +
+                            " table is full (" + std::to_string(kMaxTableEntries) + " entries); id " +
+                            std::to_string(id) + " was not saved");
     }
     return stored;
 }

@@ -38,7 +38,7 @@ public:
     // read or is not a save image, throws SaveFileError naming the file and the problem; no worker starts
     // then, so the file is never overwritten.
     // `mode`: whether the worker has a thread of its own or runs in the engine's frame loop (a build without
-    // threads always runs it there).
+    // threads always runs it there; the context names that loop).
     SavableAPI(SavableContext context, std::shared_ptr<IFileInterface> file,
                engine::WorkMode mode = engine::DefaultWorkMode());
     ~SavableAPI() override;  // disposes

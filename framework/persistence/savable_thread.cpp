@@ -13,7 +13,7 @@ SavableThread::SavableThread(SavableContext context, std::shared_ptr<IFileInterf
     : _file(std::move(file)),
       _context(std::move(context)),
       _container(container),
-      _worker(mode, kPassInterval, [this] { AutoSavePass(); }) {
+      _worker(mode, _context.FrameLoop, kPassInterval, [this] { AutoSavePass(); }) {
     if (!_file) throw std::invalid_argument("SavableThread needs a file interface");
 }
 
@@ -23,7 +23,7 @@ SavableThread::~SavableThread() {
 
 void SavableThread::StartAutoSave() {
     if (_isAutoSave.exchange(true)) {
-        engine::Log::Warning("Thread is already started");
+        engine::WriteTo(_context.Log, engine::LogLevel::Warning, "Thread is already started");
         return;
     }
     try {
@@ -68,20 +68,20 @@ void SavableThread::AutoSavePass() {
         WriteFile();
         _currentSaveTime = saved;
         if (_failing.exchange(false))
-            engine::Log::Post(engine::LogLevel::Info,
-                              "the save file '" + _context.SourceFilePath + "' is written again");
+            engine::PostTo(_context.Log, engine::LogLevel::Info,
+                           "the save file '" + _context.SourceFilePath + "' is written again");
     } catch (const std::exception& e) {
         // Retried on the next pass; reported once, from the owner's thread (the log is that thread's).
         _currentSaveTime = 0;
         if (!_failing.exchange(true))
-            engine::Log::Post(engine::LogLevel::Error, "cannot write the save file '" +
-                                                           _context.SourceFilePath + "': " + e.what() +
-                                                           "; retrying every 100 ms");
+            engine::PostTo(_context.Log, engine::LogLevel::Error,
+                           "cannot write the save file '" + _context.SourceFilePath + "': " + e.what() +
+                               "; retrying every 100 ms");
     } catch (...) {
         _currentSaveTime = 0;
         if (!_failing.exchange(true))
-            engine::Log::Post(
-                engine::LogLevel::Error,
+            engine::PostTo(
+                _context.Log, engine::LogLevel::Error,
                 "cannot write the save file '" + _context.SourceFilePath + "'; retrying every 100 ms");
     }
 }

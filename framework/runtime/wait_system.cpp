@@ -1,5 +1,6 @@
 #include "framework/runtime/wait_system.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
 namespace haul::framework {
@@ -27,7 +28,7 @@ void WaitSystem::ValidateAndInvokeCallBack(const engine::Action& callBack) {
     try {
         callBack();
     } catch (...) {
-        engine::Log::CurrentException("delayed callback failed");
+        engine().log().CurrentException("delayed callback failed");
     }
 }
 

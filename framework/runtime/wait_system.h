@@ -9,6 +9,8 @@
 namespace haul::framework {
 
 class WaitSystem : public engine::Behaviour {
+    HAUL_COMPONENT(WaitSystem, engine::Behaviour);
+
 public:
     // The callback never runs inside this call, not even for 0 seconds.
     engine::RoutineHandle WaitRoutine(float seconds, engine::Action callBack);

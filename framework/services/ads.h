@@ -29,6 +29,8 @@ public:
 };
 
 class AdsSystem : public engine::Behaviour {
+    HAUL_COMPONENT(AdsSystem, engine::Behaviour);
+
 public:
     void OnWake() override;
 

@@ -55,6 +55,8 @@ private:
 std::string FormatLevel0000(int value);
 
 class AnalyticsHandler : public engine::Behaviour {
+    HAUL_COMPONENT(AnalyticsHandler, engine::Behaviour);
+
 public:
     void OnWake() override;
 

@@ -10,6 +10,8 @@
 namespace haul::framework {
 
 class MoneySystem : public engine::Behaviour {
+    HAUL_COMPONENT(MoneySystem, engine::Behaviour);
+
 public:
     static constexpr const char* PlayerMoneyPrefsId = "PlayerMoney";
 
@@ -29,6 +31,8 @@ private:
 
 // Hides the money panel on the start screen, shows it while the level is played and hides it at the result.
 class MoneyView : public InjectedMono {
+    HAUL_COMPONENT(MoneyView, InjectedMono);
+
 public:
     void OnSyncStart() override;
 

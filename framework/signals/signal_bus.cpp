@@ -17,7 +17,7 @@ void SignalBus::SetTap(Tap tap) {
 }
 
 void SignalBus::ReportListenerFailure(std::string_view signal) {
-    engine::Log::CurrentException("listener of " + std::string(signal) + " failed");
+    _log.CurrentException("listener of " + std::string(signal) + " failed");
 }
 
 void SignalBus::ReleaseRetired() {

@@ -12,10 +12,11 @@
 // one index into a table (the type's id is fixed at compile time); delivering allocates nothing.
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/delegate.h"
@@ -50,34 +51,66 @@ struct MemberSignal<void (C::*)(T)> {
     using Type = std::decay_t<T>;
 };
 
-template <class T>
-nlohmann::ordered_json SignalFields(const T& signal) {
-    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-    if constexpr (requires { signal.Fields([](const char*, const auto&) {}); }) {
-        signal.Fields([&](const char* name, const auto& value) {
-            if constexpr (std::is_enum_v<std::decay_t<decltype(value)>>)
-                fields[name] = static_cast<int>(value);
-            else if constexpr (requires {
-                                   value.x;
-                                   value.y;
-                                   value.z;
-                               })
-                fields[name] = {value.x, value.y, value.z};
-            else
-                fields[name] = value;
-        });
-    }
-    return fields;
-}
 }  // namespace detail
+
+// Where a tap has a fired signal's fields written, one call per field in the record's order.
+class SignalFieldSink {
+public:
+    virtual void Bool(const char* name, bool value) = 0;
+    virtual void Integer(const char* name, int64_t value) = 0;  // whole numbers and enums
+    virtual void Number(const char* name, double value) = 0;
+    virtual void Text(const char* name, std::string_view value) = 0;
+    virtual void Vector(const char* name, float x, float y, float z) = 0;
+
+protected:
+    ~SignalFieldSink() = default;
+};
+
+// A fired signal's fields, as a tap sees them: written to a sink on request, so that a bus without a tap
+// spends nothing on them (signal_json.h turns them into JSON).
+class SignalFields {
+public:
+    template <class T>
+    explicit SignalFields(const T& signal) : _record(&signal), _write(&WriteRecord<T>) {}
+    void WriteTo(SignalFieldSink& sink) const { _write(_record, sink); }
+
+private:
+    template <class T>
+    static void WriteRecord(const void* record, SignalFieldSink& sink) {
+        const T& signal = *static_cast<const T*>(record);
+        if constexpr (requires { signal.Fields([](const char*, const auto&) {}); })
+            signal.Fields([&](const char* name, const auto& value) { WriteField(sink, name, value); });
+    }
+    template <class V>
+    static void WriteField(SignalFieldSink& sink, const char* name, const V& value) {
+        if constexpr (std::is_same_v<V, bool>)
+            sink.Bool(name, value);
+        else if constexpr (std::is_enum_v<V> || std::is_integral_v<V>)
+            sink.Integer(name, static_cast<int64_t>(value));
+        else if constexpr (std::is_floating_point_v<V>)
+            sink.Number(name, static_cast<double>(value));
+        else if constexpr (requires {
+                               value.x;
+                               value.y;
+                               value.z;
+                           })
+            sink.Vector(name, value.x, value.y, value.z);
+        else
+            sink.Text(name, std::string_view(value));
+    }
+
+    const void* _record;
+    void (*_write)(const void*, SignalFieldSink&);
+};
 
 class SignalBus {
 public:
     // Sees every signal fired on any bus, before its listeners (for run reports); not a listener.
-    using Tap = std::function<void(std::string_view type, const nlohmann::ordered_json& fields)>;
+    using Tap = std::function<void(std::string_view type, const SignalFields& fields)>;
     static void SetTap(Tap tap);
 
-    SignalBus() = default;
+    // Failing listeners are reported to `log` (the scene's engine's).
+    explicit SignalBus(engine::Log& log) : _log(log) {}
     ~SignalBus() { Dispose(); }
     SignalBus(const SignalBus&) = delete;
     SignalBus& operator=(const SignalBus&) = delete;
@@ -172,11 +205,12 @@ private:
         return static_cast<List<T>&>(*slot);
     }
 
-    static void ReportListenerFailure(std::string_view signal);
+    void ReportListenerFailure(std::string_view signal);
     // Frees the lists that Clear dropped while they were being delivered, once their deliveries are over.
     void ReleaseRetired();
     static inline Tap* s_tap = nullptr;
 
+    engine::Log& _log;
     // Indexed by the signal type's id.
     std::vector<std::unique_ptr<ListBase>> _dictionary;
     // Lists dropped by Clear during a delivery live on until that delivery has ended.
@@ -208,7 +242,7 @@ SignalBus& SignalBus::UnSub(engine::Delegate<void(T)> callBack) {
 
 template <SignalRecord T>
 SignalBus& SignalBus::Fire(T data) {
-    if (s_tap) (*s_tap)(T::Name, detail::SignalFields(data));
+    if (s_tap) (*s_tap)(T::Name, SignalFields(data));
     List<T>& list = GetList<T>();
     ++list.delivering;
     // Nothing moves the entries while they are walked: subscriptions wait in `joining`, removals leave holes.

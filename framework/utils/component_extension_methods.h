@@ -40,12 +40,10 @@ void MoveChildrens(engine::Transform& from, engine::Transform& to);
 }  // namespace ComponentExtensionMethods
 
 namespace SceneUtils {
-// Every component of kind T on active objects of the active scene: root by root in scene order, depth first.
+// Every component of kind T on active objects of the scene: root by root in scene order, depth first.
 template <class T>
-std::vector<T*> Find() {
-    engine::Engine* e = engine::Engine::Current();
-    engine::Scene* scene = e ? e->ActiveScene() : nullptr;
-    return scene ? scene->FindComponents<T>() : std::vector<T*>{};
+std::vector<T*> Find(const engine::Scene& scene) {
+    return scene.FindComponents<T>();
 }
 }  // namespace SceneUtils
 

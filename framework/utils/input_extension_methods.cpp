@@ -8,19 +8,17 @@ float Sign(float v) {
 }
 }  // namespace
 
-engine::Vec2 InputExtensionMethods::GetDragDirection(const engine::Vec2& clickPoint) {
-    engine::Engine* e = engine::Engine::Current();
-    if (!e) return engine::Vec2(0);
-    engine::Vec2 d = e->input().PointerPosition() - clickPoint;
+engine::Vec2 InputExtensionMethods::GetDragDirection(const engine::Input& input,
+                                                     const engine::Vec2& clickPoint) {
+    engine::Vec2 d = input.PointerPosition() - clickPoint;
     return engine::Vec2(Sign(d.x), Sign(d.y));
 }
 
-engine::Vec2 InputNormalized::GetMousePos() {
-    engine::Engine* e = engine::Engine::Current();
-    if (!e || e->screen().width <= 0 || e->screen().height <= 0) return engine::Vec2(0);
-    engine::Vec2 p = e->input().PointerPosition();
-    return engine::Vec2(p.x / static_cast<float>(e->screen().width),
-                        p.y / static_cast<float>(e->screen().height));
+engine::Vec2 InputNormalized::GetMousePos(engine::Engine& engine) {
+    const engine::Screen& screen = engine.screen();
+    if (screen.width <= 0 || screen.height <= 0) return engine::Vec2(0);
+    engine::Vec2 p = engine.input().PointerPosition();
+    return engine::Vec2(p.x / static_cast<float>(screen.width), p.y / static_cast<float>(screen.height));
 }
 
 }  // namespace haul::framework

@@ -48,7 +48,7 @@ size_t DrawIndex(const std::vector<T>& list, const RangeDraw& draw) {
     if (list.size() > static_cast<size_t>(INT32_MAX))
         throw std::length_error("list too long for an int draw");
     const int count = static_cast<int>(list.size());
-    const int index = draw ? draw(0, count) : engine::SharedRandom().Range(0, count);
+    const int index = draw(0, count);
     if (index < 0 || index >= count) {
         throw std::out_of_range("the random draw gave " + std::to_string(index) + " for a list of " +
                                 std::to_string(count));
@@ -74,20 +74,29 @@ inline const std::vector<glm::vec3>& SortListV3Z(const std::vector<glm::vec3>& d
     return detail::SortOnAxis<2>(data, sorted);
 }
 
-// The item at a uniform index in [0, count). `draw` defaults to the engine's shared generator. Throws
-// std::out_of_range for an empty list (or a draw outside the range), leaving the list as it was.
+// The item at the index in [0, count) that `draw` gives (or a uniform draw of `random`, typically the
+// engine's generator). Throws std::out_of_range for an empty list (or a draw outside the range), leaving the
+// list as it was.
 template <class T>
-const T& GetRandomItem(const std::vector<T>& list, const RangeDraw& draw = {}) {
+const T& GetRandomItem(const std::vector<T>& list, const RangeDraw& draw) {
     return list[detail::DrawIndex(list, draw)];
+}
+template <class T>
+const T& GetRandomItem(const std::vector<T>& list, engine::Random& random) {
+    return GetRandomItem(list, RangeDraw([&random](int min, int max) { return random.Range(min, max); }));
 }
 
 // The same draw; the item is removed and returned.
 template <class T>
-T RemoveRandomItem(std::vector<T>& list, const RangeDraw& draw = {}) {
+T RemoveRandomItem(std::vector<T>& list, const RangeDraw& draw) {
     const size_t index = detail::DrawIndex(list, draw);
     T item = std::move(list[index]);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
     return item;
+}
+template <class T>
+T RemoveRandomItem(std::vector<T>& list, engine::Random& random) {
+    return RemoveRandomItem(list, RangeDraw([&random](int min, int max) { return random.Range(min, max); }));
 }
 
 // Removes the item at `oldIndex` and inserts it at `newIndex`, or at newIndex - 1 when newIndex > oldIndex.

@@ -19,6 +19,8 @@ struct UiProgressData {
 };
 
 class UiProgressViewBar : public engine::Behaviour {
+    HAUL_COMPONENT(UiProgressViewBar, engine::Behaviour);
+
 public:
     // The bar's full width, taken from its rectangle as laid out when this component wakes.
     void OnWake() override;
@@ -41,6 +43,8 @@ private:
 
 // Nothing delivers the record on its own; whoever owns the level's progress calls SignalOnEvent.
 class UiProgressView : public engine::Behaviour {
+    HAUL_COMPONENT(UiProgressView, engine::Behaviour);
+
 public:
     void SignalOnEvent(const UiProgressData& data);
 

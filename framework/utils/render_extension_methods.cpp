@@ -62,8 +62,9 @@ void ShaderExtensionMethods::ChangeRenderMode(engine::Material& material, BlendM
     material.RenderQueue = m.queue;
 }
 
-engine::Color ColorExtensionMethods::MakeRandomColor(const engine::Color&, float minClamp) {
-    engine::Vec3 p = engine::SharedRandom().OnUnitSphere() * 3.0f;
+engine::Color ColorExtensionMethods::MakeRandomColor(const engine::Color&, float minClamp,
+                                                     engine::Random& random) {
+    engine::Vec3 p = random.OnUnitSphere() * 3.0f;
     return engine::Color(std::clamp(p.x, minClamp, 1.0f), std::clamp(p.y, minClamp, 1.0f),
                          std::clamp(p.z, minClamp, 1.0f), 1.0f);
 }

@@ -4,6 +4,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/material.h"
 #include "platform/engine/mesh_renderer.h"
+#include "platform/engine/random.h"
 
 namespace haul::framework {
 
@@ -27,9 +28,9 @@ void ChangeRenderMode(engine::Material& material, BlendMode blendMode);
 }  // namespace ShaderExtensionMethods
 
 namespace ColorExtensionMethods {
-// A random bright colour: a random point p on the unit sphere, each channel clamp(p x 3, minClamp, 1), alpha 1.
-// The given colour is not used.
-engine::Color MakeRandomColor(const engine::Color& color, float minClamp);
+// A random bright colour: a random point p on the unit sphere (drawn from `random`, typically the engine's
+// generator), each channel clamp(p x 3, minClamp, 1), alpha 1. The given colour is not used.
+engine::Color MakeRandomColor(const engine::Color& color, float minClamp, engine::Random& random);
 }  // namespace ColorExtensionMethods
 
 }  // namespace haul::framework

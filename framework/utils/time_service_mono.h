@@ -8,6 +8,8 @@
 namespace haul::framework {
 
 class TimeServiceMono : public engine::Behaviour {
+    HAUL_COMPONENT(TimeServiceMono, engine::Behaviour);
+
 public:
     // Forward to the component's own service; updaters are not owned.
     void Register(IUpdater* obj) { _timeService.Register(obj); }

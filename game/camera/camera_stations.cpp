@@ -1,9 +1,12 @@
 #include "game/camera/camera_stations.h"
 
+#include "platform/engine/field_traits.h"
+
 #include <algorithm>
 
 #include "framework/flow/start_menu.h"
 #include "game/config/general_configs.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/tween/tween.h"
 
@@ -38,12 +41,10 @@ void CameraHandler::OnStartLevel() {
 void CameraHandler::MoveTo(CameraPositionId id) {
     std::optional<PositionData> station = _cameraPositions ? _cameraPositions->GetPosition(id) : std::nullopt;
     if (!station) {
-        engine::Log::Warning("camera " + object().Path() + " has no stations to move to");
+        engine().log().Warning("camera " + object().Path() + " has no stations to move to");
         return;
     }
-    const GeneralConfigs defaults;
-    const GeneralConfigs& tuning =
-        _configs && _configs->GeneralConfigs ? *_configs->GeneralConfigs : defaults;
+    const GeneralConfigs& tuning = TuningOf(_configs);
     const float seconds = id == CameraPositionId::Battle ? tuning.Cam2Time : tuning.Cam1Time;
     tween::Move(transform(), station->Position, seconds);
     tween::Rotate(transform(), station->Rotation, seconds);
@@ -55,3 +56,20 @@ void CameraHandler::SetCameraData() {
 }
 
 }  // namespace haul::game
+
+haul::game::PositionData haul::engine::FieldTraits<haul::game::PositionData>::Parse(const nlohmann::json& v,
+                                                                                    const LoadContext& ctx) {
+    if (!v.is_object()) ctx.Fail("a station is {\"PositionId\", \"Rotation\", \"Position\"}");
+    haul::game::PositionData p;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if (it.key() == "PositionId")
+            p.PositionId = FieldTraits<haul::game::CameraPositionId>::Parse(it.value(), ctx);
+        else if (it.key() == "Rotation")
+            p.Rotation = FieldTraits<Vec3>::Parse(it.value(), ctx);
+        else if (it.key() == "Position")
+            p.Position = FieldTraits<Vec3>::Parse(it.value(), ctx);
+        else
+            ctx.Fail("a station has no field \"" + it.key() + "\"");
+    }
+    return p;
+}

@@ -37,6 +37,8 @@ public:
 
 // The game's camera mover, on the camera object.
 class CameraHandler : public framework::InjectedMono {
+    HAUL_COMPONENT(CameraHandler, framework::InjectedMono);
+
 public:
     void OnSyncStart() override;
     // Authoring: records the camera's current pose as the station `_positionId`.
@@ -69,19 +71,5 @@ private:
 // A station in content: {"PositionId": "Battle", "Rotation": [40, 0, 0], "Position": [0, 20, -12]}.
 template <>
 struct haul::engine::FieldTraits<haul::game::PositionData> {
-    static haul::game::PositionData Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        if (!v.is_object()) ctx.Fail("a station is {\"PositionId\", \"Rotation\", \"Position\"}");
-        haul::game::PositionData p;
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            if (it.key() == "PositionId")
-                p.PositionId = FieldTraits<haul::game::CameraPositionId>::Parse(it.value(), ctx);
-            else if (it.key() == "Rotation")
-                p.Rotation = FieldTraits<Vec3>::Parse(it.value(), ctx);
-            else if (it.key() == "Position")
-                p.Position = FieldTraits<Vec3>::Parse(it.value(), ctx);
-            else
-                ctx.Fail("a station has no field \"" + it.key() + "\"");
-        }
-        return p;
-    }
+    static haul::game::PositionData Parse(const nlohmann::json& v, const LoadContext& ctx);
 };

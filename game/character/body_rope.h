@@ -8,6 +8,8 @@
 namespace haul::game {
 
 class BodyRope : public engine::Behaviour {
+    HAUL_COMPONENT(BodyRope, engine::Behaviour);
+
 public:
     void OnWake() override;
     void EnableRope();

@@ -28,8 +28,8 @@ CharactersData* CharactersSystem::DataFor(StateType type, const char* operation)
                                                                      : nullptr;
     if (!data) return nullptr;
     if (!data->has_value()) {
-        engine::Log::Error(std::string(operation) + ": the scene has no leader of the " +
-                           (type == StateType::Ally ? "ally" : "enemy") + " side");
+        engine().log().Error(std::string(operation) + ": the scene has no leader of the " +
+                             (type == StateType::Ally ? "ally" : "enemy") + " side");
         return nullptr;
     }
     return &**data;
@@ -75,10 +75,10 @@ void CharactersSystem::AddFinishedCharacter(StateType type) {
         if (auto* ally = _allyData->FirstCharacter.Get())
             ally->StartRunToFinalPoint(_positions->AllyFirst->Position(), battlePoint);
     } else {
-        engine::Log::Error("the scene has no PositionsSystem with EnemyFirst, AllyFirst and BattlePoint");
+        engine().log().Error("the scene has no PositionsSystem with EnemyFirst, AllyFirst and BattlePoint");
     }
     if (SignalBus) SignalBus->Fire(OnDisableObjects{});
-    const float cam2Time = _configs && _configs->GeneralConfigs ? _configs->GeneralConfigs->Cam2Time : 3.0f;
+    const float cam2Time = TuningOf(_configs).Cam2Time;
     if (WaitSystem)
         WaitSystem->WaitRoutine(cam2Time, engine::Action::Bind<&CharactersSystem::StartFinishWar>(this));
     if (SignalBus) {
@@ -93,9 +93,7 @@ void CharactersSystem::StartFinishWar() {
 
 engine::Routine CharactersSystem::FinalBotsRun() {
     _battleRunning = true;
-    const GeneralConfigs defaults;
-    const GeneralConfigs& tuning =
-        _configs && _configs->GeneralConfigs ? *_configs->GeneralConfigs : defaults;
+    const GeneralConfigs& tuning = TuningOf(_configs);
     const engine::Vec3 targetPosition =
         _positions && _positions->BattlePoint ? _positions->BattlePoint->Position() : transform().Position();
     CharactersData empty;

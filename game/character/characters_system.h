@@ -25,6 +25,8 @@ struct CharactersData {
 
 // The battle stations of the leaders and the point where the followers meet.
 class PositionsSystem : public framework::InjectedMono {
+    HAUL_COMPONENT(PositionsSystem, framework::InjectedMono);
+
 public:
     engine::Ref<engine::Transform> EnemyFirst;
     engine::Ref<engine::Transform> AllyFirst;
@@ -39,6 +41,8 @@ public:
 };
 
 class CharactersSystem : public framework::InjectedMono {
+    HAUL_COMPONENT(CharactersSystem, framework::InjectedMono);
+
 public:
     static constexpr int kWinPoints = 22;
 

@@ -13,7 +13,7 @@ namespace haul::game {
 
 namespace {
 float Spacing(const framework::In<Configs>& configs) {
-    return configs && configs->GeneralConfigs ? configs->GeneralConfigs->SecondCharactersOffset : 1.0f;
+    return TuningOf(configs).SecondCharactersOffset;
 }
 }  // namespace
 
@@ -34,8 +34,8 @@ void CrowdController::AddCharacter() {
         ++_charactersToInst;
     } else if (!_warnedFull) {
         _warnedFull = true;
-        engine::Log::Warning("crowd " + object().Path() + " holds at most " + std::to_string(kMaxFollowers) +
-                             " followers; no more are made");
+        engine().log().Warning("crowd " + object().Path() + " holds at most " +
+                               std::to_string(kMaxFollowers) + " followers; no more are made");
     }
 }
 
@@ -53,8 +53,8 @@ void CrowdController::DeleteCharacter() {
 
 void CrowdController::InstantiateCharacter(StateType type, bool isFirst) {
     if (!_configs) {
-        engine::Log::Error("CrowdController on " + object().Path() +
-                           " has no Configs to make followers with");
+        engine().log().Error("CrowdController on " + object().Path() +
+                             " has no Configs to make followers with");
         return;
     }
     SecondCharacterHandler* tail = _secondCharacters.empty() ? nullptr : _secondCharacters.back().Get();
@@ -80,15 +80,15 @@ void CrowdController::InstantiateCharacter(StateType type, bool isFirst) {
     }
     if (!follower) {
         if (!_secondCharacterPrefab) {
-            engine::Log::Error("CrowdController on " + object().Path() + " has no follower prefab");
+            engine().log().Error("CrowdController on " + object().Path() + " has no follower prefab");
             return;
         }
         engine::SceneObject* made =
             scene().Instantiate(*_secondCharacterPrefab, place, followTarget.Rotation());
         follower = made->GetComponent<SecondCharacterHandler>();
         if (!follower) {
-            engine::Log::Error("the follower prefab " + _secondCharacterPrefab->Name() +
-                               " has no SecondCharacterHandler");
+            engine().log().Error("the follower prefab " + _secondCharacterPrefab->Name() +
+                                 " has no SecondCharacterHandler");
             scene().Destroy(made);
             return;
         }

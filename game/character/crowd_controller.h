@@ -23,6 +23,8 @@ class CharactersSystem;
 class SecondCharacterHandler;
 
 class CrowdController : public framework::InjectedMono {
+    HAUL_COMPONENT(CrowdController, framework::InjectedMono);
+
 public:
     // Throws std::out_of_range for a negative count (a content error), naming the crowd; no follower is made
     // then, but the side is set, so the followers the gates add later still count for it.

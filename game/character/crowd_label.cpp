@@ -27,7 +27,7 @@ void CrowdLabel::OnAfterUpdates() {
 }
 
 void CrowdLabel::FitToScreen(engine::WorldText& text) const {
-    const engine::Camera* camera = engine::Camera::Main();
+    const engine::Camera* camera = engine::Camera::Main(scene());
     if (!camera) return;
     const float depth = camera->WorldToScreenPoint(text.transform().Position()).z;
     if (depth <= camera->NearClip) return;

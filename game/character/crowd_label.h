@@ -15,6 +15,8 @@ class CharactersSystem;
 class FirstCharacter;
 
 class CrowdLabel : public framework::InjectedMono {
+    HAUL_COMPONENT(CrowdLabel, framework::InjectedMono);
+
 public:
     // The share of the screen's height one line of the label takes.
     float ScreenHeight = 0.045f;

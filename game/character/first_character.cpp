@@ -39,8 +39,8 @@ void EnemyFirstCharacter::OnSyncStart() {
 
 void FirstCharacter::OnSyncAfterStart() {
     if (!_crowdController || !Configs) {
-        engine::Log::Error("leader " + object().Path() +
-                           " needs a child CrowdController and the scene's Configs");
+        engine().log().Error("leader " + object().Path() +
+                             " needs a child CrowdController and the scene's Configs");
         return;
     }
     _crowdController->Init(Configs->StartCharacters, Type);
@@ -108,7 +108,7 @@ void FirstCharacter::StartRunToFinalPoint(const engine::Vec3& finalPoint, const 
 }
 
 engine::Routine FirstCharacter::RunToFinalPointCor(engine::Vec3 finalPoint, engine::Vec3 lookPosition) {
-    const float cam2Time = Configs && Configs->GeneralConfigs ? Configs->GeneralConfigs->Cam2Time : 3.0f;
+    const float cam2Time = TuningOf(Configs).Cam2Time;
     const float walk = cam2Time * 0.8f;
     tween::Move(transform(), finalPoint, walk);
     tween::LookAt(transform(), finalPoint, 0.1f);

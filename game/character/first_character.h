@@ -15,6 +15,8 @@ class BodyRope;
 class Multiplier;
 
 class FirstCharacter : public framework::InjectedMono {
+    HAUL_COMPONENT(FirstCharacter, framework::InjectedMono);
+
 public:
     void OnSyncAfterStart() override;
 
@@ -61,11 +63,15 @@ private:
 };
 
 class AllyFirstCharacter : public FirstCharacter {
+    HAUL_COMPONENT(AllyFirstCharacter, FirstCharacter);
+
 public:
     void OnSyncStart() override;
 };
 
 class EnemyFirstCharacter : public FirstCharacter {
+    HAUL_COMPONENT(EnemyFirstCharacter, FirstCharacter);
+
 public:
     void OnSyncStart() override;
 };

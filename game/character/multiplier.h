@@ -13,6 +13,8 @@ namespace haul::game {
 // A gate that multiplies, adds to or subtracts from the crowd of the first leader that touches it (the leader
 // does the arithmetic), then shrinks away.
 class Multiplier : public framework::InjectedMono {
+    HAUL_COMPONENT(Multiplier, framework::InjectedMono);
+
 public:
     int Value = 1;
     MultiplierType Type = MultiplierType::Multiply;
@@ -33,6 +35,8 @@ private:
 
 // The battle gate: slides its wings apart along world x when the battle begins, once.
 class GateHandler : public framework::InjectedMono {
+    HAUL_COMPONENT(GateHandler, framework::InjectedMono);
+
 public:
     void OnSyncStart() override;
     void OnOpenGate(game::OnOpenGate data);
@@ -56,6 +60,8 @@ private:
 
 // Marks an object to be deactivated when the battle begins.
 class DisableOnBattle : public framework::InjectedMono {
+    HAUL_COMPONENT(DisableOnBattle, framework::InjectedMono);
+
 public:
     void OnSyncStart() override;
 

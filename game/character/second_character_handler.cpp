@@ -13,7 +13,7 @@ void SecondCharacterHandler::Init(engine::Transform& followTarget, Configs& conf
     _followTarget = &followTarget;
     _configs = &configs;
     _animator = object().GetComponent<engine::Animator>();
-    const float seconds = configs.GeneralConfigs ? configs.GeneralConfigs->InstantiateScaleTime : 3.0f;
+    const float seconds = TuningOf(&configs).InstantiateScaleTime;
     _shake.Kill();
     transform().SetLocalScale(_restScale);
     _shake = tween::ShakeScale(transform(), seconds, engine::Vec3(0, 0.5f, 0), 6, 100, true);
@@ -34,8 +34,7 @@ void SecondCharacterHandler::StopRun() {
 }
 
 float SecondCharacterHandler::Spacing(const Configs* configs) {
-    const float offset =
-        configs && configs->GeneralConfigs ? configs->GeneralConfigs->SecondCharactersOffset : 1.0f;
+    const float offset = TuningOf(configs).SecondCharactersOffset;
     return offset > 0 ? offset : 1e-6f;  // the spacing must be positive; never divide by zero
 }
 

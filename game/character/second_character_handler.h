@@ -13,6 +13,8 @@ namespace haul::game {
 class Configs;
 
 class SecondCharacterHandler : public engine::Behaviour {
+    HAUL_COMPONENT(SecondCharacterHandler, engine::Behaviour);
+
 public:
     // Stores both, looks up the animator on this object and lets the follower come into view with a scale
     // shake (InstantiateScaleTime seconds, strength 0.5 on y only, 6 vibrations, randomness 100, fading out).

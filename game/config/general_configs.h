@@ -55,6 +55,8 @@ public:
 
 // The scene's tuning holder: the shared record and the level's starting crowd size.
 class Configs : public framework::InjectedMono {
+    HAUL_COMPONENT(Configs, framework::InjectedMono);
+
 public:
     std::shared_ptr<game::GeneralConfigs> GeneralConfigs;
     int StartCharacters = 0;
@@ -66,5 +68,9 @@ public:
             .Limit(-std::numeric_limits<double>::infinity(), kMaxFollowers);
     }
 };
+
+// The tuning record the scene's Configs holds, or the record's own defaults when there is none (a scene
+// without its tuning asset, a component tried out on its own): the one place those defaults are read from.
+const GeneralConfigs& TuningOf(const Configs* configs);
 
 }  // namespace haul::game

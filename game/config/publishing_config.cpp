@@ -8,17 +8,15 @@
 
 namespace haul::game {
 
-std::shared_ptr<VantorPublishingConfig> VantorPublishingConfig::Get() {
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine) return nullptr;
-    return engine->resources().Load<VantorPublishingConfig>(kResourceName);
+std::shared_ptr<VantorPublishingConfig> VantorPublishingConfig::Get(engine::Resources& resources) {
+    return resources.Load<VantorPublishingConfig>(kResourceName);
 }
 
 void FPSDisplay::OnFirstFrame() {
-    auto config = VantorPublishingConfig::Get();
+    auto config = VantorPublishingConfig::Get(engine().resources());
     if (!config) {
-        engine::Log::Warning(std::string("no ") + VantorPublishingConfig::kResourceName +
-                             " resource: the frame-rate display stays hidden");
+        engine().log().Warning(std::string("no ") + VantorPublishingConfig::kResourceName +
+                               " resource: the frame-rate display stays hidden");
     }
     SetEnabled(config && config->ShowFPS);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/engine/asset.h"
 #include "platform/engine/behaviour.h"
+#include "platform/engine/resources.h"
 
 namespace haul::game {
 
@@ -20,7 +21,7 @@ public:
 
     // Loads the asset from the resource store each time (the store shares the loaded record); nullptr when the
     // content has none.
-    static std::shared_ptr<VantorPublishingConfig> Get();
+    static std::shared_ptr<VantorPublishingConfig> Get(engine::Resources& resources);
 
     template <class B>
     static void Reflect(B& type) {
@@ -33,6 +34,8 @@ public:
 
 // The on-screen frame-time label, drawn through the engine's immediate-mode GUI when ShowFPS is set.
 class FPSDisplay : public engine::Behaviour {
+    HAUL_COMPONENT(FPSDisplay, engine::Behaviour);
+
 public:
     float deltaTime = 0;
 

@@ -6,12 +6,11 @@
 
 namespace haul::game {
 
-void SetUpSplatBrush(paint::Brush& brush) {
+void SetUpSplatBrush(paint::Brush& brush, engine::Engine& engine) {
     if (!brush.SplatTexture) {
-        engine::Engine* e = engine::Engine::Current();
-        brush.SplatTexture = e ? e->resources().Load<engine::Texture>(PaintHelper::kSplatsResource) : nullptr;
+        brush.SplatTexture = engine.resources().Load<engine::Texture>(PaintHelper::kSplatsResource);
         if (!brush.SplatTexture)
-            engine::Log::Warning(std::string("no \"") + PaintHelper::kSplatsResource +
+            engine.log().Warning(std::string("no \"") + PaintHelper::kSplatsResource +
                                  "\" texture: splats paint round");
         brush.Columns = 4;
         brush.Rows = 4;
@@ -20,7 +19,7 @@ void SetUpSplatBrush(paint::Brush& brush) {
 }
 
 void PaintHelper::OnSyncStart() {
-    SetUpSplatBrush(Brush);
+    SetUpSplatBrush(Brush, engine());
 }
 
 void PaintHelper::Paint(bool IsEnemy) {
@@ -29,19 +28,19 @@ void PaintHelper::Paint(bool IsEnemy) {
     engine::Vec3 origin = Position();
     origin.x += random.Range(-1.0f, 1.0f);
     origin.z += random.Range(-1.0f, 1.0f);
-    paint::Paint(engine::Ray{origin, engine::vec3::down}, Brush);
+    paint::Paint(scene(), engine::Ray{origin, engine::vec3::down}, Brush);
     if (_particleSystem) _particleSystem->Play();
 }
 
 void CharacterEffect::OnWake() {
-    SetUpSplatBrush(Brush);
+    SetUpSplatBrush(Brush, engine());
 }
 
 void CharacterEffect::PlayEffects(StateType type) {
     Brush.PaintChannel = type == StateType::Ally ? 0 : 1;
     Brush.Columns = 4;
     Brush.Rows = 4;
-    paint::Paint(engine::Ray{transform().Position(), engine::vec3::down}, Brush);
+    paint::Paint(scene(), engine::Ray{transform().Position(), engine::vec3::down}, Brush);
 }
 
 }  // namespace haul::game

@@ -11,6 +11,8 @@
 namespace haul::game {
 
 class PaintHelper : public framework::InjectedMono {
+    HAUL_COMPONENT(PaintHelper, framework::InjectedMono);
+
 public:
     static constexpr const char* kSplatsResource = "splats";
     paint::Brush Brush;
@@ -33,6 +35,8 @@ private:
 };
 
 class CharacterEffect : public engine::Behaviour {
+    HAUL_COMPONENT(CharacterEffect, engine::Behaviour);
+
 public:
     paint::Brush Brush;
 
@@ -46,7 +50,8 @@ public:
     }
 };
 
-// Brush setup shared by both: the "splats" atlas (4 x 4) when the brush has no texture of its own, scale 4.
-void SetUpSplatBrush(paint::Brush& brush);
+// Brush setup shared by both: the "splats" atlas (4 x 4) from the resources when the brush has no texture of
+// its own, scale 4.
+void SetUpSplatBrush(paint::Brush& brush, engine::Engine& engine);
 
 }  // namespace haul::game

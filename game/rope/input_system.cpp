@@ -29,7 +29,7 @@ AllyRopeHead* InputSystem::ActiveHead() const {
 
 bool InputSystem::HitRopeHead() {
     _ropeHeadHit = engine::RaycastHit{};
-    engine::Camera* camera = engine::Camera::Main();
+    engine::Camera* camera = engine::Camera::Main(scene());
     if (!camera) return false;
     const engine::Ray ray = camera->ScreenPointToRay(input().PointerPosition());
     const uint32_t mask = engine().layers().GetMask({kRopeHeadLayer});
@@ -40,7 +40,7 @@ engine::Routine InputSystem::CheckInput() {
     for (;;) {
         engine::Input& in = input();
         // A press on the UI (an open panel over the field) is the UI's, not the start of a drag.
-        if (in.PointerPressed() && !framework::UiHelper::IsOnUi() && HitRopeHead()) {
+        if (in.PointerPressed() && !framework::UiHelper::IsOnUi(scene()) && HitRopeHead()) {
             _activeAllyRope = _ropeHeadHit.collider
                                   ? _ropeHeadHit.collider->object().GetComponent<AllyRopeHead>()
                                   : nullptr;

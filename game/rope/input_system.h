@@ -10,6 +10,8 @@ namespace haul::game {
 class AllyRopeHead;
 
 class InputSystem : public framework::InjectedMono {
+    HAUL_COMPONENT(InputSystem, framework::InjectedMono);
+
 public:
     static constexpr float kCastRadius = 1.0f;
     static constexpr float kCastDistance = 100.0f;

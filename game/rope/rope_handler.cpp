@@ -15,11 +15,6 @@ namespace {
 // Rest-length floors: the strain and reset routines shorten only above 2, the pull only above 1.
 constexpr float kMovingMinimum = 2.0f;
 constexpr float kPullMinimum = 1.0f;
-
-const GeneralConfigs& Tuning(const framework::In<Configs>& configs) {
-    static const GeneralConfigs defaults;
-    return configs && configs->GeneralConfigs ? *configs->GeneralConfigs : defaults;
-}
 }  // namespace
 
 float RopeHandler::RestLength() const {
@@ -65,7 +60,7 @@ void RopeHandler::StartLenRope() {
 
 engine::Routine RopeHandler::LenRopeCor() {
     for (;;) {
-        const GeneralConfigs& tuning = Tuning(Configs);
+        const GeneralConfigs& tuning = TuningOf(Configs);
         const float dt = time().deltaTime;
         const float strain = RopeStrain();
         if (strain > tuning.ElongationSrain) {
@@ -90,7 +85,7 @@ void RopeHandler::StartResetRope() {
 
 engine::Routine RopeHandler::ResetRopeCor() {
     while (RestLength() > kMovingMinimum) {
-        ChangeLength(RestLength() - time().deltaTime * Tuning(Configs).ResetRopeSpeed);
+        ChangeLength(RestLength() - time().deltaTime * TuningOf(Configs).ResetRopeSpeed);
         co_await engine::NextFrame{};
     }
     State = RopeState::Wait;
@@ -108,7 +103,7 @@ engine::Routine RopeHandler::PullRopeCor() {
     if (leader) leader->StartRun();
     // The end condition is tested in the frame of StartRun: a rope already short enough stops its leader at once.
     while (RestLength() > kPullMinimum) {
-        ChangeLength(RestLength() - time().deltaTime * Tuning(Configs).PullRopeSpeed);
+        ChangeLength(RestLength() - time().deltaTime * TuningOf(Configs).PullRopeSpeed);
         if ((leader = _attachedCaharcter.Get()) && RopeHead) leader->Run(RopeHead->transform());
         co_await engine::NextFrame{};
     }
@@ -146,9 +141,9 @@ void RopeHandler::OnHookTweenComplete() {
 void RopeSystem::AddAttachedRope(RopeHandler* ropeHandler) {
     if (!ropeHandler) return;
     if (ropeHandler->Type == StateType::Ally) {
-        _allyRope = dynamic_cast<AllyRopeHandler*>(ropeHandler);
+        _allyRope = ropeHandler->As<AllyRopeHandler>();
     } else {
-        _enemyRope = dynamic_cast<EnemyRopeHandler*>(ropeHandler);
+        _enemyRope = ropeHandler->As<EnemyRopeHandler>();
     }
     if (_allyRope && _enemyRope && WaitSystem)
         WaitSystem->WaitRoutine(kPullDelay, engine::Action::Bind<&RopeSystem::StartPulls>(this));

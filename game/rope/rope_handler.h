@@ -16,6 +16,8 @@ class RopeHead;
 class RopeSystem;
 
 class RopeHandler : public framework::InjectedMono {
+    HAUL_COMPONENT(RopeHandler, framework::InjectedMono);
+
 public:
     RopeState State = RopeState::Wait;
     StateType Type = StateType::Enemy;
@@ -59,17 +61,23 @@ private:
 };
 
 class AllyRopeHandler : public RopeHandler {
+    HAUL_COMPONENT(AllyRopeHandler, RopeHandler);
+
 public:
     void OnSyncAfterStart() override { Type = StateType::Ally; }
 };
 
 class EnemyRopeHandler : public RopeHandler {
+    HAUL_COMPONENT(EnemyRopeHandler, RopeHandler);
+
 public:
     void OnSyncAfterStart() override { Type = StateType::Enemy; }
 };
 
 // Collects the two ropes as they hook their leaders and starts both pulls together.
 class RopeSystem : public framework::InjectedMono {
+    HAUL_COMPONENT(RopeSystem, framework::InjectedMono);
+
 public:
     static constexpr float kPullDelay = 1.1f;
     void AddAttachedRope(RopeHandler* ropeHandler);

@@ -71,7 +71,7 @@ void AllyRopeHead::Move() {
         _targetPos = Camera->ScreenToWorldPoint(engine::Vec3(pointer, depth));
     }
     if (_targetPos.z > _maxZPos() - 2.0f) _targetPos.z = _maxZPos() - 2.0f;
-    const float speed = Configs && Configs->GeneralConfigs ? Configs->GeneralConfigs->RopeHeadSpeed : 50.0f;
+    const float speed = TuningOf(Configs).RopeHeadSpeed;
     // Scaled by the fixed step, applied once per rendered frame.
     engine::Vec3 p = engine::MoveTowards(Rigidbody->Position(), _targetPos, speed * time().fixedDeltaTime);
     // The head does not go into the field's obstacles (posts, walls, rails): it stops at them and slides along.
@@ -98,7 +98,7 @@ std::vector<engine::Vec3> EnemyWayPoints::GetWayPoints() const {
 engine::Transform* WayPoints::GetWayPoint() {
     if (_tempWayPoints.empty()) _tempWayPoints = _wayPoints;
     if (_tempWayPoints.empty()) return nullptr;
-    return framework::ListExtensionMethods::RemoveRandomItem(_tempWayPoints).Get();
+    return framework::ListExtensionMethods::RemoveRandomItem(_tempWayPoints, engine().random()).Get();
 }
 
 void EnemyRopeHead::OnSyncAfterStart() {
@@ -115,11 +115,10 @@ void EnemyRopeHead::StartPath() {
         _enemyWayPoints ? _enemyWayPoints->GetWayPoints() : std::vector<engine::Vec3>{};
     if (points.empty()) {
         // Without a path the enemy head stays where it is and its rope never hooks.
-        engine::Log::Warning("enemy rope head " + object().Path() + " has no waypoints to follow");
+        engine().log().Warning("enemy rope head " + object().Path() + " has no waypoints to follow");
         return;
     }
-    const float seconds =
-        Configs && Configs->GeneralConfigs ? Configs->GeneralConfigs->BotRopeMoveTime : 5.0f;
+    const float seconds = TuningOf(Configs).BotRopeMoveTime;
     _pathTween = tween::Path(transform(), points, seconds, tween::PathType::CatmullRom, 10);
 }
 

@@ -16,9 +16,13 @@ class Configs;
 class RopeHandler;
 
 // Marks the object that shows the knot at the rope's end.
-class Knot : public engine::Behaviour {};
+class Knot : public engine::Behaviour {
+    HAUL_COMPONENT(Knot, engine::Behaviour);
+};
 
 class RopeHead : public framework::InjectedMono {
+    HAUL_COMPONENT(RopeHead, framework::InjectedMono);
+
 public:
     engine::Ref<game::RopeHandler> RopeHandler;
 
@@ -40,6 +44,8 @@ protected:
 };
 
 class AllyRopeHead : public RopeHead {
+    HAUL_COMPONENT(AllyRopeHead, RopeHead);
+
 public:
     // Follows the pointer on the field (the horizontal plane through the head), at most RopeHeadSpeed x fixed
     // step per call, never closer than 2 units to its parent's z.
@@ -54,6 +60,8 @@ private:
 
 // The enemy's path: the world positions of its waypoint objects, in order.
 class EnemyWayPoints : public engine::Behaviour {
+    HAUL_COMPONENT(EnemyWayPoints, engine::Behaviour);
+
 public:
     std::vector<engine::Vec3> GetWayPoints() const;
     template <class B>
@@ -67,6 +75,8 @@ private:
 
 // Hands out its points once each, in random order, before any repeats.
 class WayPoints : public engine::Behaviour {
+    HAUL_COMPONENT(WayPoints, engine::Behaviour);
+
 public:
     // nullptr when the list is empty.
     engine::Transform* GetWayPoint();
@@ -81,6 +91,8 @@ private:
 };
 
 class EnemyRopeHead : public RopeHead {
+    HAUL_COMPONENT(EnemyRopeHead, RopeHead);
+
 public:
     void OnSyncAfterStart() override;
     void Move() override {}

@@ -14,6 +14,8 @@
 namespace haul::game {
 
 class Cursor : public engine::Behaviour {
+    HAUL_COMPONENT(Cursor, engine::Behaviour);
+
 public:
     static constexpr float ClickTime = 0.4f;
 

@@ -13,6 +13,8 @@
 namespace haul::game {
 
 class CursorHandler : public engine::Behaviour {
+    HAUL_COMPONENT(CursorHandler, engine::Behaviour);
+
 public:
     static constexpr float SizeTime = 0.3f;
 

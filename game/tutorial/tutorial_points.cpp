@@ -6,7 +6,7 @@ namespace haul::game {
 
 std::vector<engine::Vec3> TutorialPoints::UiPoints() const {
     std::vector<engine::Vec3> points;
-    const engine::Camera* camera = engine::Camera::Main();
+    const engine::Camera* camera = engine::Camera::Main(scene());
     if (!camera) return points;
     points.reserve(_points.size());
     for (const engine::Ref<engine::Transform>& point : _points)

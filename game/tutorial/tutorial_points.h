@@ -12,6 +12,8 @@
 namespace haul::game {
 
 class TutorialPoints : public engine::Component {
+    HAUL_COMPONENT(TutorialPoints, engine::Component);
+
 public:
     // The points' screen positions (x, y in pixels, z the depth) seen by the scene's main camera now, in list
     // order; points whose object is gone are left out, and without a main camera the list is empty.

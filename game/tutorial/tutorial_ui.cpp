@@ -37,8 +37,8 @@ void TutorialUi::OnStart() {
     StartRoutine(ClickWaitRoutine());
 }
 
-std::optional<std::pair<engine::Vec3, engine::Quat>> TutorialUi::CameraPose() {
-    const engine::Camera* camera = engine::Camera::Main();
+std::optional<std::pair<engine::Vec3, engine::Quat>> TutorialUi::CameraPose() const {
+    const engine::Camera* camera = engine::Camera::Main(scene());
     if (!camera) return std::nullopt;
     return std::pair(camera->transform().Position(), camera->transform().Rotation());
 }

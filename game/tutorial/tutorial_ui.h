@@ -21,6 +21,8 @@
 namespace haul::game {
 
 class TutorialUi : public framework::InjectedMono {
+    HAUL_COMPONENT(TutorialUi, framework::InjectedMono);
+
 public:
     static constexpr std::string_view TutorialId = "Tutorial";
 
@@ -43,7 +45,7 @@ private:
     engine::SceneObject* Overlay() const;
     void PlaceCursor(engine::Vec3 point);
     // The main camera's world position and rotation; none without a main camera.
-    static std::optional<std::pair<engine::Vec3, engine::Quat>> CameraPose();
+    std::optional<std::pair<engine::Vec3, engine::Quat>> CameraPose() const;
 
     framework::Find<TutorialPoints> _tutorialPoints;
     float _clickTime = 0.4f;

@@ -5,8 +5,8 @@
 
 namespace haul::audio {
 
-SoundPlayer::SoundPlayer(std::filesystem::path folder, AudioDevice& device, float volume)
-    : _folder(std::move(folder)), _device(device), _volume(volume) {}
+SoundPlayer::SoundPlayer(std::filesystem::path folder, AudioDevice& device, engine::Log& log, float volume)
+    : _folder(std::move(folder)), _device(device), _log(log), _volume(volume) {}
 
 std::shared_ptr<const SoundClip> SoundPlayer::Clip(std::string_view name) {
     if (auto it = _clips.find(name); it != _clips.end()) return it->second;
@@ -14,7 +14,7 @@ std::shared_ptr<const SoundClip> SoundPlayer::Clip(std::string_view name) {
     try {
         clip = std::make_shared<const SoundClip>(ReadWav(_folder / (std::string(name) + ".wav")));
     } catch (const engine::ContentError& e) {
-        engine::Log::Warning(std::string("sound \"") + std::string(name) + "\" is not played: " + e.what());
+        _log.Warning(std::string("sound \"") + std::string(name) + "\" is not played: " + e.what());
     }
     _clips.emplace(std::string(name), clip);
     return clip;

@@ -1,6 +1,7 @@
 #pragma once
 // Plays the engine's named sounds on a device: "<folder>/<name>.wav", read on first use and kept. A sound
-// that is missing or broken is reported once, as a warning naming the file, and is silent from then on.
+// that is missing or broken is reported once, as a warning naming the file in the given log, and is silent from
+// then on.
 
 #include <filesystem>
 #include <map>
@@ -10,12 +11,13 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/log.h"
 
 namespace haul::audio {
 
 class SoundPlayer : public engine::ISoundOutput {
 public:
-    SoundPlayer(std::filesystem::path folder, AudioDevice& device, float volume = 0.8f);
+    SoundPlayer(std::filesystem::path folder, AudioDevice& device, engine::Log& log, float volume = 0.8f);
 
     void Play(std::string_view name) override;
     // The clip of a name, loaded on first use; nullptr when it cannot be had.
@@ -24,6 +26,7 @@ public:
 private:
     std::filesystem::path _folder;
     AudioDevice& _device;
+    engine::Log& _log;
     float _volume;
     std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> _clips;
 };

@@ -13,6 +13,8 @@ namespace haul::engine {
 enum class AnimatorPose { Idle, Run, Victory, Defeat, Dance };
 
 class Animator : public Behaviour {
+    HAUL_COMPONENT(Animator, Behaviour);
+
 public:
     struct FiredTrigger {
         std::string name;

@@ -3,40 +3,53 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 namespace haul::engine {
-namespace {
-
-std::optional<WorkMode> g_chosenMode;
-
-// Frame-loop jobs. The walk that runs their passes holds the lock, so a Stop on another thread waits for it to
-// end, and a pass may start or stop jobs on its own thread.
-struct FrameLoopRegistry {
-    std::recursive_mutex lock;
-    std::vector<BackgroundJob*> jobs;
-};
-FrameLoopRegistry& FrameLoop() {
-    static FrameLoopRegistry registry;
-    return registry;
-}
-
-}  // namespace
 
 WorkMode DefaultWorkMode() {
     if (!kBuildHasThreads) return WorkMode::FrameLoop;
-    if (g_chosenMode) return *g_chosenMode;
     const char* env = std::getenv("HAUL_WORK_MODE");
     if (env && std::strcmp(env, "frame-loop") == 0) return WorkMode::FrameLoop;
     return WorkMode::Thread;
 }
 
-void SetDefaultWorkMode(std::optional<WorkMode> mode) {
-    g_chosenMode = mode;
+void FrameLoopJobs::Add(BackgroundJob* job) {
+    std::lock_guard lock(_lock);
+    _jobs.push_back(job);
 }
 
-BackgroundJob::BackgroundJob(WorkMode mode, std::chrono::milliseconds interval, Pass pass)
-    : _mode(kBuildHasThreads ? mode : WorkMode::FrameLoop), _interval(interval), _pass(std::move(pass)) {}
+void FrameLoopJobs::Remove(BackgroundJob* job) {
+    std::lock_guard lock(_lock);
+    std::erase(_jobs, job);
+}
+
+size_t FrameLoopJobs::Count() const {
+    std::lock_guard lock(_lock);
+    return _jobs.size();
+}
+
+void FrameLoopJobs::RunDue() {
+    std::lock_guard lock(_lock);
+    // A pass may start or stop jobs: walk a copy and skip the ones that left.
+    const std::vector<BackgroundJob*> jobs = _jobs;
+    const auto now = std::chrono::steady_clock::now();
+    for (BackgroundJob* job : jobs) {
+        if (std::find(_jobs.begin(), _jobs.end(), job) == _jobs.end()) continue;
+        if (job->DueInFrameLoop(now)) job->RunPass();
+    }
+}
+
+BackgroundJob::BackgroundJob(WorkMode mode, FrameLoopJobs* loop, std::chrono::milliseconds interval,
+                             Pass pass)
+    : _mode(kBuildHasThreads ? mode : WorkMode::FrameLoop),
+      _loop(loop),
+      _interval(interval),
+      _pass(std::move(pass)) {
+    if (_mode == WorkMode::FrameLoop && !_loop)
+        throw std::invalid_argument("a job that runs in the frame loop needs the frame loop that runs it");
+}
 
 BackgroundJob::~BackgroundJob() {
     Stop();
@@ -50,8 +63,7 @@ void BackgroundJob::Start() {
         _woken = true;  // the first pass runs at once
     }
     if (_mode == WorkMode::FrameLoop) {
-        std::lock_guard registry(FrameLoop().lock);
-        FrameLoop().jobs.push_back(this);
+        _loop->Add(this);
         return;
     }
 #if HAUL_THREADS
@@ -92,8 +104,7 @@ void BackgroundJob::Stop() {
     }
     _changed.notify_all();
     if (_mode == WorkMode::FrameLoop) {
-        std::lock_guard registry(FrameLoop().lock);
-        std::erase(FrameLoop().jobs, this);
+        _loop->Remove(this);
         return;
     }
 #if HAUL_THREADS
@@ -115,18 +126,6 @@ bool BackgroundJob::DueInFrameLoop(std::chrono::steady_clock::time_point now) co
     std::lock_guard lock(_stateLock);
     if (!_running) return false;
     return _woken || (_interval.count() > 0 && now - _lastPass >= _interval);
-}
-
-void BackgroundJob::RunFrameLoopJobs() {
-    FrameLoopRegistry& registry = FrameLoop();
-    std::lock_guard lock(registry.lock);
-    // A pass may start or stop jobs: walk a copy and skip the ones that left.
-    const std::vector<BackgroundJob*> jobs = registry.jobs;
-    const auto now = std::chrono::steady_clock::now();
-    for (BackgroundJob* job : jobs) {
-        if (std::find(registry.jobs.begin(), registry.jobs.end(), job) == registry.jobs.end()) continue;
-        if (job->DueInFrameLoop(now)) job->RunPass();
-    }
 }
 
 void BackgroundJob::ThreadLoop() {

@@ -12,7 +12,7 @@ void Guarded(Behaviour& b, const char* phase, F&& call) {
     try {
         call();
     } catch (...) {
-        Log::CurrentException(std::string(phase) + " of " + b.Describe());
+        b.engine().log().CurrentException(std::string(phase) + " of " + b.Describe());
     }
 }
 }  // namespace
@@ -51,6 +51,7 @@ void Behaviour::Deactivate() {
 void Behaviour::CallEnable() {
     if (_enableCalled) return;
     _enableCalled = true;
+    scene().RefreshDispatch(*this);
     if (_callbacks & callback::Enable) Guarded(*this, "OnEnable", [&] { OnEnable(); });
     if (!_hadFirstFrame && !_firstFramePending) scene().QueueFirstFrame(this);
 }
@@ -58,6 +59,7 @@ void Behaviour::CallEnable() {
 void Behaviour::CallDisable() {
     if (!_enableCalled) return;
     _enableCalled = false;
+    scene().RefreshDispatch(*this);
     if (_callbacks & callback::Disable) Guarded(*this, "OnDisable", [&] { OnDisable(); });
 }
 

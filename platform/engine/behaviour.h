@@ -38,6 +38,8 @@ enum : uint32_t {
 }  // namespace callback
 
 class Behaviour : public Component {
+    HAUL_COMPONENT(Behaviour, Component);
+
 public:
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -93,6 +95,11 @@ private:
     bool _hadFirstFrame = false;
     bool _firstFramePending = false;
     bool _destroyed = false;
+    // Where the scene lists this behaviour: in creation order, and per frame phase it overrides.
+    static constexpr uint32_t kNoSlot = ~0u;
+    static constexpr int kDispatchPhases = 4;
+    uint32_t _sceneSlot = kNoSlot;
+    uint32_t _dispatchSlot[kDispatchPhases] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot};
 };
 
 // Which callbacks T overrides, read off the member pointer types: a callback that T does not override still has

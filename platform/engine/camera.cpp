@@ -4,33 +4,27 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/engine/enabled_list.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 
 namespace haul::engine {
-namespace {
-// Enabled cameras in the order they were enabled; the engine runs on one thread.
-std::vector<Camera*>& EnabledCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-}  // namespace
 
 void Camera::OnEnable() {
-    EnabledCameras().push_back(this);
+    EnabledList<Camera>::Of(scene()).Add(this);
 }
 
 void Camera::OnDisable() {
-    auto& list = EnabledCameras();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    EnabledList<Camera>::Of(scene()).Remove(this);
 }
 
-Camera* Camera::Main() {
-    Engine* engine = Engine::Current();
-    for (Camera* c : EnabledCameras()) {
-        if (engine && &c->scene() != engine->ActiveScene()) continue;
+Camera::~Camera() {
+    EnabledList<Camera>::Of(scene()).Remove(this);
+}
+
+Camera* Camera::Main(const Scene& scene) {
+    for (Camera* c : EnabledList<Camera>::In(scene))
         if (c->object().CompareTag(kMainTag) && c->IsActiveAndEnabled()) return c;
-    }
     return nullptr;
 }
 

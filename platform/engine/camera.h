@@ -8,13 +8,16 @@
 namespace haul::engine {
 
 class Camera : public Behaviour {
+    HAUL_COMPONENT(Camera, Behaviour);
+
 public:
     static constexpr const char* kMainTag = "MainCamera";
+    static constexpr Color kDefaultBackground{0.655f, 0.773f, 0.922f, 1};
 
     float FieldOfView = 60;  // vertical, degrees
     float NearClip = 0.3f;
     float FarClip = 1000;
-    Color BackgroundColor{0.655f, 0.773f, 0.922f, 1};
+    Color BackgroundColor = kDefaultBackground;
 
     template <class B>
     static void Reflect(B& type) {
@@ -24,8 +27,8 @@ public:
             .Field("BackgroundColor", &Camera::BackgroundColor);
     }
 
-    // The first enabled camera tagged "MainCamera" on an active object, in the order they were enabled.
-    static Camera* Main();
+    // The scene's first enabled camera tagged "MainCamera" on an active object, in the order they were enabled.
+    static Camera* Main(const Scene& scene);
 
     float Aspect() const;
     int PixelWidth() const;
@@ -40,6 +43,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    ~Camera() override;
 };
 
 }  // namespace haul::engine

@@ -42,18 +42,18 @@ Collider::Placement Collider::PlaceLocalPoint(const Vec3& local) const {
     return {point, glm::normalize(rotation), glm::abs(scale)};
 }
 
-WorldShape SphereCollider::ComputeWorldShape() const {
+physics::WorldShape SphereCollider::ComputeWorldShape() const {
     Placement p = PlaceLocalPoint(Center);
     float scale = std::max(p.scale.x, std::max(p.scale.y, p.scale.z));
-    return WorldShape::Sphere(p.point, std::abs(Radius) * scale);
+    return physics::WorldShape::Sphere(p.point, std::abs(Radius) * scale);
 }
 
-WorldShape BoxCollider::ComputeWorldShape() const {
+physics::WorldShape BoxCollider::ComputeWorldShape() const {
     Placement p = PlaceLocalPoint(Center);
-    return WorldShape::Box(p.point, p.rotation, glm::abs(Size) * p.scale * 0.5f);
+    return physics::WorldShape::Box(p.point, p.rotation, glm::abs(Size) * p.scale * 0.5f);
 }
 
-WorldShape CapsuleCollider::ComputeWorldShape() const {
+physics::WorldShape CapsuleCollider::ComputeWorldShape() const {
     Placement p = PlaceLocalPoint(Center);
     const int axis = Direction >= 0 && Direction <= 2 ? Direction : 1;
     const float across = std::max(p.scale[(axis + 1) % 3], p.scale[(axis + 2) % 3]);
@@ -62,7 +62,7 @@ WorldShape CapsuleCollider::ComputeWorldShape() const {
     Vec3 local(0);
     local[axis] = 1;
     const Vec3 half = (p.rotation * local) * (height * 0.5f - radius);
-    return WorldShape::Capsule(p.point - half, p.point + half, radius);
+    return physics::WorldShape::Capsule(p.point - half, p.point + half, radius);
 }
 
 }  // namespace haul::engine

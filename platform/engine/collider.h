@@ -12,7 +12,8 @@
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
-#include "platform/engine/physics_shapes.h"
+#include "platform/physics/shapes.h"
+#include "platform/physics/world.h"
 
 namespace haul::engine {
 
@@ -20,6 +21,8 @@ class PhysicsWorld;
 class RigidBody;
 
 class Collider : public Behaviour {
+    HAUL_COMPONENT(Collider, Behaviour);
+
 public:
     ~Collider() override;
 
@@ -35,10 +38,10 @@ public:
     bool IsInWorld() const { return _world != nullptr; }
 
     // The shape in world space, from the transform as it is now.
-    virtual WorldShape ComputeWorldShape() const = 0;
-    Aabb WorldBounds() const { return BoundsOf(ComputeWorldShape()); }
+    virtual physics::WorldShape ComputeWorldShape() const = 0;
+    physics::Aabb WorldBounds() const { return physics::BoundsOf(ComputeWorldShape()); }
     // The point of the collider nearest to `point` (`point` itself when it is inside).
-    Vec3 ClosestPoint(const Vec3& point) const { return ClosestPointOn(ComputeWorldShape(), point); }
+    Vec3 ClosestPoint(const Vec3& point) const { return physics::ClosestPointOn(ComputeWorldShape(), point); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -62,11 +65,12 @@ protected:
 private:
     friend class PhysicsWorld;
     PhysicsWorld* _world = nullptr;
-    uint32_t _slot = 0;    // index in the world's collider table while in the world
-    uint32_t _serial = 0;  // changes each time the collider enters the world
+    physics::ShapeId _shape;  // its shape in the world, a new one each time it enters
 };
 
 class SphereCollider : public Collider {
+    HAUL_COMPONENT(SphereCollider, Collider);
+
 public:
     float Radius = 0.5f;
 
@@ -75,10 +79,12 @@ public:
         ReflectCollider<SphereCollider>(type);
         type.Field("Radius", &SphereCollider::Radius);
     }
-    WorldShape ComputeWorldShape() const override;
+    physics::WorldShape ComputeWorldShape() const override;
 };
 
 class BoxCollider : public Collider {
+    HAUL_COMPONENT(BoxCollider, Collider);
+
 public:
     Vec3 Size{1};
 
@@ -87,10 +93,12 @@ public:
         ReflectCollider<BoxCollider>(type);
         type.Field("Size", &BoxCollider::Size);
     }
-    WorldShape ComputeWorldShape() const override;
+    physics::WorldShape ComputeWorldShape() const override;
 };
 
 class CapsuleCollider : public Collider {
+    HAUL_COMPONENT(CapsuleCollider, Collider);
+
 public:
     float Radius = 0.5f;
     float Height = 2;   // end to end, caps included; never shorter than the diameter
@@ -103,7 +111,7 @@ public:
             .Field("Height", &CapsuleCollider::Height)
             .Field("Direction", &CapsuleCollider::Direction);
     }
-    WorldShape ComputeWorldShape() const override;
+    physics::WorldShape ComputeWorldShape() const override;
 };
 
 }  // namespace haul::engine

@@ -7,6 +7,11 @@
 
 namespace haul::engine {
 
+uint32_t NextTypeIndex() {
+    static uint32_t next = 0;
+    return next++;
+}
+
 Transform& Component::transform() const {
     return _object->transform();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine/component_class.h"
 #include "platform/engine/handle.h"
 
 namespace haul::engine {
@@ -14,6 +15,8 @@ class Engine;
 // A part of a scene object. Components are created through SceneObject::AddComponent (or the scene loader) and
 // owned by their object.
 class Component : public EngineObject {
+    HAUL_COMPONENT(Component, void);
+
 public:
     ~Component() override = default;
 
@@ -31,6 +34,23 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // The component's class, for lookups.
+    const ClassInfo& Class() const { return *_class; }
+    // Whether this component is a T (T or a class derived from it).
+    template <class T>
+    bool Is() const {
+        return _class->IsA(LookupClass<T>());
+    }
+    // This component as a T, or nullptr.
+    template <class T>
+    T* As() {
+        return Is<T>() ? static_cast<T*>(this) : nullptr;
+    }
+    template <class T>
+    const T* As() const {
+        return Is<T>() ? static_cast<const T*>(this) : nullptr;
+    }
+
 protected:
     Component() = default;
     // Called once, right after construction, when the component is attached to its object and before any
@@ -40,6 +60,7 @@ protected:
 private:
     friend class SceneObject;
     SceneObject* _object = nullptr;
+    const ClassInfo* _class = &kClassInfo<Component>;
 };
 
 }  // namespace haul::engine

@@ -34,9 +34,7 @@ public:
                       "the receiver of a bound delegate is an engine object");
         if (!receiver) return Delegate();  // no receiver: an empty delegate
         Delegate d = Store(MemberCall<C, decltype(Method)>{Method, &kMemberTag<decltype(Method)>});
-        d._receiver = static_cast<const EngineObject*>(receiver)->Handle();
-        d._target = static_cast<EngineObject*>(receiver);
-        d._kind = Kind::Bound;
+        d.BindReceiver(static_cast<EngineObject*>(receiver));
         d._member = true;
         d._thunk = [](const Delegate&, EngineObject* self, Args... args) -> R {
             return (static_cast<C*>(self)->*Method)(std::forward<Args>(args)...);
@@ -68,9 +66,7 @@ public:
                       "the receiver of a bound delegate is an engine object");
         if (!receiver) return Delegate();  // no receiver: an empty delegate
         Delegate d = Store(std::move(callable));
-        d._receiver = static_cast<const EngineObject*>(receiver)->Handle();
-        d._target = static_cast<EngineObject*>(receiver);
-        d._kind = Kind::Bound;
+        d.BindReceiver(static_cast<EngineObject*>(receiver));
         d._thunk = [](const Delegate& self, EngineObject* target, Args... args) -> R {
             const F& f = *reinterpret_cast<const F*>(self._storage);
             if constexpr (std::is_invocable_v<const F&, C*, Args...>)
@@ -97,16 +93,18 @@ public:
     // False for an empty delegate and for a bound one whose receiver no longer exists.
     bool HasReceiver() const {
         if (_kind == Kind::Free) return true;
-        return _kind == Kind::Bound && HandleTable::Resolve(_receiver) != nullptr;
+        return _kind == Kind::Bound && _table && _table->Resolve(_receiver) != nullptr;
     }
     explicit operator bool() const { return HasReceiver(); }
     HandleId Receiver() const { return _receiver; }
+    // The table the receiver's handle resolves in (none unless bound).
+    const HandleTable* ReceiverTable() const { return _table; }
 
     // Calls the operation; the caller checks HasReceiver() first (calling a delegate without one returns R{}).
     R operator()(Args... args) const {
         EngineObject* target = nullptr;
         if (_kind == Kind::Bound) {
-            target = HandleTable::Resolve(_receiver);
+            target = _table ? _table->Resolve(_receiver) : nullptr;
             if (!target) return R();
         } else if (_kind == Kind::Empty) {
             return R();
@@ -119,7 +117,7 @@ public:
     bool TryInvoke(A&&... args) const {
         if (_kind == Kind::Bound) {
             // The receiver is used only while the handle table says its id is still the one it was bound with.
-            if (!HandleTable::IsIssuedAlive(_receiver)) return false;
+            if (!_table || !_table->IsIssuedAlive(_receiver)) return false;
         } else if (_kind == Kind::Empty) {
             return false;
         }
@@ -132,13 +130,21 @@ public:
     friend bool operator==(const Delegate& a, const Delegate& b) {
         // A member form keeps the member and its type's tag in the storage, whichever way it calls it.
         const bool sameCall = (a._member && b._member) || a._thunk == b._thunk;
-        return a._kind == b._kind && a._member == b._member && a._receiver == b._receiver && sameCall &&
+        return a._kind == b._kind && a._member == b._member && a._table == b._table &&
+               a._receiver == b._receiver && sameCall &&
                std::memcmp(a._storage, b._storage, kInlineSize) == 0;
     }
 
 private:
     enum class Kind : unsigned char { Empty, Bound, Free };
     using Thunk = R (*)(const Delegate&, EngineObject*, Args...);
+
+    void BindReceiver(EngineObject* receiver) {
+        _kind = Kind::Bound;
+        _table = receiver->Handles();
+        _receiver = receiver->Handle();
+        _target = receiver;
+    }
 
     // What the member-function forms keep in the storage: the member and the tag of its type.
     template <class C, class P>
@@ -170,6 +176,7 @@ private:
 
     // What a call reads first stands first.
     Thunk _thunk = nullptr;
+    const HandleTable* _table = nullptr;  // where the receiver's handle resolves
     HandleId _receiver;
     Kind _kind = Kind::Empty;
     bool _member = false;             // a bound member function, whichever form bound it

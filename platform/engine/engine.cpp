@@ -1,18 +1,17 @@
 #include "platform/engine/engine.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/engine/content_error.h"
+#include "platform/engine/font.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics_world.h"
 #include "platform/engine/scene_loader.h"
 
 namespace haul::engine {
-namespace {
-Engine* g_current = nullptr;
-}
-
 std::filesystem::path DefaultDataDir() {
     if (const char* dir = std::getenv("HAUL_DATA_DIR"); dir && *dir) return dir;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -33,32 +32,31 @@ std::filesystem::path DefaultContentDir() {
     return "content";
 }
 
-Engine::Engine(EngineOptions options) : _options(std::move(options)), _previous(g_current), _routines(_time) {
-    g_current = this;
-    Log::SetFrameSource(&_time.frameCount);
+Engine::Engine(EngineOptions options) : _options(std::move(options)), _routines(_time, _log) {
+    _log.SetFrameSource(&_time.frameCount);
+    _log.SetStderrEnabled(_options.logToStderr);
+    _log.SetProgramName(_options.programName);
+    if (_options.logSink) _log.AddSink(_options.logSink);
     _dataDir = _options.dataDir.empty() ? DefaultDataDir() : _options.dataDir;
     if (_options.contentDir.empty()) _options.contentDir = DefaultContentDir();
     if (_options.seed) _random.Seed(*_options.seed);
     _screen.width = _options.screenWidth;
     _screen.height = _options.screenHeight;
     RegisterEngineTypes(_components, _assets);
-    _prefs = std::make_unique<Prefs>(_dataDir / "prefs.json", _options.workMode.value_or(DefaultWorkMode()));
+    _prefs = std::make_unique<Prefs>(_dataDir / "prefs.json", &_log,
+                                     _options.workMode.value_or(DefaultWorkMode()), &_frameLoopJobs);
     _resources = std::make_unique<Resources>(_options.contentDir, _assets, _components, _layers);
     _physics = std::make_unique<PhysicsWorld>(*this);
+    _fonts = std::make_unique<Fonts>(_options.contentDir, _log);
 }
 
 Engine::~Engine() {
     _scene.reset();
+    _extensions.Clear();
     _routines.StopAll();
     _physics.reset();
     if (_prefs) _prefs->Save();
-    Log::DeliverPosted();
-    Log::SetFrameSource(nullptr);
-    g_current = _previous;
-}
-
-Engine* Engine::Current() {
-    return g_current;
+    _log.DeliverPosted();
 }
 
 void Engine::LoadBuildSettings() {
@@ -105,7 +103,7 @@ int Engine::ActiveSceneIndex() const {
 
 void Engine::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= SceneCount()) {
-        Log::Error("scene " + std::to_string(buildIndex) + " is not in the build (" +
+        _log.Error("scene " + std::to_string(buildIndex) + " is not in the build (" +
                    std::to_string(SceneCount()) + " scenes)");
         return;
     }
@@ -146,7 +144,7 @@ void Engine::Frame(double unscaledDeltaTime) {
         PerformPendingLoad();
     } catch (const ContentError& e) {
         // The game goes on in the scene it has; the caller decides whether a refused load ends the run.
-        Log::Error(std::string("scene load refused: ") + e.what());
+        _log.Error(std::string("scene load refused: ") + e.what());
         _refusedLoad = e.what();
     }
 
@@ -214,8 +212,8 @@ void Engine::Frame(double unscaledDeltaTime) {
 
 void Engine::EndFrameWork() {
     _prefs->Commit();
-    BackgroundJob::RunFrameLoopJobs();
-    Log::DeliverPosted();
+    _frameLoopJobs.RunDue();
+    _log.DeliverPosted();
 }
 
 void Engine::PausedFrame() {
@@ -270,17 +268,17 @@ void Engine::RunHooks(EngineStage stage) {
         } catch (const ContentError&) {
             throw;
         } catch (...) {
-            Log::CurrentException("engine hook");
+            _log.CurrentException("engine hook");
         }
     }
 }
 
 void Engine::OpenURL(const std::string& url) {
     if (_options.headless || !_urlOpener) {
-        Log::Info("open url: " + url);
+        _log.Info("open url: " + url);
         return;
     }
-    if (!_urlOpener(url)) Log::Warning("could not open url: " + url);
+    if (!_urlOpener(url)) _log.Warning("could not open url: " + url);
 }
 
 }  // namespace haul::engine

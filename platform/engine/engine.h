@@ -15,9 +15,11 @@
 
 #include "platform/engine/audio.h"
 #include "platform/engine/background_job.h"
+#include "platform/engine/extensions.h"
 #include "platform/engine/gui.h"
 #include "platform/engine/input.h"
 #include "platform/engine/layers.h"
+#include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/random.h"
 #include "platform/engine/registry.h"
@@ -29,6 +31,7 @@
 namespace haul::engine {
 
 class PhysicsWorld;
+class Fonts;
 
 struct EngineOptions {
     bool headless = true;
@@ -36,6 +39,11 @@ struct EngineOptions {
     std::filesystem::path contentDir;  // empty: DefaultContentDir()
     std::filesystem::path dataDir;     // empty: --data-dir rules (see DefaultDataDir)
     std::optional<uint64_t> seed;
+    bool logToStderr = true;  // echo warnings and errors of the engine's log
+    std::string programName;  // the echo's "<program>: " prefix; none when empty
+    // A sink of the engine's log from its first entry on (what the constructor reports: a corrupt prefs file);
+    // whatever it writes to outlives the engine.
+    Log::Sink logSink;
     // How the prefs are written off the frame; empty: DefaultWorkMode().
     std::optional<WorkMode> workMode;
     int screenWidth = 720;
@@ -70,14 +78,14 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine that runs on this thread (the latest one constructed and still alive).
-    static Engine* Current();
-
     const EngineOptions& Options() const { return _options; }
     bool IsHeadless() const { return _options.headless; }
+    Log& log() { return _log; }
     Time& time() { return _time; }
     Input& input() { return _input; }
     Prefs& prefs() { return *_prefs; }
+    // The jobs that run at the end of each frame (work kept off the frame, in FrameLoop mode).
+    FrameLoopJobs& frameLoopJobs() { return _frameLoopJobs; }
     Resources& resources() { return *_resources; }
     Random& random() { return _random; }
     Gui& gui() { return _gui; }
@@ -87,7 +95,12 @@ public:
     ComponentRegistry& components() { return _components; }
     AssetRegistry& assets() { return _assets; }
     RoutineScheduler& routines() { return _routines; }
+    HandleTable& handles() { return _handles; }
+    // What other libraries keep for this engine (the tween runner, ...); it goes after the scene.
+    Extensions& extensions() { return _extensions; }
+    const Extensions& extensions() const { return _extensions; }
     PhysicsWorld& physics() { return *_physics; }
+    Fonts& fonts() { return *_fonts; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
 
     // Scene files of the build, relative to the content dir; index 0 is the boot scene.
@@ -128,6 +141,9 @@ public:
     void OpenURL(const std::string& url);
     void SetUrlOpener(std::function<bool(const std::string&)> opener) { _urlOpener = std::move(opener); }
 
+    // A number no other scene of this engine had.
+    uint64_t NextSceneSerial() { return _nextSceneSerial++; }
+
     void Quit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
 
@@ -154,7 +170,10 @@ private:
     void PausedFrame();
 
     EngineOptions _options;
-    Engine* _previous = nullptr;
+    Log _log;                      // first: everything else may write to it
+    HandleTable _handles;          // first: it outlives every object of the engine's scenes
+    FrameLoopJobs _frameLoopJobs;  // before whatever makes jobs: they leave it when they stop
+    Extensions _extensions;
     std::filesystem::path _dataDir;
     Time _time;
     Input _input;
@@ -169,6 +188,7 @@ private:
     std::unique_ptr<Resources> _resources;
     RoutineScheduler _routines;
     std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<Fonts> _fonts;
     std::vector<std::string> _buildScenes;
     std::unique_ptr<Scene> _scene;
     std::optional<PendingLoad> _pendingLoad;
@@ -181,6 +201,7 @@ private:
     std::vector<InputEvent> _frameEvents;
     std::function<bool(const std::string&)> _urlOpener;
     bool _quitRequested = false;
+    uint64_t _nextSceneSerial = 1;
     bool _paused = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/field_traits.h"
 
 namespace haul::engine {
 

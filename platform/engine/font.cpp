@@ -49,24 +49,25 @@ uint32_t NextCodepoint(std::string_view text, size_t& i) {
 Font::Font() : _face(std::make_unique<Face>()) {}
 Font::~Font() = default;
 
-std::unique_ptr<Font> Font::LoadFile(const std::filesystem::path& file) {
+std::unique_ptr<Font> Font::LoadFile(const std::filesystem::path& file, Log& log) {
     auto bytes = ReadWholeFile(file);
     if (!bytes) {
-        Log::Error("font " + file.string() + ": cannot be read");
+        log.Error("font " + file.string() + ": cannot be read");
         return nullptr;
     }
     auto font = std::unique_ptr<Font>(new Font());
     font->_face->data = std::move(*bytes);
+    font->_log = &log;
     const auto* data = reinterpret_cast<const unsigned char*>(font->_face->data.data());
     int offset = stbtt_GetFontOffsetForIndex(data, 0);
     if (offset < 0 || !stbtt_InitFont(&font->_face->info, data, offset)) {
-        Log::Error("font " + file.string() + ": not a TrueType font");
+        log.Error("font " + file.string() + ": not a TrueType font");
         return nullptr;
     }
     stbtt_GetFontVMetrics(&font->_face->info, &font->_face->ascent, &font->_face->descent,
                           &font->_face->lineGap);
     if (font->_face->ascent - font->_face->descent <= 0) {
-        Log::Error("font " + file.string() + ": no vertical metrics");
+        log.Error("font " + file.string() + ": no vertical metrics");
         return nullptr;
     }
     font->_atlas = std::make_shared<Texture>(kAtlasSize, kAtlasSize);
@@ -80,25 +81,26 @@ std::unique_ptr<Font> Font::LoadFile(const std::filesystem::path& file) {
     return font;
 }
 
-Font* Font::Default(bool bold) {
-    static std::unique_ptr<Font> fonts[2];
-    static bool tried[2] = {false, false};
+Fonts::Fonts(std::filesystem::path contentDir, Log& log) : _contentDir(std::move(contentDir)), _log(log) {}
+Fonts::~Fonts() = default;
+
+Font* Fonts::Default(bool bold) {
     const int k = bold ? 1 : 0;
-    if (tried[k]) return fonts[k].get();
-    tried[k] = true;
+    if (_tried[k]) return _faces[k].get();
+    _tried[k] = true;
     const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    std::vector<std::filesystem::path> candidates;
-    if (Engine* engine = Engine::Current())
-        candidates.push_back(engine->Options().contentDir / "fonts" / name);
-    candidates.push_back(DefaultContentDir() / "fonts" / name);
-    candidates.push_back(std::filesystem::path("/usr/share/fonts/truetype/dejavu") / name);
+    const std::filesystem::path candidates[] = {
+        _contentDir / "fonts" / name,
+        DefaultContentDir() / "fonts" / name,
+        std::filesystem::path("/usr/share/fonts/truetype/dejavu") / name,
+    };
     for (const auto& path : candidates) {
         std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) continue;
-        fonts[k] = LoadFile(path);
-        if (fonts[k]) return fonts[k].get();
+        if (path.empty() || !std::filesystem::exists(path, ec)) continue;
+        _faces[k] = Font::LoadFile(path, _log);
+        if (_faces[k]) return _faces[k].get();
     }
-    Log::Warning(std::string("no font file ") + name +
+    _log.Warning(std::string("no font file ") + name +
                  " found (install fonts-dejavu-core); texts are not drawn");
     return nullptr;
 }
@@ -213,7 +215,8 @@ void Font::Bake(Glyph& glyph) {
     }
     if (_shelfY + h + 1 > kAtlasSize) {
         stbtt_FreeSDF(sdf, nullptr);
-        if (!_atlasFullLogged) Log::Warning("font atlas is full; further glyphs are not drawn");
+        if (!_atlasFullLogged)
+            WriteTo(_log, LogLevel::Warning, "font atlas is full; further glyphs are not drawn");
         _atlasFullLogged = true;
         return;
     }

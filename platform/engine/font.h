@@ -25,6 +25,8 @@ HAUL_ENUM_NAMES(haul::engine::TextAnchor, "UpperLeft", "UpperCenter", "UpperRigh
 
 namespace haul::engine {
 
+class Log;
+
 struct TextStyle {
     float size = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -41,12 +43,8 @@ struct PlacedGlyph {
 
 class Font {
 public:
-    // Reads a .ttf file; nullptr (and a logged error naming the file) when it cannot be read or parsed.
-    static std::unique_ptr<Font> LoadFile(const std::filesystem::path& file);
-    // DejaVu Sans, regular or bold: content/fonts/ first, then the system's font directory. Loaded once per
-    // process; nullptr when no face can be found (logged once), in which case texts are measured roughly and
-    // not drawn.
-    static Font* Default(bool bold);
+    // Reads a .ttf file; nullptr (and an error naming the file in `log`) when it cannot be read or parsed.
+    static std::unique_ptr<Font> LoadFile(const std::filesystem::path& file, Log& log);
 
     ~Font();
     Font(const Font&) = delete;
@@ -98,6 +96,27 @@ private:
     std::shared_ptr<Texture> _atlas;
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
     bool _atlasFullLogged = false;
+    Log* _log = nullptr;  // where a full atlas is reported
+};
+
+// An engine's fonts: DejaVu Sans, regular and bold, from the content dir's fonts/, then the source tree's
+// content, then the system's font directory, each read on first use. Without a face (logged once) texts are
+// measured roughly and not drawn.
+class Fonts {
+public:
+    Fonts(std::filesystem::path contentDir, Log& log);
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    // Nullptr when no face can be found.
+    Font* Default(bool bold);
+
+private:
+    std::filesystem::path _contentDir;
+    Log& _log;
+    std::unique_ptr<Font> _faces[2];
+    bool _tried[2] = {false, false};
 };
 
 // Decodes one UTF-8 code point starting at `i` and advances `i`; malformed bytes read as U+FFFD.

@@ -1,6 +1,7 @@
 #pragma once
 // Weak identities for engine objects: a slot index plus a generation, checked on every lookup, so a handle to a
-// destroyed object reads as empty instead of dangling.
+// destroyed object reads as empty instead of dangling. Each engine owns one table for the objects of its
+// scenes; a handle is resolved in the table it came from.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,52 +19,67 @@ struct HandleId {
 
 class EngineObject;
 
-// Process-wide: engine objects live on the main thread only.
+// Main thread only, like the objects it names.
 class HandleTable {
 public:
-    static HandleId Acquire(EngineObject* object);
-    static void Release(HandleId id);
+    HandleTable() = default;
+    HandleTable(const HandleTable&) = delete;
+    HandleTable& operator=(const HandleTable&) = delete;
 
-    static EngineObject* Resolve(HandleId id) {
-        if (id.index >= s_slots.size()) return nullptr;
-        const Slot& slot = s_slots[id.index];
+    HandleId Acquire(EngineObject* object);
+    void Release(HandleId id);
+
+    EngineObject* Resolve(HandleId id) const {
+        if (id.index >= _slots.size()) return nullptr;
+        const Slot& slot = _slots[id.index];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
 
     // For an id that Acquire once returned (slots are never removed, so no bounds check): the object, or
     // nullptr when it has been released since.
-    static EngineObject* ResolveIssued(HandleId id) {
-        const Slot& slot = s_slots.data()[id.index];
+    EngineObject* ResolveIssued(HandleId id) const {
+        const Slot& slot = _slots.data()[id.index];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
 
     // Whether an id that Acquire once returned still names its object.
-    static bool IsIssuedAlive(HandleId id) { return s_slots.data()[id.index].generation == id.generation; }
+    bool IsIssuedAlive(HandleId id) const { return _slots.data()[id.index].generation == id.generation; }
 
-    static size_t LiveCount();
+    size_t LiveCount() const { return _live; }
 
 private:
     struct Slot {
         EngineObject* object = nullptr;
         uint32_t generation = 1;
     };
-    // Constant-initialized (an empty vector), so lookups need no initialization guard.
-    static inline std::vector<Slot> s_slots;
-    static inline std::vector<uint32_t> s_free;
-    static inline size_t s_live = 0;
+    std::vector<Slot> _slots;
+    std::vector<uint32_t> _free;
+    size_t _live = 0;
 };
 
-// Base of everything a Ref can point at (scene objects and components).
+// Base of everything a Ref can point at (scene objects and components). An object gets its handle when it
+// joins a scene: a scene object at construction, a component when it is attached to its object.
 class EngineObject {
 public:
-    EngineObject() : _handle(HandleTable::Acquire(this)) {}
-    virtual ~EngineObject() { HandleTable::Release(_handle); }
+    virtual ~EngineObject() {
+        if (_table) _table->Release(_handle);
+    }
     EngineObject(const EngineObject&) = delete;
     EngineObject& operator=(const EngineObject&) = delete;
 
     HandleId Handle() const { return _handle; }
+    // The table that resolves this object's handle (none before it joined a scene).
+    HandleTable* Handles() const { return _table; }
+
+protected:
+    EngineObject() = default;
+    void AcquireHandle(HandleTable& table) {
+        _table = &table;
+        _handle = table.Acquire(this);
+    }
 
 private:
+    HandleTable* _table = nullptr;
     HandleId _handle;
 };
 

@@ -2,14 +2,14 @@
 // A directional light. It shines along its object's forward (+Z) axis; the renderer uses the first enabled
 // light of the active scene (or a default sun when there is none) for lighting and shadows.
 
-#include <cstdint>
-
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
 
 namespace haul::engine {
 
 class Light : public Behaviour {
+    HAUL_COMPONENT(Light, Behaviour);
+
 public:
     Color LightColor{1.0f, 0.96f, 0.9f, 1.0f};
     float Intensity = 1.0f;
@@ -28,16 +28,12 @@ public:
     // The direction the light travels in world space (unit length).
     Vec3 Direction() const;
 
-    // The first enabled light on an active object of the active scene, in the order they were enabled.
-    static Light* Main();
+    // The scene's first enabled light on an active object, in the order they were enabled.
+    static Light* Main(const Scene& scene);
 
     void OnEnable() override;
     void OnDisable() override;
     ~Light() override;
-
-private:
-    void Forget();
-    uint64_t _enableSerial = 0;  // its place in the enabled list; 0: not in it
 };
 
 }  // namespace haul::engine

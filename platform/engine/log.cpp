@@ -11,32 +11,6 @@
 #include <utility>
 
 namespace haul::engine {
-namespace {
-
-struct LogState {
-    std::vector<std::pair<int, Log::Sink>> sinks;
-    int nextId = 1;
-    bool stderrEnabled = true;
-    LogLevel stderrMinimum = LogLevel::Warning;
-    const uint64_t* frame = nullptr;
-    std::string program;
-};
-
-LogState& State() {
-    static LogState state;
-    return state;
-}
-
-struct PostedEntries {
-    std::mutex lock;
-    std::vector<std::pair<LogLevel, std::string>> entries;
-};
-PostedEntries& Posted() {
-    static PostedEntries posted;
-    return posted;
-}
-
-}  // namespace
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
@@ -50,43 +24,37 @@ std::string_view LogLevelName(LogLevel level) {
     return "info";
 }
 
-void Log::Info(std::string_view text) {
-    Write(LogLevel::Info, text);
-}
-void Log::Warning(std::string_view text) {
-    Write(LogLevel::Warning, text);
-}
-void Log::Error(std::string_view text) {
-    Write(LogLevel::Error, text);
+Log::~Log() {
+    for (LogCapture* capture : _captures)
+        capture->_log = nullptr;
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    LogState& s = State();
-    LogEntry entry{level, std::string(text), s.frame ? *s.frame : 0};
-    if (s.stderrEnabled && level >= s.stderrMinimum) {
-        const std::string prefix = s.program.empty() ? std::string() : s.program + ": ";
+    LogEntry entry{level, std::string(text), _frame ? *_frame : 0};
+    if (_stderrEnabled && level >= _stderrMinimum) {
+        const std::string prefix = _program.empty() ? std::string() : _program + ": ";
         std::fprintf(stderr, "%s%s: %s\n", prefix.c_str(), std::string(LogLevelName(level)).c_str(),
                      entry.text.c_str());
     }
+    for (LogCapture* capture : _captures)
+        capture->_entries.push_back(entry);
     // A sink may add or remove sinks; deliver over a copy of the list.
-    auto sinks = s.sinks;
+    auto sinks = _sinks;
     for (auto& [id, sink] : sinks)
         sink(entry);
 }
 
 void Log::Post(LogLevel level, std::string_view text) {
-    PostedEntries& posted = Posted();
-    std::lock_guard lock(posted.lock);
-    posted.entries.emplace_back(level, std::string(text));
+    std::lock_guard lock(_postedLock);
+    _posted.emplace_back(level, std::string(text));
 }
 
 void Log::DeliverPosted() {
     std::vector<std::pair<LogLevel, std::string>> entries;
     {
-        PostedEntries& posted = Posted();
-        std::lock_guard lock(posted.lock);
-        if (posted.entries.empty()) return;
-        entries.swap(posted.entries);
+        std::lock_guard lock(_postedLock);
+        if (_posted.empty()) return;
+        entries.swap(_posted);
     }
     for (const auto& [level, text] : entries)
         Write(level, text);
@@ -100,28 +68,31 @@ void Log::CurrentException(std::string_view context) {
 }
 
 int Log::AddSink(Sink sink) {
-    LogState& s = State();
-    int id = s.nextId++;
-    s.sinks.emplace_back(id, std::move(sink));
+    int id = _nextId++;
+    _sinks.emplace_back(id, std::move(sink));
     return id;
 }
 
 void Log::RemoveSink(int id) {
-    auto& sinks = State().sinks;
-    std::erase_if(sinks, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(_sinks, [id](const auto& entry) { return entry.first == id; });
 }
 
-void Log::SetStderrLevel(LogLevel minimum) {
-    State().stderrMinimum = minimum;
+void WriteTo(Log* log, LogLevel level, std::string_view text) {
+    if (log) {
+        log->Write(level, text);
+        return;
+    }
+    Log standalone;
+    standalone.Write(level, text);
 }
-void Log::SetStderrEnabled(bool enabled) {
-    State().stderrEnabled = enabled;
-}
-void Log::SetProgramName(std::string_view name) {
-    State().program = name;
-}
-void Log::SetFrameSource(const uint64_t* frameCounter) {
-    State().frame = frameCounter;
+
+void PostTo(Log* log, LogLevel level, std::string_view text) {
+    if (log) {
+        log->Post(level, text);
+        return;
+    }
+    Log standalone;
+    standalone.Write(level, text);
 }
 
 std::string Demangle(const char* mangledName) {
@@ -152,12 +123,15 @@ std::string DescribeCurrentException() {
     }
 }
 
-LogCapture::LogCapture() {
-    _sink = Log::AddSink([this](const LogEntry& entry) { _entries.push_back(entry); });
+void LogCapture::Attach(Log& log) {
+    Detach();
+    _log = &log;
+    log._captures.push_back(this);
 }
 
-LogCapture::~LogCapture() {
-    Log::RemoveSink(_sink);
+void LogCapture::Detach() {
+    if (_log) std::erase(_log->_captures, this);
+    _log = nullptr;
 }
 
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {

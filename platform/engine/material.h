@@ -17,6 +17,10 @@ namespace haul::engine {
 // blended, drawn back to front after the opaque ones).
 class Material : public Asset {
 public:
+    static constexpr int kOpaqueQueue = 2000;   // what RenderQueue -1 stands for
+    static constexpr int kCutoutQueue = 2450;   // from here on, alpha-tested
+    static constexpr int kBlendedQueue = 3000;  // from here on, blended back to front
+
     Color MainColor{1, 1, 1, 1};
     std::shared_ptr<Texture> MainTexture;
     bool Unlit = false;
@@ -43,9 +47,9 @@ public:
     void EnableKeyword(const std::string& k) { Keywords.insert(k); }
     void DisableKeyword(const std::string& k) { Keywords.erase(k); }
     bool IsKeywordEnabled(const std::string& k) const { return Keywords.count(k) != 0; }
-    // The queue the renderer sorts by: RenderQueue, or 2000 for -1.
-    int EffectiveQueue() const { return RenderQueue < 0 ? 2000 : RenderQueue; }
-    bool IsBlended() const { return EffectiveQueue() >= 3000; }
+    // The queue the renderer sorts by: RenderQueue, or the opaque queue for -1.
+    int EffectiveQueue() const { return RenderQueue < 0 ? kOpaqueQueue : RenderQueue; }
+    bool IsBlended() const { return EffectiveQueue() >= kBlendedQueue; }
 
     // The render state the renderer uses. Blended materials (queue >= 3000) default to alpha blending without
     // depth writes; the others to no blending with depth writes. Alpha testing is on for the "_ALPHATEST_ON"
@@ -54,7 +58,8 @@ public:
     int DstBlend() const { return GetInt("_DstBlend", IsBlended() ? 10 : 0); }
     bool ZWrite() const { return GetInt("_ZWrite", IsBlended() ? 0 : 1) != 0; }
     bool AlphaTest() const {
-        return IsKeywordEnabled("_ALPHATEST_ON") || (EffectiveQueue() >= 2450 && EffectiveQueue() < 3000);
+        return IsKeywordEnabled("_ALPHATEST_ON") ||
+               (EffectiveQueue() >= kCutoutQueue && EffectiveQueue() < kBlendedQueue);
     }
     float AlphaCutoff() const { return GetFloat("_Cutoff", 0.5f); }
     // "_ALPHAPREMULTIPLY_ON": colours are multiplied by their alpha before blending (the transparent mode).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/enabled_list.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 
@@ -10,20 +11,10 @@ namespace haul::engine {
 namespace {
 constexpr size_t kNotListed = static_cast<size_t>(-1);
 
-std::vector<MeshRenderer*>& Renderers() {
-    static std::vector<MeshRenderer*> renderers;
-    return renderers;
-}
-
-std::vector<TubeRenderer*>& Tubes() {
-    static std::vector<TubeRenderer*> tubes;
-    return tubes;
-}
-
-void ForgetTube(TubeRenderer* tube) {
-    auto& list = Tubes();
-    list.erase(std::remove(list.begin(), list.end(), tube), list.end());
-}
+// A scene's enabled mesh renderers, unordered: thousands of followers come and go.
+struct EnabledRendererList {
+    std::vector<MeshRenderer*> renderers;
+};
 }  // namespace
 
 Material& MeshRenderer::MaterialInstance() {
@@ -65,13 +56,14 @@ Bounds MeshRenderer::WorldBounds() const {
 // Swap-removal keeps enabling and disabling thousands of followers cheap.
 void MeshRenderer::OnEnable() {
     if (_listIndex != kNotListed) return;
-    _listIndex = Renderers().size();
-    Renderers().push_back(this);
+    auto& list = scene().extensions().Get<EnabledRendererList>().renderers;
+    _listIndex = list.size();
+    list.push_back(this);
 }
 
 void MeshRenderer::OnDisable() {
     if (_listIndex == kNotListed) return;
-    auto& list = Renderers();
+    auto& list = scene().extensions().Get<EnabledRendererList>().renderers;
     MeshRenderer* last = list.back();
     list[_listIndex] = last;
     last->_listIndex = _listIndex;
@@ -83,8 +75,10 @@ MeshRenderer::~MeshRenderer() {
     OnDisable();
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::EnabledRenderers() {
-    return Renderers();
+const std::vector<MeshRenderer*>& MeshRenderer::EnabledRenderers(const Scene& scene) {
+    static const std::vector<MeshRenderer*> kNone;
+    const auto* list = scene.extensions().Find<EnabledRendererList>();
+    return list ? list->renderers : kNone;
 }
 
 std::vector<Vec3> TubeRenderer::WorldPoints() const {
@@ -98,20 +92,19 @@ std::vector<Vec3> TubeRenderer::WorldPoints() const {
 }
 
 void TubeRenderer::OnEnable() {
-    ForgetTube(this);
-    Tubes().push_back(this);
+    EnabledList<TubeRenderer>::Of(scene()).Add(this);
 }
 
 void TubeRenderer::OnDisable() {
-    ForgetTube(this);
+    EnabledList<TubeRenderer>::Of(scene()).Remove(this);
 }
 
 TubeRenderer::~TubeRenderer() {
-    ForgetTube(this);
+    EnabledList<TubeRenderer>::Of(scene()).Remove(this);
 }
 
-const std::vector<TubeRenderer*>& TubeRenderer::EnabledTubes() {
-    return Tubes();
+const std::vector<TubeRenderer*>& TubeRenderer::EnabledTubes(const Scene& scene) {
+    return EnabledList<TubeRenderer>::In(scene);
 }
 
 }  // namespace haul::engine

@@ -28,6 +28,8 @@ enum class MeshKind { Box, Sphere, Capsule, Cylinder, Plane, Quad };
 // facing -Z. Texture coordinates: (0, 0) is an image's bottom-left corner; the Plane's u runs along +X and
 // its v along +Z, the Quad's u along +X and v along +Y.
 class MeshRenderer : public Behaviour {
+    HAUL_COMPONENT(MeshRenderer, Behaviour);
+
 public:
     MeshKind Mesh = MeshKind::Box;
     std::shared_ptr<Material> SharedMaterial;
@@ -47,9 +49,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     ~MeshRenderer() override;
-    // Enabled renderers of every scene, for the renderer (which keeps those of the active scene); the order
-    // changes as renderers come and go.
-    static const std::vector<MeshRenderer*>& EnabledRenderers();
+    // The scene's enabled renderers, for the renderer; the order changes as renderers come and go.
+    static const std::vector<MeshRenderer*>& EnabledRenderers(const Scene& scene);
 
     // Renderer bookkeeping, not authored: the animator whose pose moves this mesh (on this object or a
     // parent), looked up now and then rather than every frame.
@@ -77,6 +78,8 @@ private:
 
 // A tube along a polyline in world space (the rope); its owner sets the points every frame.
 class TubeRenderer : public Behaviour {
+    HAUL_COMPONENT(TubeRenderer, Behaviour);
+
 public:
     std::vector<Vec3> Points;
     float Radius = 0.15f;
@@ -101,7 +104,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     ~TubeRenderer() override;
-    static const std::vector<TubeRenderer*>& EnabledTubes();
+    static const std::vector<TubeRenderer*>& EnabledTubes(const Scene& scene);
 };
 
 }  // namespace haul::engine

@@ -1,8 +1,8 @@
 #pragma once
 // The screen overlay: 2D elements drawn over the 3D scene and under the immediate-mode GUI. UI canvases are
 // overlay sources; each frame the renderer asks every enabled source of the active scene, lowest order first,
-// for its elements and draws them in the order given. Keeping this list in the engine lets the UI and the
-// renderer meet without knowing each other.
+// for its elements and draws them in the order given. Keeping this list in the engine's scene lets the UI and
+// the renderer meet without knowing each other.
 
 #include <memory>
 #include <string>
@@ -45,21 +45,20 @@ public:
     virtual ~IOverlaySource() = default;
     // Sources draw in increasing order; equal orders keep the order in which they were enabled.
     virtual int OverlayOrder() const = 0;
-    virtual const Scene* OverlayScene() const = 0;
     // Appends this frame's elements, back to front.
     virtual void BuildOverlay(std::vector<OverlayItem>& out) = 0;
 };
 
-// The sources registered on this thread. A source adds itself while it is enabled and removes itself when it
-// is disabled or destroyed.
+// A scene's sources. A source adds itself while it is enabled and removes itself when it is disabled or
+// destroyed.
 class Overlay {
 public:
-    static void AddSource(IOverlaySource* source);
-    static void RemoveSource(IOverlaySource* source);
+    static void AddSource(Scene& scene, IOverlaySource* source);
+    static void RemoveSource(Scene& scene, IOverlaySource* source);
     // The sources of `scene`, in drawing order.
-    static std::vector<IOverlaySource*> SourcesOf(const Scene* scene);
+    static std::vector<IOverlaySource*> SourcesOf(const Scene& scene);
     // Every element of the sources of `scene`, back to front.
-    static void Build(const Scene* scene, std::vector<OverlayItem>& out);
+    static void Build(const Scene& scene, std::vector<OverlayItem>& out);
 };
 
 }  // namespace haul::engine

@@ -4,22 +4,13 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/engine/enabled_list.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 
 namespace haul::engine {
 namespace {
 constexpr float kStandardGravity = 9.81f;
-
-std::vector<ParticleSystem*>& Systems() {
-    static std::vector<ParticleSystem*> systems;
-    return systems;
-}
-
-void Forget(ParticleSystem* system) {
-    auto& list = Systems();
-    list.erase(std::remove(list.begin(), list.end(), system), list.end());
-}
 }  // namespace
 
 float Particle::CurrentSize() const {
@@ -27,21 +18,20 @@ float Particle::CurrentSize() const {
     return size * (1.0f - 0.6f * t * t);
 }
 
-const std::vector<ParticleSystem*>& ParticleSystem::EnabledSystems() {
-    return Systems();
+const std::vector<ParticleSystem*>& ParticleSystem::EnabledSystems(const Scene& scene) {
+    return EnabledList<ParticleSystem>::In(scene);
 }
 
 void ParticleSystem::OnEnable() {
-    Forget(this);
-    Systems().push_back(this);
+    EnabledList<ParticleSystem>::Of(scene()).Add(this);
 }
 
 void ParticleSystem::OnDisable() {
-    Forget(this);
+    EnabledList<ParticleSystem>::Of(scene()).Remove(this);
 }
 
 ParticleSystem::~ParticleSystem() {
-    Forget(this);
+    EnabledList<ParticleSystem>::Of(scene()).Remove(this);
 }
 
 void ParticleSystem::OnWake() {

@@ -25,6 +25,8 @@ struct Particle {
 };
 
 class ParticleSystem : public Behaviour {
+    HAUL_COMPONENT(ParticleSystem, Behaviour);
+
 public:
     int BurstCount = 30;             // particles emitted by each Play()
     float Lifetime = 1.0f;           // seconds, each particle
@@ -86,8 +88,8 @@ public:
     void OnDisable() override;
     ~ParticleSystem() override;
 
-    // Enabled particle systems of every scene, for the renderer (which keeps those of the active scene).
-    static const std::vector<ParticleSystem*>& EnabledSystems();
+    // The scene's enabled particle systems, for the renderer.
+    static const std::vector<ParticleSystem*>& EnabledSystems(const Scene& scene);
 
 private:
     float NextRandom();  // [0, 1)

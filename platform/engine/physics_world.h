@@ -1,12 +1,10 @@
 #pragma once
-// The physics world: rigid bodies, colliders, trigger contacts and casts, stepped at the fixed step.
-//
-// Each fixed step the frame loop calls Step(dt), then DispatchContacts(). Step integrates the bodies (writing
-// their transforms), brings every collider's world shape up to date, finds the overlapping pairs through the
-// broadphase, pushes dynamic bodies out of what they hit, and records the trigger contacts that started.
-// Nothing user-visible runs inside Step: the contacts are handed out afterwards by DispatchContacts, which
-// calls OnTriggerEnter(other) on the behaviours of both objects (and of an attached body's object, when the
-// collider sits on a child of it).
+// The engine's physics: the RigidBody and Collider components over a physics::World, which does the work.
+// The engine steps it at the fixed step: Step(dt) hands every body's transform and settings to the world,
+// integrates, moves the transforms, places every collider's shape where its transform now puts it, collides,
+// and moves the transforms of the bodies that contacts pushed; then DispatchContacts() calls
+// OnTriggerEnter(other) on the behaviours of both objects (and of an attached body's object, when the collider
+// sits on a child of it) for the trigger contacts that started.
 //
 // A trigger contact needs one trigger among the two colliders and a rigid body on at least one side
 // (kinematic counts); two colliders of the same body never touch. A contact starts once; it starts again
@@ -29,9 +27,9 @@
 
 #include "platform/engine/layers.h"
 #include "platform/engine/math.h"
-#include "platform/engine/physics_broadphase.h"
-#include "platform/engine/physics_shapes.h"
 #include "platform/engine/ref.h"
+#include "platform/physics/shapes.h"
+#include "platform/physics/world.h"
 
 namespace haul::engine {
 
@@ -49,21 +47,20 @@ struct RaycastHit {
     float distance = 0;              // along the ray (for a sphere cast: to the sphere's centre at the hit)
 };
 
-// How Step finds candidate pairs; the brute-force search is the reference for tests and benchmarks.
-enum class PairSearch { Grid, BruteForce };
+using physics::PairSearch;
 
 class PhysicsWorld {
 public:
-    static constexpr uint32_t kAllLayers = ~0u;
+    static constexpr uint32_t kAllLayers = physics::World::kAllLayers;
 
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    Vec3 Gravity{0, -9.81f, 0};
-    bool QueriesHitTriggers = true;
-    int SolverIterations = 4;
+    Vec3& Gravity() { return _world.Gravity; }
+    bool& QueriesHitTriggers() { return _world.QueriesHitTriggers; }
+    int& SolverIterations() { return _world.SolverIterations; }
 
     // One fixed step of `dt` seconds: moves bodies and gathers the contacts that started during it.
     void Step(float dt);
@@ -82,53 +79,34 @@ public:
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers) const;
     // Appends the shapes of the solid (non-trigger) colliders on `layerMask` whose bounds overlap `box`, in
     // the order they entered the world; the colliders of `except` are left out.
-    void CollectSolidShapes(const Aabb& box, uint32_t layerMask, std::vector<WorldShape>& out,
-                            const RigidBody* except = nullptr) const;
+    void CollectSolidShapes(const physics::Aabb& box, uint32_t layerMask,
+                            std::vector<physics::WorldShape>& out, const RigidBody* except = nullptr) const;
     // Where `shape` gets to when it is moved by `motion` among the solid colliders on `layerMask`: the
     // colliders stop it at their surface and it slides along them (the move is cut into steps short enough
     // that nothing is passed through). Returns the displacement it made. `horizontal`: contacts push only
     // sideways, so a shape moving over the ground keeps its height.
-    Vec3 SlideMove(const WorldShape& shape, const Vec3& motion, uint32_t layerMask, bool horizontal = false,
-                   const RigidBody* except = nullptr) const;
+    Vec3 SlideMove(const physics::WorldShape& shape, const Vec3& motion, uint32_t layerMask,
+                   bool horizontal = false, const RigidBody* except = nullptr) const;
 
     // Brings every collider up to date with its transform now (Step does it at each step).
-    void SyncTransforms() { SyncColliders(); }
+    void SyncTransforms() { PlaceColliders(); }
 
-    size_t ColliderCount() const { return _colliders.size(); }
-    size_t BodyCount() const { return _bodies.size(); }
+    size_t ColliderCount() const { return _world.ShapeCount(); }
+    size_t BodyCount() const { return _world.BodyCount(); }
     // Trigger contacts touching as of the last step, and those waiting for DispatchContacts.
-    size_t TouchingContactCount() const { return _touching.size(); }
-    size_t PendingContactCount() const { return _pending.size(); }
+    size_t TouchingContactCount() const { return _world.TouchingContactCount(); }
+    size_t PendingContactCount() const { return _pending.size() + _world.PendingContactCount(); }
 
-    void SetPairSearch(PairSearch search) { _pairSearch = search; }
-    PairSearch GetPairSearch() const { return _pairSearch; }
+    void SetPairSearch(PairSearch search) { _world.SetPairSearch(search); }
+    PairSearch GetPairSearch() const { return _world.GetPairSearch(); }
 
 private:
     friend class Collider;
     friend class RigidBody;
 
-    static constexpr uint32_t kNoBody = ~0u;
-
-    struct ColliderEntry {
-        Collider* collider = nullptr;
-        uint32_t serial = 0;
-        WorldShape shape;
-        Aabb box;
-        RigidBody* body = nullptr;
-        uint32_t bodySlot = kNoBody;
-        uint32_t layerBit = 0;
-        bool trigger = false;
-        bool isStatic = true;  // no body: in the static grid
-    };
-    struct BodyStep {
-        Vec3 placed{0};         // position after integration
-        Vec3 correction{0};     // contact pushes of this step
-        Vec3 motion{0};         // velocity this step (of a kinematic body: how far it was carried)
-        float inverseMass = 0;  // 0 for kinematic bodies
-    };
     struct PendingContact {
         Ref<Collider> first, second;
-        uint32_t firstSerial, secondSerial;
+        physics::ShapeId firstShape, secondShape;
     };
 
     void Add(Collider& collider);
@@ -137,57 +115,22 @@ private:
     void Remove(RigidBody& body);
     RigidBody* FindAttachedBody(const Collider& collider) const;
 
-    void IntegrateBodies(float dt);
-    // Brings the colliders' shapes, bodies and flags up to date with the scene, and the grid with them.
-    void SyncColliders() const;
-    void SyncEntry(ColliderEntry& entry) const;
-    // What a query needs before it reads the colliders: the grids rebuilt where colliders came or went, and
-    // every entry refreshed when bodies came or went (their colliders change owners).
+    // The world's bodies from their components and transforms, and back.
+    void WriteBodies();
+    void ReadBodies(bool velocities);
+    // Every collider's shape where its transform puts it now; with `onlyNew`, only those not placed yet
+    // (what a query needs, unless bodies came or went).
+    void PlaceColliders(bool onlyNew = false) const;
+    void PlaceCollider(physics::ShapeId id, const Collider& collider) const;
     void PrepareQuery() const;
-    template <class F>
-    void ForEachInBox(const Aabb& box, F&& visit) const;
-    void FindCandidatePairs();
-    void SolveContacts();
-    void UpdateTriggerContacts();
-    void Detach();
-
     bool Cast(const Ray& ray, float radius, float maxDistance, RaycastHit& hit, uint32_t layerMask) const;
-    bool Queryable(const ColliderEntry& entry, uint32_t layerMask) const {
-        return (entry.layerBit & layerMask) && (QueriesHitTriggers || !entry.trigger);
-    }
     bool StillTouching(const PendingContact& contact) const;
     void Deliver(const PendingContact& contact, bool firstSide);
 
-    [[maybe_unused]] Engine& _engine;
-    PairSearch _pairSearch = PairSearch::Grid;
-    std::vector<RigidBody*> _bodies;
+    Engine& _engine;
+    mutable physics::World _world;          // queries place new colliders first
     std::vector<RigidBody*> _bodyByObject;  // by the object's handle slot
-    std::vector<BodyStep> _bodySteps;       // per body, during Step
-    mutable std::vector<ColliderEntry> _colliders;
-    mutable bool _bodiesChanged = false;       // since the last sync
-    mutable std::vector<Collider*> _unsynced;  // entered the world since the last sync
-    // Colliders without a body never touch each other, so they live in a grid of their own that is rebuilt
-    // only when one of them changes; the colliders of bodies are in a second grid, rebuilt when any of them
-    // moved. Pairs are the moving grid's own pairs plus each moving collider's query of the static grid.
-    struct GridSet {
-        SpatialHashGrid grid;
-        std::vector<Aabb> boxes;      // by grid id
-        std::vector<uint32_t> slots;  // collider slot of each grid id
-        bool dirty = true;
-    };
-    void RebuildGrid(GridSet& set, bool statics) const;
-    mutable std::vector<Aabb> _boxes;  // by collider slot, for the brute-force search
-    mutable GridSet _static, _moving;
-    std::vector<std::pair<uint32_t, uint32_t>> _triggerPairs;  // candidates of this step, by collider slot
-    std::vector<std::pair<uint32_t, uint32_t>> _solidPairs;
-    std::vector<uint64_t> _touching;  // trigger contacts of the last step, by serial pair, sorted
-    struct Touch {
-        uint64_t key;
-        uint32_t a, b;  // collider slots
-    };
-    std::vector<Touch> _touchingNext;
     std::vector<PendingContact> _pending;
-    uint32_t _nextSerial = 1;
 };
 
 // Registers RigidBody, SphereCollider, BoxCollider and CapsuleCollider; RegisterEngineTypes calls it.

@@ -33,9 +33,10 @@ std::optional<std::string> Refusal(int kind, const json& v) {
 
 }  // namespace
 
-Prefs::Prefs(std::filesystem::path file, WorkMode mode) : _file(std::move(file)) {
+Prefs::Prefs(std::filesystem::path file, Log* log, WorkMode mode, FrameLoopJobs* loop)
+    : _file(std::move(file)), _log(log) {
     if (_file.empty()) return;
-    _writer = std::make_unique<PrefsWriter>(_file, mode);
+    _writer = std::make_unique<PrefsWriter>(_file, log, mode, loop);
     RemoveStaleTemporaries(_file);
     Load();
 }
@@ -84,15 +85,17 @@ void Prefs::Load() {
     _writer->KeepAsideBeforeFirstWrite();
     const std::string aside = PrefsWriter::FirstFreeCorruptCopyPath(_file).string();
     if (!problem.empty()) {
-        Log::Error("player prefs file " + _file.string() + " is corrupt (" + problem +
-                   "); reading it as empty, the file is kept as " + aside + " at the next save");
+        WriteTo(_log, LogLevel::Error,
+                "player prefs file " + _file.string() + " is corrupt (" + problem +
+                    "); reading it as empty, the file is kept as " + aside + " at the next save");
         return;
     }
     std::string names;
     for (const std::string& d : dropped)
         names += (names.empty() ? "" : ", ") + d;
-    Log::Warning("player prefs file " + _file.string() + ": dropped " + names +
-                 "; the other keys are kept, and the file is kept as " + aside + " at the next save");
+    WriteTo(_log, LogLevel::Warning,
+            "player prefs file " + _file.string() + ": dropped " + names +
+                "; the other keys are kept, and the file is kept as " + aside + " at the next save");
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) const {
@@ -175,7 +178,7 @@ bool Prefs::Save() {
     Commit();
     if (!_writer) return true;
     const bool written = _writer->Flush();
-    Log::DeliverPosted();
+    if (_log) _log->DeliverPosted();
     return written;
 }
 

@@ -18,12 +18,16 @@
 
 namespace haul::engine {
 
+class Log;
+
 class PrefsWriter;
 
 class Prefs {
 public:
-    // An empty path keeps the preferences in memory only.
-    explicit Prefs(std::filesystem::path file = {}, WorkMode mode = DefaultWorkMode());
+    // An empty path keeps the preferences in memory only. Problems go to `log` (stderr without one); `mode`
+    // says where the writes run, `loop` is the frame loop that runs them in FrameLoop mode.
+    explicit Prefs(std::filesystem::path file = {}, Log* log = nullptr, WorkMode mode = DefaultWorkMode(),
+                   FrameLoopJobs* loop = nullptr);
     ~Prefs();  // writes what is left
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
@@ -58,6 +62,7 @@ private:
     std::string Image() const;
 
     std::filesystem::path _file;
+    Log* _log;
     std::map<std::string, Value> _values;
     bool _dirty = false;
     std::unique_ptr<PrefsWriter> _writer;  // none for prefs in memory

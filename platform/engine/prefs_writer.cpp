@@ -9,8 +9,10 @@
 
 namespace haul::engine {
 
-PrefsWriter::PrefsWriter(std::filesystem::path file, WorkMode mode)
-    : _file(std::move(file)), _job(mode, std::chrono::milliseconds(0), [this] { WritePending(); }) {
+PrefsWriter::PrefsWriter(std::filesystem::path file, Log* log, WorkMode mode, FrameLoopJobs* loop)
+    : _file(std::move(file)),
+      _log(log),
+      _job(mode, loop, std::chrono::milliseconds(0), [this] { WritePending(); }) {
     _job.Start();
 }
 
@@ -91,11 +93,12 @@ void PrefsWriter::WritePending() {
     }
     if (!ok) {
         if (!_failing.exchange(true))
-            Log::Post(LogLevel::Error, "cannot save player prefs: " + error +
-                                           "; progress is not saved until a write succeeds (tried again at "
-                                           "the next change)");
+            PostTo(_log, LogLevel::Error,
+                   "cannot save player prefs: " + error +
+                       "; progress is not saved until a write succeeds (tried again at "
+                       "the next change)");
     } else if (_failing.exchange(false)) {
-        Log::Post(LogLevel::Info, "player prefs are saved again: " + _file.string());
+        PostTo(_log, LogLevel::Info, "player prefs are saved again: " + _file.string());
     }
 }
 

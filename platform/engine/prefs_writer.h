@@ -16,9 +16,12 @@
 
 namespace haul::engine {
 
+class Log;
+
 class PrefsWriter {
 public:
-    PrefsWriter(std::filesystem::path file, WorkMode mode);
+    // Failures are posted to `log` (written to stderr without one). `loop` runs the writes in FrameLoop mode.
+    PrefsWriter(std::filesystem::path file, Log* log, WorkMode mode, FrameLoopJobs* loop = nullptr);
     PrefsWriter(const PrefsWriter&) = delete;
     PrefsWriter& operator=(const PrefsWriter&) = delete;
 
@@ -43,6 +46,7 @@ private:
     bool MoveAside(std::string& error);
 
     const std::filesystem::path _file;
+    Log* const _log;           // posted to from the writing thread
     mutable std::mutex _lock;  // the fields below, shared with the writer's thread
     std::optional<std::string> _pending;
     bool _keepAside = false;

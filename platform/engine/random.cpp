@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "platform/engine/engine.h"
-
 namespace haul::engine {
 
 int Random::Range(int minInclusive, int maxExclusive) {
@@ -43,12 +41,6 @@ Vec2 Random::InsideUnitCircle() {
     float a = angle(_engine);
     float r = std::sqrt(Value());
     return Vec2(std::cos(a), std::sin(a)) * r;
-}
-
-Random& SharedRandom() {
-    if (Engine* e = Engine::Current()) return e->random();
-    static Random fallback;
-    return fallback;
 }
 
 }  // namespace haul::engine

@@ -27,7 +27,4 @@ private:
     std::mt19937_64 _engine;
 };
 
-// The running engine's generator (a process-wide one when no engine runs).
-Random& SharedRandom();
-
 }  // namespace haul::engine

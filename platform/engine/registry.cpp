@@ -1,4 +1,5 @@
 #include "platform/engine/registry.h"
+#include "platform/engine/field_traits.h"
 
 #include <cmath>
 
@@ -110,7 +111,7 @@ Component* LoadContext::ResolveComponent(const std::string& reference, Component
     }
     std::string typeName = reference.substr(hash + 1);
     for (const auto& c : target->Components()) {
-        bool nameMatches = typeName == "Transform" ? dynamic_cast<Transform*>(c.get()) != nullptr : false;
+        bool nameMatches = typeName == "Transform" && c->Is<Transform>();
         if (!nameMatches && registry) {
             const ComponentType* t = registry->Find(typeName);
             nameMatches = t && t->isInstance(*c);
@@ -198,8 +199,8 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) const {
     return it == _byName.end() ? nullptr : it->second.get();
 }
 
-const ComponentType* ComponentRegistry::Find(std::type_index type) const {
-    auto it = _byType.find(type);
+const ComponentType* ComponentRegistry::Find(TypeId type) const {
+    auto it = _byType.find(type.key);
     return it == _byType.end() ? nullptr : it->second;
 }
 

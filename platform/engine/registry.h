@@ -22,18 +22,16 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <vector>
 
 #include "platform/engine/asset.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/content_error.h"
 #include "platform/engine/delegate.h"
-#include "platform/engine/json_numbers.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
@@ -91,178 +89,12 @@ private:
     std::vector<Action> _actions;
 };
 
-std::string JsonKind(const nlohmann::json& value);
-
+// How a field of type V is read from content: `static V Parse(const nlohmann::json&, const LoadContext&)`.
+// The readers of every kind live in field_traits.h, which the places that register types include.
 template <class V, class = void>
 struct FieldTraits;
 
-template <>
-struct FieldTraits<bool> {
-    static bool Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        if (!v.is_boolean()) ctx.Fail("expected true or false, got " + JsonKind(v));
-        return v.get<bool>();
-    }
-};
-
-template <class V>
-struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
-    static V Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        static_assert(sizeof(V) < sizeof(long long) || std::is_signed_v<V>,
-                      "64-bit unsigned fields not read");
-        if (!v.is_number_integer()) ctx.Fail("expected a whole number, got " + JsonKind(v));
-        constexpr auto min = static_cast<long long>(std::numeric_limits<V>::min());
-        constexpr auto max = static_cast<long long>(std::numeric_limits<V>::max());
-        std::optional<long long> i = JsonInteger(v, min, max);
-        if (!i)
-            ctx.Fail("number out of range (" + std::to_string(min) + ".." + std::to_string(max) +
-                     "): " + v.dump());
-        return static_cast<V>(*i);
-    }
-};
-
-template <class V>
-struct FieldTraits<V, std::enable_if_t<std::is_floating_point_v<V>>> {
-    static V Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        if (!v.is_number()) ctx.Fail("expected a number, got " + JsonKind(v));
-        if constexpr (std::is_same_v<V, float>) {
-            std::optional<float> f = JsonFloat(v);
-            if (!f) ctx.Fail("number out of range: " + v.dump());
-            return *f;
-        } else {
-            return v.get<V>();
-        }
-    }
-};
-
-template <>
-struct FieldTraits<std::string> {
-    static std::string Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        if (!v.is_string()) ctx.Fail("expected a text, got " + JsonKind(v));
-        return v.get<std::string>();
-    }
-};
-
-template <class E>
-struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static E Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        // Only values the enum has: code indexes tables by them.
-        if constexpr (EnumFlags<E>::defined) {
-            if (!v.is_number_unsigned() || (v.get<unsigned long long>() & ~EnumFlags<E>::mask) != 0)
-                ctx.Fail("expected a combination of the flags " + std::to_string(EnumFlags<E>::mask) +
-                         ", got " + JsonKind(v));
-            return static_cast<E>(v.get<unsigned long long>());
-        } else {
-            static_assert(EnumNames<E>::defined, "an enum read from content needs HAUL_ENUM_NAMES");
-            constexpr size_t count = std::size(EnumNames<E>::names);
-            if (v.is_number()) {
-                if (!v.is_number_unsigned() || v.get<unsigned long long>() >= count)
-                    ctx.Fail("enum value " + v.dump() + " out of range (0.." + std::to_string(count - 1) +
-                             ")");
-                return static_cast<E>(v.get<unsigned long long>());
-            }
-            if (v.is_string()) {
-                const auto name = v.get<std::string>();
-                int i = 0;
-                for (std::string_view n : EnumNames<E>::names) {
-                    if (n == name) return static_cast<E>(i);
-                    ++i;
-                }
-                std::string known;
-                for (std::string_view n : EnumNames<E>::names)
-                    known += (known.empty() ? "" : ", ") + std::string(n);
-                ctx.Fail("unknown value \"" + name + "\" (expected one of " + known + ")");
-            }
-            ctx.Fail("expected an enum value, got " + JsonKind(v));
-        }
-    }
-};
-
-float ParseFloatElement(const nlohmann::json& v, const LoadContext& ctx, size_t index);
 std::string LimitMessage(double min, double max);
-
-template <int N>
-struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
-    static glm::vec<N, float, glm::defaultp> Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        glm::vec<N, float, glm::defaultp> out(0.0f);
-        if constexpr (N == 4) {
-            if (v.is_string()) {
-                Color c;
-                if (!ParseHexColor(v.get<std::string>().c_str(), c))
-                    ctx.Fail("expected a colour \"#RRGGBB[AA]\"");
-                return c;
-            }
-        }
-        if (!v.is_array() || (v.size() != size_t(N) && !(N == 4 && v.size() == 3)))
-            ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + JsonKind(v));
-        if (N == 4 && v.size() == 3) out[N - 1] = 1.0f;
-        for (size_t i = 0; i < v.size(); ++i)
-            out[int(i)] = ParseFloatElement(v[i], ctx, i);
-        return out;
-    }
-};
-
-// Rotations are written as Euler angles in degrees.
-template <>
-struct FieldTraits<Quat> {
-    static Quat Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        return EulerToQuat(FieldTraits<Vec3>::Parse(v, ctx));
-    }
-};
-
-template <>
-struct FieldTraits<Ref<SceneObject>> {
-    static Ref<SceneObject> Parse(const nlohmann::json& v, const LoadContext& ctx);
-};
-
-template <class T>
-struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static Ref<T> Parse(const nlohmann::json& v, const LoadContext& ctx);
-};
-
-template <class T>
-struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
-    static std::shared_ptr<T> Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        if (v.is_null()) return nullptr;
-        if (!v.is_string()) ctx.Fail("expected an asset reference \"asset:Name\", got " + JsonKind(v));
-        std::shared_ptr<Asset> asset = ctx.ResolveAsset(v.get<std::string>());
-        auto typed = std::dynamic_pointer_cast<T>(asset);
-        if (!typed) ctx.Fail("asset \"" + v.get<std::string>() + "\" is not of the expected kind");
-        return typed;
-    }
-};
-
-template <class V>
-struct FieldTraits<std::vector<V>> {
-    static std::vector<V> Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        if (!v.is_array()) ctx.Fail("expected an array, got " + JsonKind(v));
-        std::vector<V> out;
-        out.reserve(v.size());
-        for (const auto& element : v)
-            out.push_back(FieldTraits<V>::Parse(element, ctx));
-        return out;
-    }
-};
-
-template <class V>
-struct FieldTraits<std::map<std::string, V>> {
-    static std::map<std::string, V> Parse(const nlohmann::json& v, const LoadContext& ctx) {
-        if (!v.is_object()) ctx.Fail("expected an object of named values, got " + JsonKind(v));
-        std::map<std::string, V> out;
-        for (auto it = v.begin(); it != v.end(); ++it)
-            out[it.key()] = FieldTraits<V>::Parse(it.value(), ctx);
-        return out;
-    }
-};
-
-template <>
-struct FieldTraits<LayerMask> {
-    static LayerMask Parse(const nlohmann::json& v, const LoadContext& ctx);
-};
-
-template <>
-struct FieldTraits<EventList> {
-    static EventList Parse(const nlohmann::json& v, const LoadContext& ctx);
-};
 
 template <class Base>
 struct FieldInfo {
@@ -344,7 +176,7 @@ private:
 
 struct ComponentType {
     std::string name;
-    std::type_index type = typeid(void);
+    const ClassInfo* type = nullptr;
     Component* (*add)(SceneObject& object) = nullptr;
     bool (*isInstance)(Component& component) = nullptr;  // the object is this type or derives from it
     std::vector<FieldInfo<Component>> fields;
@@ -361,16 +193,14 @@ public:
     TypeBuilder<T, Component> Register(std::string name);
 
     const ComponentType* Find(std::string_view name) const;
-    const ComponentType* Find(std::type_index type) const;
+    const ComponentType* Find(TypeId type) const;
     // The registered type of a component's concrete class (none for unregistered classes).
-    const ComponentType* TypeOf(const Component& component) const {
-        return Find(std::type_index(typeid(component)));
-    }
+    const ComponentType* TypeOf(const Component& component) const { return Find(component.Class().Id()); }
     std::vector<std::string> Names() const;
 
 private:
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> _byName;
-    std::map<std::type_index, ComponentType*> _byType;
+    std::map<const void*, ComponentType*> _byType;
 };
 
 struct AssetType {
@@ -398,11 +228,11 @@ template <class T>
 TypeBuilder<T, Component> ComponentRegistry::Register(std::string name) {
     auto type = std::make_unique<ComponentType>();
     type->name = name;
-    type->type = std::type_index(typeid(T));
+    type->type = &LookupClass<T>();
     type->add = [](SceneObject& object) -> Component* { return object.AddComponent<T>(); };
-    type->isInstance = [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; };
+    type->isInstance = [](Component& c) { return c.Is<T>(); };
     ComponentType* raw = type.get();
-    _byType[raw->type] = raw;
+    _byType[raw->type->Id().key] = raw;
     _byName[name] = std::move(type);
     TypeBuilder<T, Component> builder(raw->fields, &raw->methods);
     if constexpr (requires { T::Reflect(builder); }) T::Reflect(builder);
@@ -419,17 +249,6 @@ TypeBuilder<T, Asset> AssetRegistry::Register(std::string name) {
     TypeBuilder<T, Asset> builder(raw->fields, nullptr);
     if constexpr (requires { T::Reflect(builder); }) T::Reflect(builder);
     return builder;
-}
-
-template <class T>
-Ref<T> FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::Parse(const nlohmann::json& v,
-                                                                                     const LoadContext& ctx) {
-    if (v.is_null()) return nullptr;
-    if (!v.is_string()) ctx.Fail("expected a reference \"@Path\", got " + JsonKind(v));
-    Component* c = ctx.ResolveComponent(
-        v.get<std::string>(), [](SceneObject& o) -> Component* { return o.template GetComponent<T>(); },
-        [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
-    return Ref<T>(static_cast<T*>(c));
 }
 
 }  // namespace haul::engine

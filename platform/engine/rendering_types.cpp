@@ -1,3 +1,4 @@
+#include "platform/engine/field_traits.h"
 #include "platform/engine/font.h"
 #include "platform/engine/light.h"
 #include "platform/engine/mesh_renderer.h"

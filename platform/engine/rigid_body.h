@@ -11,6 +11,7 @@
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
+#include "platform/physics/world.h"
 
 namespace haul::engine {
 
@@ -57,6 +58,8 @@ enum class ForceMode {
 };
 
 class RigidBody : public Behaviour {
+    HAUL_COMPONENT(RigidBody, Behaviour);
+
 public:
     ~RigidBody() override;
 
@@ -111,7 +114,7 @@ private:
     friend class PhysicsWorld;
 
     PhysicsWorld* _world = nullptr;
-    uint32_t _slot = 0;
+    physics::BodyId _body;
     bool _isKinematic = false;
     bool _hasMovePosition = false;
     bool _hasMoveRotation = false;

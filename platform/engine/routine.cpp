@@ -8,7 +8,8 @@
 namespace haul::engine {
 
 void Routine::promise_type::unhandled_exception() {
-    Log::CurrentException("routine");
+    WriteTo(scheduler ? &scheduler->GetLog() : nullptr, LogLevel::Error,
+            "routine: " + DescribeCurrentException());
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
@@ -40,7 +41,7 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     if (!routine) return {};
     if (!owner.object().ActiveInHierarchy()) {
-        Log::Warning("a routine cannot be started on " + owner.Describe() + ": its object is inactive");
+        _log.Warning("a routine cannot be started on " + owner.Describe() + ": its object is inactive");
         return {};
     }
     uint32_t index;

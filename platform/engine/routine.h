@@ -103,10 +103,11 @@ struct WaitSecondsUnscaled {
 
 struct Time;
 class Behaviour;
+class Log;
 
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Time& time) : _time(time) {}
+    RoutineScheduler(const Time& time, Log& log) : _time(time), _log(log) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -125,6 +126,7 @@ public:
 
     size_t RunningCount() const { return _running; }
     const Time& GetTime() const { return _time; }
+    Log& GetLog() const { return _log; }
 
 private:
     struct Entry {
@@ -142,6 +144,7 @@ private:
     void Finish(uint32_t index);
 
     const Time& _time;
+    Log& _log;
     std::vector<Entry> _entries;
     std::vector<uint32_t> _free;
     std::vector<uint32_t> _order;  // active entries in start order

@@ -9,16 +9,13 @@
 
 namespace haul::engine {
 
-namespace {
-uint64_t g_nextSceneSerial = 1;
-}
-
 Scene::Scene(Engine& engine, std::string name, int buildIndex, std::string path)
     : _engine(engine),
+      _handles(engine.handles()),
       _name(std::move(name)),
       _buildIndex(buildIndex),
       _path(std::move(path)),
-      _serial(g_nextSceneSerial++) {}
+      _serial(engine.NextSceneSerial()) {}
 
 Scene::~Scene() {
     // Unloading: every behaviour that was enabled is disabled and every woken one destroyed, before any object
@@ -29,7 +26,7 @@ Scene::~Scene() {
         CollectSubtree(&root->object(), subtree);
         for (SceneObject* o : subtree)
             for (const auto& c : o->_components)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->CallDisable();
+                if (auto* b = c->As<Behaviour>()) b->CallDisable();
     }
     for (Behaviour* b : _behaviours)
         if (b) MarkDestroyed(*b);
@@ -43,6 +40,7 @@ Scene::~Scene() {
 SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
     auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
     SceneObject* raw = object.get();
+    HierarchyChanged();
     raw->_sceneIndex = _objects.size();
     _objects.push_back(std::move(object));
     if (parent) {
@@ -79,6 +77,7 @@ SceneObject* Scene::Instantiate(const Prefab& prefab, const Vec3& position, cons
 }
 
 void Scene::AddRoot(Transform* t, size_t index) {
+    HierarchyChanged();
     if (index >= _roots.size())
         _roots.push_back(t);
     else
@@ -86,6 +85,7 @@ void Scene::AddRoot(Transform* t, size_t index) {
 }
 
 void Scene::RemoveRoot(Transform* t) {
+    HierarchyChanged();
     _roots.erase(std::remove(_roots.begin(), _roots.end(), t), _roots.end());
 }
 
@@ -106,6 +106,25 @@ SceneObject* Scene::FindObject(std::string_view path) const {
         if (Transform* t = root->Find(path.substr(slash + 1))) return &t->object();
     }
     return nullptr;
+}
+
+const std::vector<Scene::LookupEntry>& Scene::LookupList() const {
+    if (!_lookupDirty) return _lookup;
+    _lookup.clear();
+    std::vector<const SceneObject*> stack;
+    for (auto it = _roots.rbegin(); it != _roots.rend(); ++it)
+        stack.push_back(&(*it)->object());
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& c : o->_components)
+            if (!c->Is<Transform>()) _lookup.push_back(LookupEntry{&c->Class(), c.get()});
+        const std::vector<Transform*>& children = o->transform().Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back(&(*it)->object());
+    }
+    _lookupDirty = false;
+    return _lookup;
 }
 
 void Scene::ForEachActiveObject(const std::function<void(SceneObject&)>& visit) const {
@@ -135,11 +154,23 @@ int Scene::PhaseOf(uint32_t callbackBit) {
 }
 
 void Scene::RegisterBehaviour(Behaviour* behaviour) {
+    behaviour->_sceneSlot = static_cast<uint32_t>(_behaviours.size());
     _behaviours.push_back(behaviour);
     for (uint32_t bit :
-         {callback::Frame, callback::AfterUpdates, callback::PhysicsStep, callback::ImmediateGui})
-        if (behaviour->_callbacks & bit) _dispatch[PhaseOf(bit)].push_back(behaviour);
+         {callback::Frame, callback::AfterUpdates, callback::PhysicsStep, callback::ImmediateGui}) {
+        if (!(behaviour->_callbacks & bit)) continue;
+        const int phase = PhaseOf(bit);
+        behaviour->_dispatchSlot[phase] = static_cast<uint32_t>(_dispatch[phase].size());
+        _dispatch[phase].push_back(DispatchEntry{behaviour, false});
+    }
     ++_behaviourCount;
+    RefreshDispatch(*behaviour);
+}
+
+void Scene::RefreshDispatch(Behaviour& b) {
+    const bool due = b._enableCalled && b._hadFirstFrame && !b._destroyed;
+    for (int phase = 0; phase < kPhaseCount; ++phase)
+        if (b._dispatchSlot[phase] != Behaviour::kNoSlot) _dispatch[phase][b._dispatchSlot[phase]].due = due;
 }
 
 void Scene::QueueFirstFrame(Behaviour* behaviour) {
@@ -172,6 +203,7 @@ void Scene::RunFirstFrames() {
         // A behaviour disabled before its first frame gets it when it is enabled again.
         if (b->_hadFirstFrame || b->_destroyed || !b->IsActiveAndEnabled()) continue;
         b->_hadFirstFrame = true;
+        RefreshDispatch(*b);
         if (b->_callbacks & callback::FirstFrame) {
             try {
                 b->OnFirstFrame();
@@ -192,6 +224,7 @@ void Scene::RunFirstFrames() {
 void Scene::MarkDestroyed(Behaviour& b) {
     if (b._destroyed) return;
     b._destroyed = true;
+    RefreshDispatch(b);
     if (!b._woken || !(b._callbacks & callback::Destroy)) return;
     try {
         b.OnDestroy();
@@ -201,7 +234,7 @@ void Scene::MarkDestroyed(Behaviour& b) {
 }
 
 void Scene::LogCallbackError(const Behaviour& behaviour, const char* phase) {
-    Log::CurrentException(std::string(phase) + " of " + behaviour.Describe());
+    _engine.log().CurrentException(std::string(phase) + " of " + behaviour.Describe());
 }
 
 void Scene::Destroy(SceneObject* object) {
@@ -212,9 +245,9 @@ void Scene::Destroy(SceneObject* object) {
 
 void Scene::Destroy(Component* component) {
     if (!component) return;
-    if (dynamic_cast<Transform*>(component)) {
-        Log::Warning("a Transform cannot be destroyed on its own; destroy its object instead (" +
-                     component->object().Path() + ")");
+    if (component->Is<Transform>()) {
+        _engine.log().Warning("a Transform cannot be destroyed on its own; destroy its object instead (" +
+                              component->object().Path() + ")");
         return;
     }
     _pendingComponents.push_back(component);
@@ -235,13 +268,14 @@ void Scene::ProcessDestroys() {
             Component* c = ref.Get();
             if (!c) continue;
             SceneObject& owner = c->object();
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (auto* b = c->As<Behaviour>()) {
                 if (b->_destroyed) continue;
                 b->CallDisable();
                 MarkDestroyed(*b);
                 _engine.routines().StopAllOwnedBy(b->Handle());
                 Unregister(b);
             }
+            HierarchyChanged();
             auto& list = owner._components;
             auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);
@@ -257,12 +291,13 @@ void Scene::ProcessDestroys() {
 }
 
 void Scene::DestroyObjectNow(SceneObject* object) {
+    HierarchyChanged();
     std::vector<SceneObject*> subtree;
     CollectSubtree(object, subtree);
     std::vector<Behaviour*> behaviours;
     for (SceneObject* o : subtree)
         for (const auto& c : o->_components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+            if (auto* b = c->As<Behaviour>()) behaviours.push_back(b);
     for (Behaviour* b : behaviours)
         b->CallDisable();
     for (Behaviour* b : behaviours)
@@ -299,11 +334,13 @@ void Scene::Unregister(Behaviour* b) {
         if (queued != _firstFrameQueue.end()) *queued = nullptr;
         b->_firstFramePending = false;
     }
-    auto it = std::find(_behaviours.begin(), _behaviours.end(), b);
-    if (it != _behaviours.end()) *it = nullptr;
-    for (auto& list : _dispatch) {
-        auto d = std::find(list.begin(), list.end(), b);
-        if (d != list.end()) *d = nullptr;
+    if (b->_sceneSlot == Behaviour::kNoSlot) return;
+    _behaviours[b->_sceneSlot] = nullptr;
+    b->_sceneSlot = Behaviour::kNoSlot;
+    for (int phase = 0; phase < kPhaseCount; ++phase) {
+        uint32_t& slot = b->_dispatchSlot[phase];
+        if (slot != Behaviour::kNoSlot) _dispatch[phase][slot] = DispatchEntry{};
+        slot = Behaviour::kNoSlot;
     }
     --_behaviourCount;
     _behavioursDirty = true;
@@ -311,8 +348,14 @@ void Scene::Unregister(Behaviour* b) {
 
 void Scene::CompactBehaviours() {
     _behaviours.erase(std::remove(_behaviours.begin(), _behaviours.end(), nullptr), _behaviours.end());
-    for (auto& list : _dispatch)
-        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    for (size_t i = 0; i < _behaviours.size(); ++i)
+        _behaviours[i]->_sceneSlot = static_cast<uint32_t>(i);
+    for (int phase = 0; phase < kPhaseCount; ++phase) {
+        auto& list = _dispatch[phase];
+        std::erase_if(list, [](const DispatchEntry& e) { return e.behaviour == nullptr; });
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i].behaviour->_dispatchSlot[phase] = static_cast<uint32_t>(i);
+    }
     _behavioursDirty = false;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/engine/scene_loader.h"
+#include "platform/engine/field_traits.h"
 
 #include <deque>
 #include <nlohmann/json.hpp>
@@ -117,7 +118,7 @@ public:
                     ctx.field = "enabled";
                     bool enabled = FieldTraits<bool>::Parse(c["enabled"], ctx);
                     ctx.field.clear();
-                    auto* behaviour = dynamic_cast<Behaviour*>(component);
+                    auto* behaviour = component->As<Behaviour>();
                     if (!behaviour) ctx.Fail("component type " + typeName + " has no enabled flag");
                     behaviour->SetEnabled(enabled);
                 }

@@ -6,10 +6,15 @@
 namespace haul::engine {
 
 SceneObject::SceneObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {
-    auto transform = std::unique_ptr<Transform>(new Transform());
+    AcquireHandle(scene.Handles());
+    ComponentDeleter deleter;
+    void* block = AllocateComponent(TypeIndexOf<Transform>(), sizeof(Transform), alignof(Transform), deleter);
+    auto* transform = ::new (block) Transform();
     transform->_object = this;
-    _transform = transform.get();
-    _components.push_back(std::move(transform));
+    transform->_class = &kClassInfo<Transform>;
+    transform->AcquireHandle(scene.Handles());
+    _transform = transform;
+    _components.push_back(ComponentPtr(transform, deleter));
 }
 
 SceneObject::~SceneObject() {
@@ -25,12 +30,19 @@ std::string SceneObject::Path() const {
     return path;
 }
 
-Component* SceneObject::Attach(std::unique_ptr<Component> component, uint32_t callbacks) {
+void* SceneObject::AllocateComponent(uint32_t typeIndex, size_t size, size_t alignment,
+                                     ComponentDeleter& deleter) {
+    return _scene->_pools.Allocate(typeIndex, size, alignment, deleter);
+}
+
+Component* SceneObject::Attach(ComponentPtr component, uint32_t callbacks) {
     Component* raw = component.get();
     raw->_object = this;
+    raw->AcquireHandle(_scene->Handles());
     _components.push_back(std::move(component));
+    _scene->HierarchyChanged();
     raw->OnAttached();
-    if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
+    if (auto* behaviour = raw->As<Behaviour>()) {
         behaviour->_callbacks = callbacks;
         _scene->RegisterBehaviour(behaviour);
         if (_activeInHierarchy) behaviour->Activate();
@@ -57,7 +69,7 @@ std::vector<Behaviour*> SceneObject::BehavioursNow() const {
     // A copy: a callback may add components or children.
     std::vector<Behaviour*> behaviours;
     for (const auto& c : _components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+        if (auto* b = c->As<Behaviour>()) behaviours.push_back(b);
     return behaviours;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/behaviour.h"
+#include "platform/engine/component_pool.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/transform.h"
 
@@ -56,8 +57,15 @@ public:
         return GetComponent<T>() != nullptr;
     }
 
-    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    const std::vector<ComponentPtr>& Components() const { return _components; }
     bool IsDestroyRequested() const { return _destroyRequested; }
+
+    // The walks behind the lookups: every T on this object and its descendants, depth-first (inactive ones
+    // skipped unless asked for), appended to one vector; the first one.
+    template <class T>
+    void AppendInTree(bool includeInactive, std::vector<T*>& out) const;
+    template <class T>
+    T* FirstInTree(bool includeInactive) const;
 
 private:
     friend class Scene;
@@ -66,7 +74,9 @@ private:
     friend class SceneLoader;
     SceneObject(Scene& scene, std::string name);
 
-    Component* Attach(std::unique_ptr<Component> component, uint32_t callbacks);
+    // Memory for a new component, from the scene's pools.
+    void* AllocateComponent(uint32_t typeIndex, size_t size, size_t alignment, ComponentDeleter& deleter);
+    Component* Attach(ComponentPtr component, uint32_t callbacks);
     void PropagateActivation(bool active);
     // Wakes and enables every behaviour of this active subtree that has not woken yet (objects built without
     // waking: a loaded scene, an instantiated prefab).
@@ -83,7 +93,7 @@ private:
     bool _destroyRequested = false;
     size_t _sceneIndex = 0;
     Transform* _transform = nullptr;
-    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<ComponentPtr> _components;
 };
 
 // --- templates -------------------------------------------------------------------------------------------------
@@ -92,7 +102,18 @@ template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a component type");
     static_assert(!std::is_same_v<T, Transform>, "every object has exactly one Transform");
-    auto component = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    ComponentDeleter deleter;
+    void* block = AllocateComponent(TypeIndexOf<T>(), sizeof(T), alignof(T), deleter);
+    T* typed;
+    try {
+        typed = ::new (block) T(std::forward<Args>(args)...);
+    } catch (...) {
+        deleter.pool ? deleter.pool->Release(block) : ::operator delete(block);
+        throw;
+    }
+    ComponentPtr component(typed, deleter);
+    typed->_class = &kClassInfo<T>;
     uint32_t callbacks = 0;
     if constexpr (std::is_base_of_v<Behaviour, T>) callbacks = CallbacksOf<T>();
     return static_cast<T*>(Attach(std::move(component), callbacks));
@@ -100,44 +121,58 @@ T* SceneObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* SceneObject::GetComponent() const {
+    constexpr const ClassInfo& wanted = LookupClass<T>();
     for (const auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (c->_class->IsA(wanted)) return static_cast<T*>(c.get());
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
+    constexpr const ClassInfo& wanted = LookupClass<T>();
     std::vector<T*> out;
     for (const auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (c->_class->IsA(wanted)) out.push_back(static_cast<T*>(c.get()));
     return out;
 }
 
 template <class T>
-T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+void SceneObject::AppendInTree(bool includeInactive, std::vector<T*>& out) const {
+    constexpr const ClassInfo& wanted = LookupClass<T>();
+    if (!includeInactive && !_activeInHierarchy) return;
+    for (const auto& c : _components)
+        if (c->_class->IsA(wanted)) out.push_back(static_cast<T*>(c.get()));
+    for (Transform* child : _transform->Children())
+        child->object().AppendInTree<T>(includeInactive, out);
+}
+
+template <class T>
+T* SceneObject::FirstInTree(bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy) return nullptr;
     if (T* t = GetComponent<T>()) return t;
     for (Transform* child : _transform->Children())
-        if (T* t = child->object().GetComponentInChildren<T>(includeInactive)) return t;
+        if (T* t = child->object().FirstInTree<T>(includeInactive)) return t;
     return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    return FirstInTree<T>(includeInactive);
 }
 
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !_activeInHierarchy) return out;
-    for (T* t : GetComponents<T>())
-        out.push_back(t);
-    for (Transform* child : _transform->Children())
-        for (T* t : child->object().GetComponentsInChildren<T>(includeInactive))
-            out.push_back(t);
+    AppendInTree<T>(includeInactive, out);
     return out;
 }
 
 template <class T>
 T* SceneObject::GetComponentInParent() const {
+    constexpr const ClassInfo& wanted = LookupClass<T>();
     for (const Transform* t = _transform; t; t = t->Parent())
-        if (T* found = t->object().GetComponent<T>()) return found;
+        for (const auto& c : t->object()._components)
+            if (c->_class->IsA(wanted)) return static_cast<T*>(c.get());
     return nullptr;
 }
 

@@ -74,6 +74,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _parent->_children.push_back(this);
     else
         scene().AddRoot(this);
+    scene().HierarchyChanged();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -106,6 +107,7 @@ void Transform::SetSiblingIndex(size_t index) {
         scene().AddRoot(this, index);
         return;
     }
+    scene().HierarchyChanged();
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())), this);

@@ -11,6 +11,8 @@
 namespace haul::engine {
 
 class Transform final : public Component {
+    HAUL_COMPONENT(Transform, Component);
+
 public:
     // Roots (the crowds' followers among them) take the short way; children go through the parent chain.
     Vec3 Position() const { return _parent ? ChildPosition() : _localPosition; }

@@ -1,35 +1,23 @@
 #include "platform/engine/world_text.h"
 
-#include <algorithm>
+#include "platform/engine/enabled_list.h"
 
 namespace haul::engine {
-namespace {
-std::vector<WorldText*>& Texts() {
-    static std::vector<WorldText*> texts;
-    return texts;
-}
 
-void Forget(WorldText* text) {
-    auto& list = Texts();
-    list.erase(std::remove(list.begin(), list.end(), text), list.end());
-}
-}  // namespace
-
-const std::vector<WorldText*>& WorldText::EnabledTexts() {
-    return Texts();
+const std::vector<WorldText*>& WorldText::EnabledTexts(const Scene& scene) {
+    return EnabledList<WorldText>::In(scene);
 }
 
 void WorldText::OnEnable() {
-    Forget(this);
-    Texts().push_back(this);
+    EnabledList<WorldText>::Of(scene()).Add(this);
 }
 
 void WorldText::OnDisable() {
-    Forget(this);
+    EnabledList<WorldText>::Of(scene()).Remove(this);
 }
 
 WorldText::~WorldText() {
-    Forget(this);
+    EnabledList<WorldText>::Of(scene()).Remove(this);
 }
 
 }  // namespace haul::engine

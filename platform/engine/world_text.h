@@ -13,6 +13,8 @@
 namespace haul::engine {
 
 class WorldText : public Behaviour {
+    HAUL_COMPONENT(WorldText, Behaviour);
+
 public:
     std::string Content;
     float Size = 1.0f;  // height of one line of text, world units (before the object's scale)
@@ -43,8 +45,8 @@ public:
     void OnDisable() override;
     ~WorldText() override;
 
-    // Enabled world texts of every scene, for the renderer (which keeps those of the active scene).
-    static const std::vector<WorldText*>& EnabledTexts();
+    // The scene's enabled world texts, for the renderer.
+    static const std::vector<WorldText*>& EnabledTexts(const Scene& scene);
 };
 
 }  // namespace haul::engine

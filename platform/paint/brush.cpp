@@ -1,4 +1,5 @@
 #include "platform/paint/brush.h"
+#include "platform/engine/field_traits.h"
 
 #include <algorithm>
 #include <cmath>

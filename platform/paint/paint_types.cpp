@@ -1,4 +1,5 @@
 #include "platform/paint/paint_types.h"
+#include "platform/engine/field_traits.h"
 
 #include "platform/engine/registry.h"
 #include "platform/paint/paintable_surface.h"

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/engine/enabled_list.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/mesh_renderer.h"
 #include "platform/engine/scene_object.h"
@@ -13,25 +15,12 @@
 
 namespace haul::paint {
 
-namespace {
-
-std::vector<PaintableSurface*>& Registry() {
-    static std::vector<PaintableSurface*> surfaces;
-    return surfaces;
-}
-
-void Unregister(PaintableSurface* surface) {
-    std::erase(Registry(), surface);
-}
-
-}  // namespace
-
-const std::vector<PaintableSurface*>& PaintableSurface::Surfaces() {
-    return Registry();
+const std::vector<PaintableSurface*>& PaintableSurface::Surfaces(const engine::Scene& scene) {
+    return engine::EnabledList<PaintableSurface>::In(scene);
 }
 
 PaintableSurface::~PaintableSurface() {
-    Unregister(this);
+    engine::EnabledList<PaintableSurface>::Of(scene()).Remove(this);
 }
 
 int PaintableSurface::ClampedResolution() const {
@@ -42,9 +31,9 @@ const std::shared_ptr<engine::Texture>& PaintableSurface::PaintTexture() {
     const int size = ClampedResolution();
     if (!_texture || _texture->Width() != size || _texture->Height() != size) {
         if (size != Resolution)
-            engine::Log::Warning(Describe() + ": paint resolution " + std::to_string(Resolution) +
-                                 " is outside 1.." + std::to_string(kMaxResolution) + ", using " +
-                                 std::to_string(size));
+            engine().log().Warning(Describe() + ": paint resolution " + std::to_string(Resolution) +
+                                   " is outside 1.." + std::to_string(kMaxResolution) + ", using " +
+                                   std::to_string(size));
         _texture = std::make_shared<engine::Texture>(size, size);
         AttachToRenderer();
     }
@@ -61,12 +50,11 @@ void PaintableSurface::OnWake() {
 }
 
 void PaintableSurface::OnEnable() {
-    auto& surfaces = Registry();
-    if (std::find(surfaces.begin(), surfaces.end(), this) == surfaces.end()) surfaces.push_back(this);
+    engine::EnabledList<PaintableSurface>::Of(scene()).Add(this);
 }
 
 void PaintableSurface::OnDisable() {
-    Unregister(this);
+    engine::EnabledList<PaintableSurface>::Of(scene()).Remove(this);
 }
 
 engine::Vec2 PaintableSurface::FaceSize() const {
@@ -96,11 +84,12 @@ bool PaintableSurface::Raycast(const engine::Ray& ray, float& distance, engine::
 
 bool PaintableSurface::Splat(const engine::Vec2& uv, const Brush& brush, int cell) {
     if (const char* problem = BrushProblem(brush)) {
-        engine::Log::Warning(Describe() + ": cannot paint: " + problem);
+        engine().log().Warning(Describe() + ": cannot paint: " + problem);
         return false;
     }
     engine::Texture& texture = *PaintTexture();
-    const SplatCell source = FindSplatCell(brush, cell);
+    SplatCache& cache = engine().extensions().Get<SplatCache>();
+    const SplatCell source = FindSplatCell(cache, brush, cell);
     // SplatScale world units across, whatever the object's scale; a non-square cell keeps its aspect.
     const engine::Vec3 scale = transform().LossyScale();
     const engine::Vec2 size = FaceSize();
@@ -110,7 +99,7 @@ bool PaintableSurface::Splat(const engine::Vec2& uv, const Brush& brush, int cel
     const float width = brush.SplatScale / worldX * static_cast<float>(texture.Width());
     const float height = brush.SplatScale * static_cast<float>(source.height) /
                          static_cast<float>(source.width) / worldZ * static_cast<float>(texture.Height());
-    StampSplat(texture, brush.PaintChannel, uv.x * static_cast<float>(texture.Width()),
+    StampSplat(cache, texture, brush.PaintChannel, uv.x * static_cast<float>(texture.Width()),
                (1.0f - uv.y) * static_cast<float>(texture.Height()), width, height, source);
     texture.MarkChanged();
     return true;

@@ -23,6 +23,8 @@ namespace haul::paint {
 enum class PaintSurfaceShape { Plane, BoxTop };
 
 class PaintableSurface : public engine::Behaviour {
+    HAUL_COMPONENT(PaintableSurface, engine::Behaviour);
+
 public:
     static constexpr int kMaxResolution = 8192;
 
@@ -50,8 +52,8 @@ public:
     // Removes all paint.
     void Clear();
 
-    // Enabled surfaces of active objects, in the order they were enabled.
-    static const std::vector<PaintableSurface*>& Surfaces();
+    // The scene's enabled surfaces, in the order they were enabled.
+    static const std::vector<PaintableSurface*>& Surfaces(const engine::Scene& scene);
 
     void OnWake() override;
     void OnEnable() override;

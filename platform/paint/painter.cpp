@@ -1,14 +1,14 @@
 #include "platform/paint/painter.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/random.h"
 #include "platform/paint/paintable_surface.h"
 
 namespace haul::paint {
 
-bool RaycastPaintable(const engine::Ray& ray, PaintHit& hit) {
+bool RaycastPaintable(const engine::Scene& scene, const engine::Ray& ray, PaintHit& hit) {
     bool found = false;
-    for (PaintableSurface* surface : PaintableSurface::Surfaces()) {
+    for (PaintableSurface* surface : PaintableSurface::Surfaces(scene)) {
         if (!surface->IsActiveAndEnabled()) continue;
         float distance = 0;
         engine::Vec2 uv;
@@ -22,14 +22,14 @@ bool RaycastPaintable(const engine::Ray& ray, PaintHit& hit) {
     return found;
 }
 
-bool Paint(const engine::Ray& ray, const Brush& brush) {
+bool Paint(engine::Scene& scene, const engine::Ray& ray, const Brush& brush) {
     if (const char* problem = BrushProblem(brush)) {
-        engine::Log::Warning(std::string("Paint: cannot paint with this brush: ") + problem);
+        scene.engine().log().Warning(std::string("Paint: cannot paint with this brush: ") + problem);
         return false;
     }
     PaintHit hit;
-    if (!RaycastPaintable(ray, hit)) return false;
-    const int cell = engine::SharedRandom().Range(0, brush.CellCount());
+    if (!RaycastPaintable(scene, ray, hit)) return false;
+    const int cell = scene.engine().random().Range(0, brush.CellCount());
     return hit.surface->Splat(hit.uv, brush, cell);
 }
 

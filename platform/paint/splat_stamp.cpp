@@ -34,13 +34,7 @@ void FindSpan(const uint8_t* row, int count, int& first, int& last) {
 
 constexpr size_t kCachedAtlases = 4;
 
-std::vector<AtlasAlpha>& AtlasCache() {
-    static std::vector<AtlasAlpha> cache;
-    return cache;
-}
-
-AtlasAlpha& AlphaOf(const std::shared_ptr<engine::Texture>& texture) {
-    auto& cache = AtlasCache();
+AtlasAlpha& AlphaOf(std::vector<AtlasAlpha>& cache, const std::shared_ptr<engine::Texture>& texture) {
     for (AtlasAlpha& entry : cache) {
         // The weak pointer tells a live atlas from a new one that happens to reuse a freed address.
         if (entry.raw == texture.get() && !entry.texture.expired() && entry.version == texture->Version() &&
@@ -118,7 +112,15 @@ void ComputeTaps(Taps& taps, int first, int count, float start, float scale, int
 
 }  // namespace
 
-SplatCell FindSplatCell(const Brush& brush, int cell) {
+struct SplatCache::Data {
+    std::vector<AtlasAlpha> atlases;
+    Taps columns, rows;
+};
+
+SplatCache::SplatCache() : _data(std::make_unique<Data>()) {}
+SplatCache::~SplatCache() = default;
+
+SplatCell FindSplatCell(SplatCache& cache, const Brush& brush, int cell) {
     SplatCell out;
     if (!brush.SplatTexture || brush.SplatTexture->Width() <= 0 || brush.SplatTexture->Height() <= 0) {
         const Disc& disc = RoundSplat();
@@ -128,7 +130,7 @@ SplatCell FindSplatCell(const Brush& brush, int cell) {
         out.last = disc.last.data();
         return out;
     }
-    AtlasAlpha& atlas = AlphaOf(brush.SplatTexture);
+    AtlasAlpha& atlas = AlphaOf(cache.data().atlases, brush.SplatTexture);
     const int columns = std::max(1, brush.Columns);
     const int rows = std::max(1, brush.Rows);
     const int count = columns * rows;
@@ -158,8 +160,8 @@ SplatCell FindSplatCell(const Brush& brush, int cell) {
     return out;
 }
 
-void StampSplat(engine::Texture& target, int channel, float centerX, float centerY, float width, float height,
-                const SplatCell& cell) {
+void StampSplat(SplatCache& cache, engine::Texture& target, int channel, float centerX, float centerY,
+                float width, float height, const SplatCell& cell) {
     if (!cell.alpha || channel < 0 || channel > 3 || !(width > 0) || !(height > 0) || !std::isfinite(width) ||
         !std::isfinite(height) || !std::isfinite(centerX) || !std::isfinite(centerY))
         return;
@@ -174,7 +176,8 @@ void StampSplat(engine::Texture& target, int channel, float centerX, float cente
     const int y0 = static_cast<int>(y0f), y1 = static_cast<int>(y1f);
     if (x0 >= x1 || y0 >= y1) return;
 
-    static Taps columns, rows;
+    Taps& columns = cache.data().columns;
+    Taps& rows = cache.data().rows;
     ComputeTaps(columns, x0, x1 - x0, left, static_cast<float>(cell.width) / width, cell.width);
     ComputeTaps(rows, y0, y1 - y0, top, static_cast<float>(cell.height) / height, cell.height);
 

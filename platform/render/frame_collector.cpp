@@ -158,111 +158,197 @@ void FrameCollector::Flatten(Groups& groups, std::vector<InstanceData>& instance
     }
 }
 
-void FrameCollector::Collect(engine::Engine& engine, const CollectOptions& options, FrameData& frame) {
-    frame.Clear();
-    engine::Scene* scene = engine.ActiveScene();
-    engine::Camera* camera = scene ? engine::Camera::Main() : nullptr;
+// [SECTION] The frame's parts
 
-    // Environment.
-    EnvironmentData& env = frame.environment;
+struct FrameCollector::Frustum {
+    Plane planes[6];
+    explicit Frustum(const Mat4& viewProjection) { FrustumPlanes(viewProjection, planes); }
+    bool SphereVisible(const Vec3& center, float radius) const {
+        return render::SphereVisible(planes, center, radius);
+    }
+};
+
+// The light's view of the shadowed part of the scene: an orthographic box in light space.
+struct FrameCollector::ShadowBox {
+    Mat4 lightView{1.0f};
+    Vec3 min{0}, max{0};
+    bool Contains(const Vec3& center, float radius) const {
+        const Vec3 l = Vec3(lightView * Vec4(center, 1.0f));
+        return l.x + radius >= min.x && l.x - radius <= max.x && l.y + radius >= min.y &&
+               l.y - radius <= max.y && l.z - radius <= max.z;
+    }
+};
+
+namespace {
+
+// Fog and ambient light from the scene's RenderSettings, or the defaults; returns the shadow distance.
+float CollectEnvironment(const engine::Scene* scene, const engine::Camera* camera, EnvironmentData& env) {
     env = EnvironmentData{};
     if (camera) env.background = camera->BackgroundColor;
-    env.fogColor = env.background;
-    float shadowDistance = 70.0f;
-    if (RenderSettings* s = scene ? RenderSettings::Current() : nullptr) {
-        env.fog = s->Fog;
-        if (s->FogColor.w > 0) env.fogColor = s->FogColor;
-        env.fogStart = s->FogStart;
-        env.fogEnd = std::max(s->FogEnd, s->FogStart + 0.01f);
-        env.ambientSky = s->AmbientSky;
-        env.ambientGround = s->AmbientGround;
-        shadowDistance = s->ShadowDistance;
-    }
-    if (!camera) return;
-    frame.hasCamera = true;
+    const RenderSettings* settings = scene ? RenderSettings::Current(*scene) : nullptr;
+    const SceneLook& look = settings ? static_cast<const SceneLook&>(*settings) : kDefaultLook;
+    env.fog = look.Fog;
+    env.fogColor = look.FogColor.w > 0 ? look.FogColor : env.background;
+    env.fogStart = look.FogStart;
+    env.fogEnd = std::max(look.FogEnd, look.FogStart + 0.01f);
+    env.ambientSky = look.AmbientSky;
+    env.ambientGround = look.AmbientGround;
+    return look.ShadowDistance;
+}
 
-    // View.
-    ViewData& view = frame.view;
-    const engine::Transform& ct = camera->transform();
-    view.view = camera->ViewMatrix();
-    view.projection = camera->ProjectionMatrix();
+void CollectView(const engine::Camera& camera, ViewData& view) {
+    const engine::Transform& ct = camera.transform();
+    view.view = camera.ViewMatrix();
+    view.projection = camera.ProjectionMatrix();
     view.viewProjection = view.projection * view.view;
     view.position = ct.Position();
     view.right = ct.Right();
     view.up = ct.Up();
     view.forward = ct.Forward();
-    view.nearClip = camera->NearClip;
-    view.farClip = camera->FarClip;
-    view.fieldOfView = camera->FieldOfView;
-    view.aspect = camera->Aspect();
+    view.nearClip = camera.NearClip;
+    view.farClip = camera.FarClip;
+    view.fieldOfView = camera.FieldOfView;
+    view.aspect = camera.Aspect();
+}
 
-    // Light: the first enabled one, else a sun from the upper left behind the camera's usual side.
-    if (engine::Light* light = engine::Light::Main()) {
-        frame.light.direction = light->Direction();
-        frame.light.color = Vec3(light->LightColor) * light->Intensity;
-        frame.light.shadows = light->Shadows;
-        frame.light.shadowStrength = std::clamp(light->ShadowStrength, 0.0f, 1.0f);
+// The first enabled light, else a sun from the upper left behind the camera's usual side.
+void CollectLight(const engine::Scene& scene, LightData& light) {
+    if (const engine::Light* main = engine::Light::Main(scene)) {
+        light.direction = main->Direction();
+        light.color = Vec3(main->LightColor) * main->Intensity;
+        light.shadows = main->Shadows;
+        light.shadowStrength = std::clamp(main->ShadowStrength, 0.0f, 1.0f);
     } else {
-        frame.light.direction = glm::normalize(engine::EulerToQuat(Vec3(50, -30, 0)) * engine::vec3::forward);
-        frame.light.color = Vec3(1.0f, 0.96f, 0.9f);
+        light.direction = glm::normalize(engine::EulerToQuat(Vec3(50, -30, 0)) * engine::vec3::forward);
+        light.color = Vec3(1.0f, 0.96f, 0.9f);
     }
+}
 
-    // Shadow view: an orthographic box around the part of the view within the shadow distance.
-    const engine::ShadowQuality quality = engine.time().shadowQuality;
-    ShadowView& shadow = frame.shadow;
+void CollectTubes(const engine::Scene& scene, FrameData& frame) {
+    for (engine::TubeRenderer* tube : engine::TubeRenderer::EnabledTubes(scene)) {
+        const std::vector<Vec3> points = tube->WorldPoints();
+        TubeDraw draw;
+        draw.material = tube->SharedMaterial.get();
+        draw.color = draw.material ? draw.material->MainColor : kDefaultColor;
+        draw.castShadows = tube->CastShadows;
+        draw.firstIndex = static_cast<uint32_t>(frame.tubeMesh.indices.size());
+        AppendTube(points, tube->Radius, 14, frame.tubeMesh);
+        draw.indexCount = static_cast<uint32_t>(frame.tubeMesh.indices.size()) - draw.firstIndex;
+        if (draw.indexCount > 0) frame.tubes.push_back(draw);
+    }
+}
+
+// The anchor of an aligned text box: the point of the box that sits on the text's object.
+Vec2 TextAnchorPoint(engine::TextAnchor alignment, Vec2 box) {
+    const int column = static_cast<int>(alignment) % 3;
+    const int row = static_cast<int>(alignment) / 3;
+    return Vec2(column == 0   ? 0.0f
+                : column == 1 ? box.x * 0.5f
+                              : box.x,
+                row == 0   ? box.y
+                : row == 1 ? box.y * 0.5f
+                           : 0.0f);
+}
+
+void AppendWorldText(const engine::WorldText& text, engine::Font& font, const ViewData& view,
+                     std::vector<engine::PlacedGlyph>& glyphs, FrameData& frame) {
+    const engine::Transform& t = text.transform();
+    const Vec3 origin = t.Position();
+    const Vec3 scale = t.LossyScale();
+    const Vec3 right = (text.Billboard ? view.right : t.Right()) * scale.x;
+    const Vec3 up = (text.Billboard ? view.up : t.Up()) * scale.y;
+    const Vec2 box = font.Measure(text.Content, text.Size);
+    glyphs.clear();
+    font.Layout(text.Content, engine::TextStyle{text.Size, text.Alignment, false, 1.0f}, box, glyphs);
+    const Vec2 anchor = TextAnchorPoint(text.Alignment, box);
+    TextDraw draw;
+    draw.atlas = font.Atlas();
+    draw.first = static_cast<uint32_t>(frame.textVertices.size());
+    draw.outlineColor = text.OutlineColor;
+    draw.outline =
+        std::clamp(text.OutlineWidth * engine::Font::kBakeSize / font.DistanceRange(), 0.0f, 0.45f);
+    draw.depth = glm::dot(origin - view.position, view.forward);
+    auto place = [&](Vec2 p) { return origin + right * (p.x - anchor.x) + up * (p.y - anchor.y); };
+    for (const engine::PlacedGlyph& g : glyphs) {
+        const TextVertex v00{place({g.min.x, g.min.y}), {g.uvMin.x, g.uvMax.y}, text.TextColor};
+        const TextVertex v10{place({g.max.x, g.min.y}), {g.uvMax.x, g.uvMax.y}, text.TextColor};
+        const TextVertex v11{place({g.max.x, g.max.y}), {g.uvMax.x, g.uvMin.y}, text.TextColor};
+        const TextVertex v01{place({g.min.x, g.max.y}), {g.uvMin.x, g.uvMin.y}, text.TextColor};
+        frame.textVertices.insert(frame.textVertices.end(), {v00, v10, v11, v00, v11, v01});
+    }
+    draw.count = static_cast<uint32_t>(frame.textVertices.size()) - draw.first;
+    if (draw.count > 0) frame.texts.push_back(draw);
+}
+
+// Back to front.
+void CollectTexts(engine::Engine& engine, const engine::Scene& scene, FrameData& frame) {
+    std::vector<engine::PlacedGlyph> glyphs;
+    for (engine::WorldText* text : engine::WorldText::EnabledTexts(scene)) {
+        if (text->Content.empty()) continue;
+        if (engine::Font* font = engine.fonts().Default(text->Bold))
+            AppendWorldText(*text, *font, frame.view, glyphs, frame);
+    }
+    std::stable_sort(frame.texts.begin(), frame.texts.end(),
+                     [](const TextDraw& a, const TextDraw& b) { return a.depth > b.depth; });
+}
+
+}  // namespace
+
+// An orthographic box around the part of the view within the shadow distance, snapped to whole texels.
+FrameCollector::ShadowBox FrameCollector::CollectShadowView(const FrameData& frame,
+                                                            engine::ShadowQuality quality,
+                                                            float shadowDistance, int shadowMapSize,
+                                                            ShadowView& shadow) {
+    ShadowBox box;
     shadow.enabled = frame.light.shadows && quality != engine::ShadowQuality::Disable;
     shadow.soft = quality == engine::ShadowQuality::All;
-    Mat4 lightView(1.0f);
-    Vec3 boxMin(0), boxMax(0);
-    if (shadow.enabled) {
-        lightView = glm::inverse(engine::TRS(Vec3(0), engine::LookRotation(frame.light.direction), Vec3(1)));
-        const float nearD = view.nearClip;
-        const float farD = std::min(view.farClip, std::max(shadowDistance, nearD + 1.0f));
-        const float tanY = std::tan(glm::radians(view.fieldOfView) * 0.5f);
-        const float tanX = tanY * view.aspect;
-        boxMin = Vec3(1e30f);
-        boxMax = Vec3(-1e30f);
-        for (float d : {nearD, farD})
-            for (float sx : {-1.0f, 1.0f})
-                for (float sy : {-1.0f, 1.0f}) {
-                    Vec3 world = view.position + view.forward * d + view.right * (sx * tanX * d) +
-                                 view.up * (sy * tanY * d);
-                    Vec3 l = Vec3(lightView * Vec4(world, 1.0f));
-                    boxMin = glm::min(boxMin, l);
-                    boxMax = glm::max(boxMax, l);
-                }
-        // Snap the box to whole texels so shadows do not shimmer as the camera moves.
-        const float extent = std::max(boxMax.x - boxMin.x, boxMax.y - boxMin.y);
-        const float texel = extent / 2048.0f;
-        shadow.texelWorld = texel;
-        if (texel > 0) {
-            boxMin.x = std::floor(boxMin.x / texel) * texel;
-            boxMin.y = std::floor(boxMin.y / texel) * texel;
-            boxMax.x = boxMin.x + extent;
-            boxMax.y = boxMin.y + extent;
-        }
-        boxMin.z -= 120.0f;  // casters between the light and the view
-        const Mat4 ortho = glm::orthoLH_NO(boxMin.x, boxMax.x, boxMin.y, boxMax.y, boxMin.z, boxMax.z);
-        shadow.lightViewProjection = ortho * lightView;
+    if (!shadow.enabled) return box;
+    const ViewData& view = frame.view;
+    box.lightView = glm::inverse(engine::TRS(Vec3(0), engine::LookRotation(frame.light.direction), Vec3(1)));
+    const float nearD = view.nearClip;
+    const float farD = std::min(view.farClip, std::max(shadowDistance, nearD + 1.0f));
+    const float tanY = std::tan(glm::radians(view.fieldOfView) * 0.5f);
+    const float tanX = tanY * view.aspect;
+    box.min = Vec3(1e30f);
+    box.max = Vec3(-1e30f);
+    for (float d : {nearD, farD})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                Vec3 world = view.position + view.forward * d + view.right * (sx * tanX * d) +
+                             view.up * (sy * tanY * d);
+                Vec3 l = Vec3(box.lightView * Vec4(world, 1.0f));
+                box.min = glm::min(box.min, l);
+                box.max = glm::max(box.max, l);
+            }
+    // Snap the box to whole texels so shadows do not shimmer as the camera moves.
+    const float extent = std::max(box.max.x - box.min.x, box.max.y - box.min.y);
+    const float texel = extent / static_cast<float>(shadowMapSize);
+    shadow.texelWorld = texel;
+    if (texel > 0) {
+        box.min.x = std::floor(box.min.x / texel) * texel;
+        box.min.y = std::floor(box.min.y / texel) * texel;
+        box.max.x = box.min.x + extent;
+        box.max.y = box.min.y + extent;
     }
+    box.min.z -= 120.0f;  // casters between the light and the view
+    const Mat4 ortho = glm::orthoLH_NO(box.min.x, box.max.x, box.min.y, box.max.y, box.min.z, box.max.z);
+    shadow.lightViewProjection = ortho * box.lightView;
+    return box;
+}
 
-    Plane planes[6];
-    FrustumPlanes(view.viewProjection, planes);
-
+// Opaque and cut-out renderers into instanced groups (seen ones and shadow casters), blended ones one by one,
+// back to front.
+void FrameCollector::CollectMeshes(const engine::Scene& scene, uint64_t frameNumber,
+                                   const CollectOptions& options, const Frustum& frustum,
+                                   const ShadowBox& shadowBox, FrameData& frame) {
     _visible.Reset();
     _casters.Reset();
+    const ViewData& view = frame.view;
     // Pixels that one world unit covers at a depth of one unit.
     const float pixelsPerUnitAtOne =
         static_cast<float>(options.screenHeight) / (2.0f * std::tan(glm::radians(view.fieldOfView) * 0.5f));
-    const uint64_t frameNumber = engine.time().frameCount;
-    auto inShadowBox = [&](const Vec3& center, float radius) {
-        Vec3 l = Vec3(lightView * Vec4(center, 1.0f));
-        return l.x + radius >= boxMin.x && l.x - radius <= boxMax.x && l.y + radius >= boxMin.y &&
-               l.y - radius <= boxMax.y && l.z - radius <= boxMax.z;
-    };
 
-    for (engine::MeshRenderer* r : engine::MeshRenderer::EnabledRenderers()) {
-        if (&r->scene() != scene) continue;
+    for (engine::MeshRenderer* r : engine::MeshRenderer::EnabledRenderers(scene)) {
         frame.stats.renderers++;
         const engine::Material* material = r->DrawnMaterial();
         const Mat4 world = r->transform().LocalToWorldMatrix();
@@ -280,8 +366,8 @@ void FrameCollector::Collect(engine::Engine& engine, const CollectOptions& optio
         const Vec3 center(instance.model[3]);
         // Poses (arms, jumps) reach a little beyond the mesh.
         const float radius = BoundingRadius(world, extents) * (posed ? 1.6f : 1.0f) + 0.01f;
-        const int queue = material ? material->EffectiveQueue() : 2000;
-        const bool visible = !options.cull || SphereVisible(planes, center, radius);
+        const int queue = material ? material->EffectiveQueue() : engine::Material::kOpaqueQueue;
+        const bool visible = !options.cull || frustum.SphereVisible(center, radius);
         if (!visible) frame.stats.culled++;
 
         if (material && material->IsBlended()) {
@@ -315,7 +401,7 @@ void FrameCollector::Collect(engine::Engine& engine, const CollectOptions& optio
                 for (const Mat4& arm : pose.arms)
                     Add(_visible, armKey, InstanceData{world * arm * ArmShape(), instance.color});
         }
-        if (shadow.enabled && r->CastShadows && inShadowBox(center, radius)) {
+        if (frame.shadow.enabled && r->CastShadows && shadowBox.Contains(center, radius)) {
             // Shadows are soft and small: the coarse capsule casts them, arms only when seen up close.
             const MeshId caster = r->Mesh != engine::MeshKind::Capsule ? mesh
                                   : coarse                             ? MeshId::CapsuleTiny
@@ -335,82 +421,47 @@ void FrameCollector::Collect(engine::Engine& engine, const CollectOptions& optio
                          if (a.queue != b.queue) return a.queue < b.queue;
                          return a.depth > b.depth;
                      });
+}
 
-    // Tubes.
-    for (engine::TubeRenderer* tube : engine::TubeRenderer::EnabledTubes()) {
-        if (&tube->scene() != scene) continue;
-        const std::vector<Vec3> points = tube->WorldPoints();
-        TubeDraw draw;
-        draw.material = tube->SharedMaterial.get();
-        draw.color = draw.material ? draw.material->MainColor : kDefaultColor;
-        draw.castShadows = tube->CastShadows;
-        draw.firstIndex = static_cast<uint32_t>(frame.tubeMesh.indices.size());
-        AppendTube(points, tube->Radius, 14, frame.tubeMesh);
-        draw.indexCount = static_cast<uint32_t>(frame.tubeMesh.indices.size()) - draw.firstIndex;
-        if (draw.indexCount > 0) frame.tubes.push_back(draw);
-    }
-
-    // Particles, back to front.
-    std::vector<std::pair<float, ParticleInstance>> particles;
-    for (engine::ParticleSystem* system : engine::ParticleSystem::EnabledSystems()) {
-        if (&system->scene() != scene) continue;
+// Back to front.
+void FrameCollector::CollectParticles(const engine::Scene& scene, const CollectOptions& options,
+                                      const Frustum& frustum, FrameData& frame) {
+    const ViewData& view = frame.view;
+    _particles.clear();
+    for (engine::ParticleSystem* system : engine::ParticleSystem::EnabledSystems(scene)) {
         for (const engine::Particle& p : system->Particles()) {
             const float size = p.CurrentSize();
             if (size <= 0 || p.color.w <= 0) continue;
-            if (options.cull && !SphereVisible(planes, p.position, size)) continue;
-            particles.push_back({glm::dot(p.position - view.position, view.forward),
-                                 ParticleInstance{Vec4(p.position, size), p.color}});
+            if (options.cull && !frustum.SphereVisible(p.position, size)) continue;
+            _particles.push_back({glm::dot(p.position - view.position, view.forward),
+                                  ParticleInstance{Vec4(p.position, size), p.color}});
         }
     }
-    std::sort(particles.begin(), particles.end(),
+    std::sort(_particles.begin(), _particles.end(),
               [](const auto& a, const auto& b) { return a.first > b.first; });
-    frame.particles.reserve(particles.size());
-    for (const auto& p : particles)
+    frame.particles.reserve(_particles.size());
+    for (const auto& p : _particles)
         frame.particles.push_back(p.second);
+}
 
-    // World texts.
-    std::vector<engine::PlacedGlyph> glyphs;
-    for (engine::WorldText* text : engine::WorldText::EnabledTexts()) {
-        if (&text->scene() != scene || text->Content.empty()) continue;
-        engine::Font* font = engine::Font::Default(text->Bold);
-        if (!font) continue;
-        const engine::Transform& t = text->transform();
-        const Vec3 origin = t.Position();
-        const Vec3 scale = t.LossyScale();
-        const Vec3 right = (text->Billboard ? view.right : t.Right()) * scale.x;
-        const Vec3 up = (text->Billboard ? view.up : t.Up()) * scale.y;
-        const float size = text->Size;
-        const Vec2 box = font->Measure(text->Content, size);
-        glyphs.clear();
-        font->Layout(text->Content, engine::TextStyle{size, text->Alignment, false, 1.0f}, box, glyphs);
-        const int column = static_cast<int>(text->Alignment) % 3;
-        const int row = static_cast<int>(text->Alignment) / 3;
-        const Vec2 anchor(column == 0   ? 0.0f
-                          : column == 1 ? box.x * 0.5f
-                                        : box.x,
-                          row == 0   ? box.y
-                          : row == 1 ? box.y * 0.5f
-                                     : 0.0f);
-        TextDraw draw;
-        draw.atlas = font->Atlas();
-        draw.first = static_cast<uint32_t>(frame.textVertices.size());
-        draw.outlineColor = text->OutlineColor;
-        draw.outline =
-            std::clamp(text->OutlineWidth * engine::Font::kBakeSize / font->DistanceRange(), 0.0f, 0.45f);
-        draw.depth = glm::dot(origin - view.position, view.forward);
-        auto place = [&](Vec2 p) { return origin + right * (p.x - anchor.x) + up * (p.y - anchor.y); };
-        for (const engine::PlacedGlyph& g : glyphs) {
-            const TextVertex v00{place({g.min.x, g.min.y}), {g.uvMin.x, g.uvMax.y}, text->TextColor};
-            const TextVertex v10{place({g.max.x, g.min.y}), {g.uvMax.x, g.uvMax.y}, text->TextColor};
-            const TextVertex v11{place({g.max.x, g.max.y}), {g.uvMax.x, g.uvMin.y}, text->TextColor};
-            const TextVertex v01{place({g.min.x, g.max.y}), {g.uvMin.x, g.uvMin.y}, text->TextColor};
-            frame.textVertices.insert(frame.textVertices.end(), {v00, v10, v11, v00, v11, v01});
-        }
-        draw.count = static_cast<uint32_t>(frame.textVertices.size()) - draw.first;
-        if (draw.count > 0) frame.texts.push_back(draw);
-    }
-    std::stable_sort(frame.texts.begin(), frame.texts.end(),
-                     [](const TextDraw& a, const TextDraw& b) { return a.depth > b.depth; });
+// [SECTION] The frame
+
+void FrameCollector::Collect(engine::Engine& engine, const CollectOptions& options, FrameData& frame) {
+    frame.Clear();
+    const engine::Scene* scene = engine.ActiveScene();
+    const engine::Camera* camera = scene ? engine::Camera::Main(*scene) : nullptr;
+    const float shadowDistance = CollectEnvironment(scene, camera, frame.environment);
+    if (!camera) return;
+    frame.hasCamera = true;
+    CollectView(*camera, frame.view);
+    CollectLight(*scene, frame.light);
+    const ShadowBox shadowBox = CollectShadowView(frame, engine.time().shadowQuality, shadowDistance,
+                                                  options.shadowMapSize, frame.shadow);
+    const Frustum frustum(frame.view.viewProjection);
+    CollectMeshes(*scene, engine.time().frameCount, options, frustum, shadowBox, frame);
+    CollectTubes(*scene, frame);
+    CollectParticles(*scene, options, frustum, frame);
+    CollectTexts(engine, *scene, frame);
 }
 
 }  // namespace haul::render

@@ -12,6 +12,7 @@
 namespace haul::engine {
 class Engine;
 class MeshRenderer;
+class Scene;
 }  // namespace haul::engine
 
 namespace haul::render {
@@ -23,6 +24,7 @@ struct CollectOptions {
     float coarseBelowPixels = 32.0f;
     float tinyBelowPixels = 12.0f;
     int screenHeight = 1280;
+    int shadowMapSize = kDefaultShadowMapSize;  // of the renderer that draws the frame: texel snapping
 };
 
 class FrameCollector {
@@ -56,7 +58,19 @@ private:
     void Add(Groups& groups, const BatchKey& key, const InstanceData& instance);
     static void Flatten(Groups& groups, std::vector<InstanceData>& instances, std::vector<DrawBatch>& out);
 
+    // The frame's parts, in the order Collect gathers them (the environment, view, light, tubes and texts are
+    // plain functions of the scene).
+    struct Frustum;
+    struct ShadowBox;
+    static ShadowBox CollectShadowView(const FrameData& frame, engine::ShadowQuality quality,
+                                       float shadowDistance, int shadowMapSize, ShadowView& shadow);
+    void CollectMeshes(const engine::Scene& scene, uint64_t frameNumber, const CollectOptions& options,
+                       const Frustum& frustum, const ShadowBox& shadowBox, FrameData& frame);
+    void CollectParticles(const engine::Scene& scene, const CollectOptions& options, const Frustum& frustum,
+                          FrameData& frame);
+
     Groups _visible, _casters;
+    std::vector<std::pair<float, ParticleInstance>> _particles;  // depth, particle
 };
 
 }  // namespace haul::render

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/asset.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/material.h"
 #include "platform/engine/math.h"
 #include "platform/render/mesh_builder.h"
@@ -38,7 +39,7 @@ struct DrawBatch {
     MeshId mesh = MeshId::Box;
     const engine::Material* material = nullptr;  // none: the default material (light grey)
     bool receiveShadows = true;
-    int queue = 2000;
+    int queue = engine::Material::kOpaqueQueue;
     uint32_t first = 0;
     uint32_t count = 0;
 };
@@ -48,7 +49,7 @@ struct BlendedDraw {
     const engine::Material* material = nullptr;
     bool receiveShadows = true;
     InstanceData instance;
-    int queue = 3000;
+    int queue = engine::Material::kBlendedQueue;
     float depth = 0;  // along the camera's forward axis
 };
 
@@ -103,13 +104,29 @@ struct ShadowView {
     float texelWorld = 0.05f;  // world size of one shadow-map texel
 };
 
+// A scene's fog, ambient light and shadow range: what RenderSettings authors, and the look of a scene without
+// one (these defaults).
+struct SceneLook {
+    bool Fog = true;
+    engine::Color FogColor{0, 0, 0, 0};  // alpha 0: the main camera's background colour
+    float FogStart = 45.0f;              // distance from the camera, world units
+    float FogEnd = 170.0f;
+    engine::Color AmbientSky{0.52f, 0.55f, 0.62f, 1};
+    engine::Color AmbientGround{0.42f, 0.39f, 0.36f, 1};
+    float ShadowDistance = 70.0f;  // shadows are drawn up to this distance from the camera
+};
+inline constexpr SceneLook kDefaultLook{};
+
+// The shadow map's side in texels, unless the renderer is told otherwise.
+inline constexpr int kDefaultShadowMapSize = 2048;
+
 struct EnvironmentData {
-    engine::Color background{0.655f, 0.773f, 0.922f, 1};
-    bool fog = true;
-    engine::Color fogColor{0.655f, 0.773f, 0.922f, 1};
-    float fogStart = 45.0f, fogEnd = 170.0f;
-    engine::Color ambientSky{0.52f, 0.55f, 0.62f, 1};
-    engine::Color ambientGround{0.42f, 0.39f, 0.36f, 1};
+    engine::Color background = engine::Camera::kDefaultBackground;
+    bool fog = kDefaultLook.Fog;
+    engine::Color fogColor = engine::Camera::kDefaultBackground;
+    float fogStart = kDefaultLook.FogStart, fogEnd = kDefaultLook.FogEnd;
+    engine::Color ambientSky = kDefaultLook.AmbientSky;
+    engine::Color ambientGround = kDefaultLook.AmbientGround;
 };
 
 struct FrameStats {

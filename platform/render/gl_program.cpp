@@ -1,5 +1,7 @@
 #include "platform/render/gl_program.h"
 
+#include "platform/render/gl.h"
+
 #include <stdexcept>
 #include <utility>
 
@@ -77,6 +79,29 @@ GLint GlProgram::Location(const char* uniform) {
     GLint location = glGetUniformLocation(_id, uniform);
     _locations.emplace(uniform, location);
     return location;
+}
+
+void GlProgram::Use() const {
+    glUseProgram(_id);
+}
+
+void GlProgram::Set(const char* uniform, int v) {
+    glUniform1i(Location(uniform), v);
+}
+void GlProgram::Set(const char* uniform, float v) {
+    glUniform1f(Location(uniform), v);
+}
+void GlProgram::Set(const char* uniform, const engine::Vec2& v) {
+    glUniform2f(Location(uniform), v.x, v.y);
+}
+void GlProgram::Set(const char* uniform, const engine::Vec3& v) {
+    glUniform3f(Location(uniform), v.x, v.y, v.z);
+}
+void GlProgram::Set(const char* uniform, const engine::Vec4& v) {
+    glUniform4f(Location(uniform), v.x, v.y, v.z, v.w);
+}
+void GlProgram::Set(const char* uniform, const engine::Mat4& m) {
+    glUniformMatrix4fv(Location(uniform), 1, GL_FALSE, &m[0][0]);
 }
 
 }  // namespace haul::render

@@ -138,21 +138,22 @@ void Host::RenderStage() {
     if (!_drawing) return;
     MakeCurrent();
     _collect.screenHeight = _pixelHeight;
+    _collect.shadowMapSize = _renderer->ShadowMapSize();
     _collector.Collect(_engine, _collect, _frame);
     engine::Color clear = _frame.environment.background;
     _renderer->BeginFrame(_pixelWidth, _pixelHeight, clear);
     _renderer->DrawScene(_frame);
     _overlay.clear();
-    engine::Overlay::Build(_engine.ActiveScene(), _overlay);
+    if (const engine::Scene* scene = _engine.ActiveScene()) engine::Overlay::Build(*scene, _overlay);
     if (_engine.IsPaused()) AddPausedOverlay(_overlay, _pixelWidth, _pixelHeight);
-    _renderer->DrawOverlay(_overlay);
+    _renderer->DrawOverlay(_overlay, _engine.fonts());
     _frameOpen = true;
 }
 
 void Host::GuiStage() {
     if (!_frameOpen) return;
     _frameOpen = false;
-    _renderer->DrawGui(_engine.gui().Labels());
+    _renderer->DrawGui(_engine.gui().Labels(), _engine.fonts());
     _renderer->EndFrame();
     if (!_options.offscreen) {
         const engine::Vec2 drawable = _surface->DrawableSize();

@@ -1,37 +1,23 @@
 #include "platform/render/render_settings.h"
 
-#include <algorithm>
-
-#include "platform/engine/engine.h"
+#include "platform/engine/enabled_list.h"
 
 namespace haul::render {
-namespace {
-std::vector<RenderSettings*>& EnabledSettings() {
-    static std::vector<RenderSettings*> list;
-    return list;
-}
-void Forget(RenderSettings* s) {
-    auto& list = EnabledSettings();
-    list.erase(std::remove(list.begin(), list.end(), s), list.end());
-}
-}  // namespace
 
-RenderSettings* RenderSettings::Current() {
-    engine::Engine* engine = engine::Engine::Current();
-    for (RenderSettings* s : EnabledSettings())
-        if ((!engine || &s->scene() == engine->ActiveScene()) && s->IsActiveAndEnabled()) return s;
+RenderSettings* RenderSettings::Current(const engine::Scene& scene) {
+    for (RenderSettings* s : engine::EnabledList<RenderSettings>::In(scene))
+        if (s->IsActiveAndEnabled()) return s;
     return nullptr;
 }
 
 void RenderSettings::OnEnable() {
-    Forget(this);
-    EnabledSettings().push_back(this);
+    engine::EnabledList<RenderSettings>::Of(scene()).Add(this);
 }
 void RenderSettings::OnDisable() {
-    Forget(this);
+    engine::EnabledList<RenderSettings>::Of(scene()).Remove(this);
 }
 RenderSettings::~RenderSettings() {
-    Forget(this);
+    engine::EnabledList<RenderSettings>::Of(scene()).Remove(this);
 }
 
 }  // namespace haul::render

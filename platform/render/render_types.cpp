@@ -1,4 +1,5 @@
 #include "platform/render/render_types.h"
+#include "platform/engine/field_traits.h"
 
 #include "platform/engine/registry.h"
 #include "platform/render/render_settings.h"

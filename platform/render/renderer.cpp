@@ -1,5 +1,7 @@
 #include "platform/render/renderer.h"
 
+#include "platform/render/gl.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -58,16 +60,38 @@ void SetBlend(GLenum src, GLenum dst) {
     glBlendFuncSeparate(src, dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// Alpha-blended, seen from both sides, behind what is nearer but hiding nothing behind it.
+void SetSeeThroughState() {
+    SetBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+}
+
 }  // namespace
 
 Renderer::Renderer(RendererOptions options) : _options(options) {
     if (!GlHasNeededVersion()) throw std::runtime_error("OpenGL 3.3 or OpenGL ES 3.0 or newer is needed");
+    CreatePrograms();
+    CreateMeshes();
+    CreateParticleBuffers();
+    CreateTextBuffers();
+    CreateOverlayBuffers();
+    CreateWhiteTexture();
+    CreateShadowMap();
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    _samples = std::clamp(_options.msaaSamples, 0, static_cast<int>(maxSamples));
+}
+
+void Renderer::CreatePrograms() {
     _lit = GlProgram("lit", shaders::kLitVertex, shaders::kLitFragment);
     _shadow = GlProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
     _particle = GlProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment);
     _text = GlProgram("text", shaders::kTextVertex, shaders::kTextFragment);
     _overlay = GlProgram("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment);
+}
 
+void Renderer::CreateMeshes() {
     glGenBuffers(1, &_instanceBuffer);
     for (int k = 0; k < static_cast<int>(engine::MeshKind::Quad) + 1; ++k) {
         const auto kind = static_cast<engine::MeshKind>(k);
@@ -78,8 +102,10 @@ Renderer::Renderer(RendererOptions options) : _options(options) {
     CreateMesh(_meshes[static_cast<int>(MeshId::CapsuleCoarse)], BuildCapsule(0.5f, 2.0f, 10, 3), false);
     CreateMesh(_meshes[static_cast<int>(MeshId::CapsuleTiny)], BuildCapsule(0.5f, 2.0f, 6, 1), false);
     CreateMesh(_tube, MeshData{}, false);
+}
 
-    // Particles: one quad, instanced.
+// Particles: one quad, instanced.
+void Renderer::CreateParticleBuffers() {
     glGenVertexArrays(1, &_particleVao);
     glBindVertexArray(_particleVao);
     const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
@@ -96,8 +122,9 @@ Renderer::Renderer(RendererOptions options) : _options(options) {
                               reinterpret_cast<const void*>(sizeof(Vec4) * (a - 1)));
         glVertexAttribDivisor(a, 1);
     }
+}
 
-    // World text.
+void Renderer::CreateTextBuffers() {
     glGenVertexArrays(1, &_textVao);
     glBindVertexArray(_textVao);
     glGenBuffers(1, &_textBuffer);
@@ -111,8 +138,9 @@ Renderer::Renderer(RendererOptions options) : _options(options) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
                           reinterpret_cast<const void*>(offsetof(TextVertex, color)));
+}
 
-    // Overlay.
+void Renderer::CreateOverlayBuffers() {
     glGenVertexArrays(1, &_overlayVao);
     glBindVertexArray(_overlayVao);
     glGenBuffers(1, &_overlayBuffer);
@@ -132,16 +160,19 @@ Renderer::Renderer(RendererOptions options) : _options(options) {
                               reinterpret_cast<const void*>(a.offset));
     }
     glBindVertexArray(0);
+}
 
-    // A white pixel for untextured draws, so samplers always have something bound.
+// A white pixel for untextured draws, so samplers always have something bound.
+void Renderer::CreateWhiteTexture() {
     glGenTextures(1, &_whiteTexture);
     glBindTexture(GL_TEXTURE_2D, _whiteTexture);
     const uint8_t white[4] = {255, 255, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
 
-    // Shadow map.
+void Renderer::CreateShadowMap() {
     glGenTextures(1, &_shadowTexture);
     glBindTexture(GL_TEXTURE_2D, _shadowTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _options.shadowMapSize, _options.shadowMapSize, 0,
@@ -161,10 +192,6 @@ Renderer::Renderer(RendererOptions options) : _options(options) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw std::runtime_error("the shadow-map framebuffer is incomplete");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    _samples = std::clamp(_options.msaaSamples, 0, static_cast<int>(maxSamples));
 }
 
 Renderer::~Renderer() {
@@ -461,26 +488,26 @@ void Renderer::ApplyMaterial(const engine::Material* m, bool receiveShadows, boo
 
 void Renderer::DrawScene(const FrameData& frame) {
     if (!frame.hasCamera) return;
-    // This frame's tubes, before the shadow pass draws them too.
-    if (!frame.tubes.empty()) {
-        glBindVertexArray(_tube.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, _tube.vbo);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(frame.tubeMesh.vertices.size() * sizeof(Vertex)),
-                     frame.tubeMesh.vertices.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _tube.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(frame.tubeMesh.indices.size() * sizeof(uint32_t)),
-                     frame.tubeMesh.indices.data(), GL_STREAM_DRAW);
-    }
+    UploadTubes(frame);  // before the shadow pass, which draws them too
     DrawShadows(frame);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     SetupLit(frame);
+    // The blended objects' instances follow the batches' in the same buffer.
+    const uint32_t blendedBase = DrawOpaque(frame);
+    DrawTubes(frame);
+    DrawBlended(frame, blendedBase);
+    DrawParticles(frame);
+    DrawTexts(frame);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
 
-    // Opaque and cut-out batches, then the blended objects after them in the same buffer.
+// Opaque and cut-out batches; uploads the blended objects' instances after theirs and returns where they begin.
+uint32_t Renderer::DrawOpaque(const FrameData& frame) {
     _scratchInstances.assign(frame.instances.begin(), frame.instances.end());
     const uint32_t blendedBase = static_cast<uint32_t>(_scratchInstances.size());
     for (const BlendedDraw& d : frame.blended)
@@ -492,18 +519,34 @@ void Renderer::DrawScene(const FrameData& frame) {
         ApplyMaterial(b.material, b.receiveShadows, mesh.doubleSided);
         DrawInstances(mesh, b.first, b.count, false);
     }
+    return blendedBase;
+}
 
-    if (!frame.tubes.empty()) {
-        for (const TubeDraw& t : frame.tubes) {
-            ApplyMaterial(t.material, true, false);
-            glBindVertexArray(_tube.vao);
-            SetConstantInstance(t.color);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(t.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(size_t(t.firstIndex) * sizeof(uint32_t)));
-            ++_stats.drawCalls;
-        }
+void Renderer::UploadTubes(const FrameData& frame) {
+    if (frame.tubes.empty()) return;
+    glBindVertexArray(_tube.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _tube.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.tubeMesh.vertices.size() * sizeof(Vertex)),
+                 frame.tubeMesh.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _tube.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(frame.tubeMesh.indices.size() * sizeof(uint32_t)),
+                 frame.tubeMesh.indices.data(), GL_STREAM_DRAW);
+}
+
+void Renderer::DrawTubes(const FrameData& frame) {
+    if (frame.tubes.empty()) return;
+    for (const TubeDraw& t : frame.tubes) {
+        ApplyMaterial(t.material, true, false);
+        glBindVertexArray(_tube.vao);
+        SetConstantInstance(t.color);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(t.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(size_t(t.firstIndex) * sizeof(uint32_t)));
+        ++_stats.drawCalls;
     }
+}
 
+void Renderer::DrawBlended(const FrameData& frame, uint32_t blendedBase) {
     for (size_t i = 0; i < frame.blended.size(); ++i) {
         const BlendedDraw& d = frame.blended[i];
         const GpuMesh& mesh = _meshes[static_cast<int>(d.mesh)];
@@ -514,58 +557,50 @@ void Renderer::DrawScene(const FrameData& frame) {
         ++_stats.drawCalls;
         ++_stats.instances;
     }
-
-    // Particles: soft round sprites, blended, not writing depth.
-    if (!frame.particles.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        _particle.Use();
-        _particle.Set("uViewProjection", frame.view.viewProjection);
-        _particle.Set("uCameraRight", frame.view.right);
-        _particle.Set("uCameraUp", frame.view.up);
-        _particle.Set("uCameraPosition", frame.view.position);
-        _particle.Set("uFog", frame.environment.fog ? 1 : 0);
-        _particle.Set("uFogColor", Vec3(frame.environment.fogColor));
-        _particle.Set("uFogRange", Vec2(frame.environment.fogStart, frame.environment.fogEnd));
-        glBindVertexArray(_particleVao);
-        glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(frame.particles.size() * sizeof(ParticleInstance)),
-                     frame.particles.data(), GL_STREAM_DRAW);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(frame.particles.size()));
-        ++_stats.drawCalls;
-    }
-
-    // World texts.
-    if (!frame.texts.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        _text.Use();
-        _text.Set("uViewProjection", frame.view.viewProjection);
-        _text.Set("uAtlas", 0);
-        glBindVertexArray(_textVao);
-        glBindBuffer(GL_ARRAY_BUFFER, _textBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.textVertices.size() * sizeof(TextVertex)),
-                     frame.textVertices.data(), GL_STREAM_DRAW);
-        glActiveTexture(GL_TEXTURE0);
-        for (const TextDraw& t : frame.texts) {
-            glBindTexture(GL_TEXTURE_2D, TextureFor(t.atlas, true));
-            _text.Set("uOutlineColor", t.outlineColor);
-            _text.Set("uOutline", t.outline);
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(t.first), static_cast<GLsizei>(t.count));
-            ++_stats.drawCalls;
-        }
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
 }
 
-void Renderer::AppendOverlayItem(const engine::OverlayItem& item, std::vector<OverlayVertex>& out,
+// Soft round sprites, blended, not writing depth.
+void Renderer::DrawParticles(const FrameData& frame) {
+    if (frame.particles.empty()) return;
+    SetSeeThroughState();
+    _particle.Use();
+    _particle.Set("uViewProjection", frame.view.viewProjection);
+    _particle.Set("uCameraRight", frame.view.right);
+    _particle.Set("uCameraUp", frame.view.up);
+    _particle.Set("uCameraPosition", frame.view.position);
+    _particle.Set("uFog", frame.environment.fog ? 1 : 0);
+    _particle.Set("uFogColor", Vec3(frame.environment.fogColor));
+    _particle.Set("uFogRange", Vec2(frame.environment.fogStart, frame.environment.fogEnd));
+    glBindVertexArray(_particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.particles.size() * sizeof(ParticleInstance)),
+                 frame.particles.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(frame.particles.size()));
+    ++_stats.drawCalls;
+}
+
+void Renderer::DrawTexts(const FrameData& frame) {
+    if (frame.texts.empty()) return;
+    SetSeeThroughState();
+    _text.Use();
+    _text.Set("uViewProjection", frame.view.viewProjection);
+    _text.Set("uAtlas", 0);
+    glBindVertexArray(_textVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _textBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.textVertices.size() * sizeof(TextVertex)),
+                 frame.textVertices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const TextDraw& t : frame.texts) {
+        glBindTexture(GL_TEXTURE_2D, TextureFor(t.atlas, true));
+        _text.Set("uOutlineColor", t.outlineColor);
+        _text.Set("uOutline", t.outline);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(t.first), static_cast<GLsizei>(t.count));
+        ++_stats.drawCalls;
+    }
+}
+
+void Renderer::AppendOverlayItem(const engine::OverlayItem& item, engine::Fonts& fonts,
+                                 std::vector<OverlayVertex>& out,
                                  std::vector<std::pair<GLuint, size_t>>& batches) {
     auto useTexture = [&](GLuint texture) {
         if (batches.empty() || batches.back().first != texture) batches.emplace_back(texture, out.size());
@@ -601,7 +636,7 @@ void Renderer::AppendOverlayItem(const engine::OverlayItem& item, std::vector<Ov
         quad({corner({lo.x, lo.y}), corner({hi.x, lo.y}), corner({hi.x, hi.y}), corner({lo.x, hi.y})});
         return;
     }
-    engine::Font* font = engine::Font::Default(item.bold);
+    engine::Font* font = fonts.Default(item.bold);
     if (!font || item.text.empty()) return;
     _glyphs.clear();
     font->Layout(item.text, engine::TextStyle{item.fontSize, item.alignment, item.wrap, 1.0f}, item.size,
@@ -649,11 +684,11 @@ void Renderer::FlushOverlay(const std::vector<OverlayVertex>& vertices,
     glEnable(GL_DEPTH_TEST);
 }
 
-void Renderer::DrawOverlay(const std::vector<engine::OverlayItem>& items) {
+void Renderer::DrawOverlay(const std::vector<engine::OverlayItem>& items, engine::Fonts& fonts) {
     _overlayVertices.clear();
     _overlayBatches.clear();
     for (const engine::OverlayItem& item : items)
-        AppendOverlayItem(item, _overlayVertices, _overlayBatches);
+        AppendOverlayItem(item, fonts, _overlayVertices, _overlayBatches);
     // Glyphs baked while laying out must reach the GPU before the draw.
     for (engine::Font*& font : _usedFonts) {
         if (font) TextureFor(font->Atlas(), true);
@@ -662,7 +697,7 @@ void Renderer::DrawOverlay(const std::vector<engine::OverlayItem>& items) {
     FlushOverlay(_overlayVertices, _overlayBatches);
 }
 
-void Renderer::DrawGui(const std::vector<engine::GuiLabel>& labels) {
+void Renderer::DrawGui(const std::vector<engine::GuiLabel>& labels, engine::Fonts& fonts) {
     std::vector<engine::OverlayItem> items;
     items.reserve(labels.size());
     for (const engine::GuiLabel& label : labels) {
@@ -677,7 +712,7 @@ void Renderer::DrawGui(const std::vector<engine::GuiLabel>& labels) {
         item.wrap = true;
         items.push_back(std::move(item));
     }
-    DrawOverlay(items);
+    DrawOverlay(items, fonts);
 }
 
 void Renderer::EndFrame() {

@@ -5,6 +5,7 @@
 //
 // Order within a frame: shadow map (casters, from the light) -> opaque and cut-out batches by render queue ->
 // tubes -> blended objects back to front -> particles -> world texts -> overlay (UI canvases) -> GUI labels.
+// GL objects are named by their uint32_t ids here; the loader's header stays in the renderer's sources.
 
 #include <cstdint>
 #include <memory>
@@ -16,14 +17,13 @@
 #include "platform/engine/gui.h"
 #include "platform/engine/overlay.h"
 #include "platform/render/frame_data.h"
-#include "platform/render/gl.h"
 #include "platform/render/gl_program.h"
 
 namespace haul::render {
 
 struct RendererOptions {
     int msaaSamples = 4;
-    int shadowMapSize = 2048;
+    int shadowMapSize = kDefaultShadowMapSize;
     // Instanced batches; off, every object is its own draw call (for comparison).
     bool instancing = true;
 };
@@ -44,18 +44,19 @@ public:
 
     void SetInstancing(bool instancing) { _options.instancing = instancing; }
     bool Instancing() const { return _options.instancing; }
+    int ShadowMapSize() const { return _options.shadowMapSize; }
 
     // Starts a frame of `width` x `height` pixels cleared to `clear`.
     void BeginFrame(int width, int height, engine::Color clear);
     void DrawScene(const FrameData& frame);
     // Screen-space elements, pixels with the origin at the bottom-left, back to front.
-    void DrawOverlay(const std::vector<engine::OverlayItem>& items);
+    void DrawOverlay(const std::vector<engine::OverlayItem>& items, engine::Fonts& fonts);
     // GUI labels (top-left origin rectangles), over everything.
-    void DrawGui(const std::vector<engine::GuiLabel>& labels);
+    void DrawGui(const std::vector<engine::GuiLabel>& labels, engine::Fonts& fonts);
     // Resolves the frame into the readable image.
     void EndFrame();
     // Copies the last resolved frame into a framebuffer (0: the window), scaled to its size.
-    void Present(GLuint framebuffer, int width, int height);
+    void Present(uint32_t framebuffer, int width, int height);
     // The last resolved frame as RGBA, top row first; false before the first frame.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     bool HasFrame() const { return _hasFrame; }
@@ -66,12 +67,12 @@ public:
 
 private:
     struct GpuMesh {
-        GLuint vao = 0, vbo = 0, ebo = 0;
-        GLsizei indexCount = 0;
+        uint32_t vao = 0, vbo = 0, ebo = 0;
+        int32_t indexCount = 0;
         bool doubleSided = false;
     };
     struct GpuTexture {
-        GLuint id = 0;
+        uint32_t id = 0;
         uint64_t version = 0;
         int width = 0, height = 0;
         std::weak_ptr<engine::Texture> source;
@@ -85,39 +86,55 @@ private:
         float mode;
     };
 
+    // What the constructor makes, in order.
+    void CreatePrograms();
+    void CreateMeshes();
+    void CreateParticleBuffers();
+    void CreateTextBuffers();
+    void CreateOverlayBuffers();
+    void CreateWhiteTexture();
+    void CreateShadowMap();
     void CreateMesh(GpuMesh& mesh, const MeshData& data, bool doubleSided);
-    void BindInstanceAttributes(GLuint buffer, size_t byteOffset);
+    void BindInstanceAttributes(uint32_t buffer, size_t byteOffset);
     void SetConstantInstance(const engine::Color& color);
     void EnsureTargets(int width, int height);
     void DestroyTargets();
-    GLuint TextureFor(const std::shared_ptr<engine::Texture>& texture, bool mipmaps);
+    uint32_t TextureFor(const std::shared_ptr<engine::Texture>& texture, bool mipmaps);
     void PurgeTextures();
 
+    // DrawScene's passes, in order.
+    void UploadTubes(const FrameData& frame);
     void DrawShadows(const FrameData& frame);
+    uint32_t DrawOpaque(const FrameData& frame);
+    void DrawTubes(const FrameData& frame);
+    void DrawBlended(const FrameData& frame, uint32_t blendedBase);
+    void DrawParticles(const FrameData& frame);
+    void DrawTexts(const FrameData& frame);
     void SetupLit(const FrameData& frame);
     void ApplyMaterial(const engine::Material* material, bool receiveShadows, bool doubleSided);
     void DrawInstances(const GpuMesh& mesh, uint32_t first, uint32_t count, bool shadowPass);
     void UploadInstances(const std::vector<InstanceData>& instances);
-    void AppendOverlayItem(const engine::OverlayItem& item, std::vector<OverlayVertex>& out,
-                           std::vector<std::pair<GLuint, size_t>>& batches);
+    void AppendOverlayItem(const engine::OverlayItem& item, engine::Fonts& fonts,
+                           std::vector<OverlayVertex>& out,
+                           std::vector<std::pair<uint32_t, size_t>>& batches);
     void FlushOverlay(const std::vector<OverlayVertex>& vertices,
-                      const std::vector<std::pair<GLuint, size_t>>& batches);
+                      const std::vector<std::pair<uint32_t, size_t>>& batches);
 
     RendererOptions _options;
     RenderStats _stats;
     GlProgram _lit, _shadow, _particle, _text, _overlay;
     GpuMesh _meshes[static_cast<int>(MeshId::Count)];
     GpuMesh _tube;
-    GLuint _instanceBuffer = 0;
+    uint32_t _instanceBuffer = 0;
     size_t _instanceCapacity = 0;
-    GLuint _particleVao = 0, _particleQuad = 0, _particleBuffer = 0;
-    GLuint _textVao = 0, _textBuffer = 0;
-    GLuint _overlayVao = 0, _overlayBuffer = 0;
-    GLuint _whiteTexture = 0;
+    uint32_t _particleVao = 0, _particleQuad = 0, _particleBuffer = 0;
+    uint32_t _textVao = 0, _textBuffer = 0;
+    uint32_t _overlayVao = 0, _overlayBuffer = 0;
+    uint32_t _whiteTexture = 0;
 
-    GLuint _shadowFbo = 0, _shadowTexture = 0;
-    GLuint _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;
-    GLuint _resolveFbo = 0, _resolveColor = 0;
+    uint32_t _shadowFbo = 0, _shadowTexture = 0;
+    uint32_t _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;
+    uint32_t _resolveFbo = 0, _resolveColor = 0;
     int _width = 0, _height = 0, _samples = 0;
     bool _hasFrame = false;
     uint64_t _frames = 0;
@@ -125,7 +142,7 @@ private:
     std::unordered_map<const engine::Texture*, GpuTexture> _textures;
     std::vector<InstanceData> _scratchInstances;
     std::vector<OverlayVertex> _overlayVertices;
-    std::vector<std::pair<GLuint, size_t>> _overlayBatches;
+    std::vector<std::pair<uint32_t, size_t>> _overlayBatches;
     std::vector<engine::PlacedGlyph> _glyphs;
     engine::Font* _usedFonts[2] = {nullptr, nullptr};  // regular, bold: laid out since the last upload
 };

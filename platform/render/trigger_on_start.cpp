@@ -1,6 +1,7 @@
 #include "platform/render/trigger_on_start.h"
 
 #include "platform/engine/animator.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 
@@ -10,7 +11,7 @@ void TriggerOnStart::OnFirstFrame() {
     if (auto* animator = object().GetComponentInChildren<engine::Animator>())
         animator->SetTrigger(Trigger);
     else
-        engine::Log::Warning(Describe() + ": no Animator to trigger \"" + Trigger + "\"");
+        engine().log().Warning(Describe() + ": no Animator to trigger \"" + Trigger + "\"");
 }
 
 }  // namespace haul::render

@@ -10,6 +10,8 @@
 namespace haul::render {
 
 class TriggerOnStart : public engine::Behaviour {
+    HAUL_COMPONENT(TriggerOnStart, engine::Behaviour);
+
 public:
     std::string Trigger = "Run";
 

@@ -9,6 +9,8 @@
 namespace haul::rope {
 
 class LengthCursor : public engine::Behaviour {
+    HAUL_COMPONENT(LengthCursor, engine::Behaviour);
+
 public:
     // The rope this cursor feeds; empty: the rope on this object or the nearest one above it.
     engine::Ref<rope::Rope> Rope;

@@ -27,9 +27,9 @@ void Rope::SetRestLength(float length) {
 void Rope::NoteLengthAsked(float length) {
     if (_warnedLength || !(length > RopeSolver::kMaxRestLength)) return;
     _warnedLength = true;
-    engine::Log::Warning("rope " + object().Path() + ": a rest length of " + std::to_string(length) +
-                         " was asked for; a rope is at most " + std::to_string(RopeSolver::kMaxRestLength) +
-                         " units long and is held there");
+    engine().log().Warning("rope " + object().Path() + ": a rest length of " + std::to_string(length) +
+                           " was asked for; a rope is at most " + std::to_string(RopeSolver::kMaxRestLength) +
+                           " units long and is held there");
 }
 
 RopeSettings Rope::CurrentSettings() const {
@@ -55,7 +55,7 @@ float Rope::EndCollisionRadius() const {
 
 Vec3 Rope::ReachableEndPosition(const Vec3& from, const Vec3& to) const {
     if (!CollisionLayers.bits) return to;
-    const engine::WorldShape end = engine::WorldShape::Sphere(from, EndCollisionRadius());
+    const physics::WorldShape end = physics::WorldShape::Sphere(from, EndCollisionRadius());
     return from + engine().physics().SlideMove(end, to - from, CollisionLayers.bits, false, Body());
 }
 
@@ -78,7 +78,7 @@ void Rope::GatherObstacles(float dt) {
         const float margin = std::max(0.0f, MaxSpeed) * dt + pinMove +
                              RopeSolver::kMaxSegmentShare * _solver.Settings().SegmentLength +
                              std::max(Radius, EndCollisionRadius());
-        const engine::Aabb reach{lo - Vec3(margin), hi + Vec3(margin)};
+        const physics::Aabb reach{lo - Vec3(margin), hi + Vec3(margin)};
         if (reach.IsFinite())
             engine().physics().CollectSolidShapes(reach, CollisionLayers.bits, _obstacles, Body());
     }

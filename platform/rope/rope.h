@@ -23,15 +23,17 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/math.h"
-#include "platform/engine/physics_shapes.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/rigid_body.h"
 #include "platform/engine/transform.h"
+#include "platform/physics/shapes.h"
 #include "platform/rope/rope_solver.h"
 
 namespace haul::rope {
 
 class Rope : public engine::Behaviour {
+    HAUL_COMPONENT(Rope, engine::Behaviour);
+
 public:
     // The base of the rope; empty: this object's transform.
     engine::Ref<engine::Transform> Anchor;
@@ -120,7 +122,7 @@ private:
     void NoteLengthAsked(float length);
 
     RopeSolver _solver;
-    std::vector<engine::WorldShape> _obstacles;
+    std::vector<physics::WorldShape> _obstacles;
     engine::Vec3 _lastAnchor{0};
     bool _built = false;
     bool _warnedLength = false;

@@ -283,7 +283,7 @@ Lane4 Splat(const Vec3& v) {
 
 namespace {
 
-bool SameShape(const engine::WorldShape& a, const engine::WorldShape& b) {
+bool SameShape(const physics::WorldShape& a, const physics::WorldShape& b) {
     return a.kind == b.kind && a.center == b.center && a.axes == b.axes && a.halfExtents == b.halfExtents &&
            a.p0 == b.p0 && a.p1 == b.p1 && a.radius == b.radius;
 }
@@ -293,7 +293,7 @@ constexpr float kCandidateReach = 0.25f;
 
 }  // namespace
 
-void RopeSolver::SetObstacles(const std::vector<engine::WorldShape>& shapes) {
+void RopeSolver::SetObstacles(const std::vector<physics::WorldShape>& shapes) {
     const size_t count = std::min<size_t>(shapes.size(), std::numeric_limits<uint16_t>::max());
     // The same obstacles step after step (a rope lying among posts): the particles keep their candidates.
     if (count == _obstacles.size()) {
@@ -304,22 +304,22 @@ void RopeSolver::SetObstacles(const std::vector<engine::WorldShape>& shapes) {
     }
     _obstacles.clear();
     for (size_t i = 0; i < count; ++i) {
-        const engine::WorldShape& shape = shapes[i];
-        const engine::Aabb box = engine::BoundsOf(shape);
+        const physics::WorldShape& shape = shapes[i];
+        const physics::Aabb box = physics::BoundsOf(shape);
         if (!box.IsFinite()) continue;
         Obstacle o{shape, box};
-        if (shape.kind == engine::ShapeKind::Box) {
+        if (shape.kind == physics::ShapeKind::Box) {
             o.halfThickness = std::min({shape.halfExtents.x, shape.halfExtents.y, shape.halfExtents.z});
         } else {
             o.halfThickness = shape.radius;
             // A sphere is a capsule whose ends meet.
-            o.axis = shape.kind == engine::ShapeKind::Capsule ? shape.p1 - shape.p0 : Vec3(0);
+            o.axis = shape.kind == physics::ShapeKind::Capsule ? shape.p1 - shape.p0 : Vec3(0);
             const float length2 = glm::dot(o.axis, o.axis);
             o.inverseLength2 = length2 > 1e-12f ? 1.0f / length2 : 0.0f;
-            o.base = shape.kind == engine::ShapeKind::Capsule ? shape.p0 : shape.center;
+            o.base = shape.kind == physics::ShapeKind::Capsule ? shape.p0 : shape.center;
             // A capsule standing straight up, base below: a post.
             o.upright =
-                shape.kind == engine::ShapeKind::Capsule && o.axis.y > 0 && o.axis.x == 0 && o.axis.z == 0;
+                shape.kind == physics::ShapeKind::Capsule && o.axis.y > 0 && o.axis.x == 0 && o.axis.z == 0;
         }
         o.halfThickness = std::max(0.0f, o.halfThickness);
         _obstacles.push_back(o);
@@ -348,7 +348,7 @@ void RopeSolver::FindContactCandidates(size_t i) {
     if (_weight[i] <= 0 && _weight[i + 1] <= 0) return;
     const float r = kCandidateReach + ParticleRadius(i + 2 == _pos.size());
     const Vec3 a = Position(i), b = Position(i + 1);
-    const engine::Aabb around{glm::min(a, b) - Vec3(r), glm::max(a, b) + Vec3(r)};
+    const physics::Aabb around{glm::min(a, b) - Vec3(r), glm::max(a, b) + Vec3(r)};
     for (size_t k = 0; k < _obstacleBoxes.size(); ++k) {
         if (!_obstacleBoxes[k].Overlaps(around)) continue;
         if (c.count == Candidates::kMost) {
@@ -374,19 +374,19 @@ namespace {
 
 // How deep `q` lies inside `shape` grown by `r`, measured along the unit `normal` (outwards): how far q has
 // to move along the normal to be clear.
-float DepthAlong(const engine::WorldShape& shape, const Vec3& q, float r, const Vec3& normal) {
+float DepthAlong(const physics::WorldShape& shape, const Vec3& q, float r, const Vec3& normal) {
     switch (shape.kind) {
-        case engine::ShapeKind::Box: {
+        case physics::ShapeKind::Box: {
             float support = 0;
             for (int k = 0; k < 3; ++k)
                 support += std::fabs(glm::dot(normal, shape.axes[k])) * shape.halfExtents[k];
             return support + r - glm::dot(q - shape.center, normal);
         }
-        case engine::ShapeKind::Sphere:
+        case physics::ShapeKind::Sphere:
             return shape.radius + r - glm::dot(q - shape.center, normal);
-        case engine::ShapeKind::Capsule:
+        case physics::ShapeKind::Capsule:
             return shape.radius + r -
-                   glm::dot(q - engine::ClosestPointOnSegment(shape.p0, shape.p1, q), normal);
+                   glm::dot(q - physics::ClosestPointOnSegment(shape.p0, shape.p1, q), normal);
     }
     return 0;
 }
@@ -424,9 +424,9 @@ bool RopeSolver::PushSegmentOut(size_t i, const Obstacle& o, float slide, bool f
         if (hi.x < o.box.min.x || lo.x > o.box.max.x || hi.y < o.box.min.y || lo.y > o.box.max.y ||
             hi.z < o.box.min.z || lo.z > o.box.max.z)
             return false;
-        t = engine::ClosestOnSegmentTo(o.shape, a, b);
-        engine::Contact contact;
-        if (!engine::SphereContact(o.shape, a + (b - a) * t, ra + (rb - ra) * t, &contact) ||
+        t = physics::ClosestOnSegmentTo(o.shape, a, b);
+        physics::Contact contact;
+        if (!physics::SphereContact(o.shape, a + (b - a) * t, ra + (rb - ra) * t, &contact) ||
             !(contact.depth > 0))
             return false;
         normal = contact.normal;
@@ -439,9 +439,9 @@ bool RopeSolver::PushSegmentOut(size_t i, const Obstacle& o, float slide, bool f
         // out the side it came in by, never on through.
         const Vec3 pa(_collidedAt[i].x, _collidedAt[i].y, _collidedAt[i].z);
         const Vec3 pb(_collidedAt[i + 1].x, _collidedAt[i + 1].y, _collidedAt[i + 1].z);
-        const Vec3 before = pa + (pb - pa) * engine::ClosestOnSegmentTo(o.shape, pa, pb);
-        engine::Contact side;
-        if (engine::SphereContact(o.shape, before, 1e4f, &side) && glm::dot(side.normal, normal) < 0) {
+        const Vec3 before = pa + (pb - pa) * physics::ClosestOnSegmentTo(o.shape, pa, pb);
+        physics::Contact side;
+        if (physics::SphereContact(o.shape, before, 1e4f, &side) && glm::dot(side.normal, normal) < 0) {
             normal = side.normal;
             depth = DepthAlong(o.shape, q, r, normal);
             if (!(depth > 0)) return false;

@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
-#include "platform/engine/physics_shapes.h"
+#include "platform/physics/shapes.h"
 
 namespace haul::rope {
 
@@ -99,7 +99,7 @@ public:
     void SetEndWeight(float weight);
 
     // The solid shapes the rope stays out of from the next step on (world space); replaces the last set.
-    void SetObstacles(const std::vector<engine::WorldShape>& shapes);
+    void SetObstacles(const std::vector<physics::WorldShape>& shapes);
     size_t ObstacleCount() const { return _obstacles.size(); }
 
     // One fixed step of `dt` seconds.
@@ -169,8 +169,8 @@ private:
     float _endWeight = 1;
 
     struct Obstacle {
-        engine::WorldShape shape;
-        engine::Aabb box;          // the shape's bounds
+        physics::WorldShape shape;
+        physics::Aabb box;         // the shape's bounds
         float halfThickness = 0;   // of its thinnest part
         engine::Vec3 base{0};      // round shapes: the start of the core segment (a sphere's centre)
         engine::Vec3 axis{0};      // and the segment (zero for a sphere)
@@ -178,7 +178,8 @@ private:
         bool upright = false;      // a capsule standing straight up (a post)
     };
     std::vector<Obstacle> _obstacles;
-    std::vector<engine::Aabb> _obstacleBoxes;  // the obstacles' bounds again, packed for the candidate search
+    std::vector<physics::Aabb>
+        _obstacleBoxes;  // the obstacles' bounds again, packed for the candidate search
     bool _candidatesValid = false;
     struct Candidates {
         static constexpr uint8_t kMost = 11;

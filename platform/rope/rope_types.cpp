@@ -1,4 +1,5 @@
 #include "platform/rope/rope_types.h"
+#include "platform/engine/field_traits.h"
 
 #include "platform/engine/registry.h"
 #include "platform/rope/length_cursor.h"

@@ -74,33 +74,39 @@ int KillTweensOf(Transform& target, bool complete) {
     return runner ? runner->KillTweensOf(target, complete) : 0;
 }
 
-TweenHandle To(Getter<float> getter, Setter<float> setter, float end, float seconds) {
-    return TweenRunner::Current().To(getter, setter, end, seconds);
+TweenHandle To(engine::Engine& engine, Getter<float> getter, Setter<float> setter, float end, float seconds) {
+    return TweenRunner::For(engine).To(getter, setter, end, seconds);
 }
-TweenHandle To(Getter<Vec2> getter, Setter<Vec2> setter, const Vec2& end, float seconds) {
-    return TweenRunner::Current().To(getter, setter, end, seconds);
+TweenHandle To(engine::Engine& engine, Getter<Vec2> getter, Setter<Vec2> setter, const Vec2& end,
+               float seconds) {
+    return TweenRunner::For(engine).To(getter, setter, end, seconds);
 }
-TweenHandle To(Getter<Vec3> getter, Setter<Vec3> setter, const Vec3& end, float seconds) {
-    return TweenRunner::Current().To(getter, setter, end, seconds);
+TweenHandle To(engine::Engine& engine, Getter<Vec3> getter, Setter<Vec3> setter, const Vec3& end,
+               float seconds) {
+    return TweenRunner::For(engine).To(getter, setter, end, seconds);
 }
-TweenHandle To(Getter<Vec4> getter, Setter<Vec4> setter, const Vec4& end, float seconds) {
-    return TweenRunner::Current().To(getter, setter, end, seconds);
+TweenHandle To(engine::Engine& engine, Getter<Vec4> getter, Setter<Vec4> setter, const Vec4& end,
+               float seconds) {
+    return TweenRunner::For(engine).To(getter, setter, end, seconds);
 }
-TweenHandle FromTo(Setter<float> setter, float from, float to, float seconds) {
-    return TweenRunner::Current().FromTo(setter, from, to, seconds);
+TweenHandle FromTo(engine::Engine& engine, Setter<float> setter, float from, float to, float seconds) {
+    return TweenRunner::For(engine).FromTo(setter, from, to, seconds);
 }
-TweenHandle FromTo(Setter<Vec2> setter, const Vec2& from, const Vec2& to, float seconds) {
-    return TweenRunner::Current().FromTo(setter, from, to, seconds);
+TweenHandle FromTo(engine::Engine& engine, Setter<Vec2> setter, const Vec2& from, const Vec2& to,
+                   float seconds) {
+    return TweenRunner::For(engine).FromTo(setter, from, to, seconds);
 }
-TweenHandle FromTo(Setter<Vec3> setter, const Vec3& from, const Vec3& to, float seconds) {
-    return TweenRunner::Current().FromTo(setter, from, to, seconds);
+TweenHandle FromTo(engine::Engine& engine, Setter<Vec3> setter, const Vec3& from, const Vec3& to,
+                   float seconds) {
+    return TweenRunner::For(engine).FromTo(setter, from, to, seconds);
 }
-TweenHandle FromTo(Setter<Vec4> setter, const Vec4& from, const Vec4& to, float seconds) {
-    return TweenRunner::Current().FromTo(setter, from, to, seconds);
+TweenHandle FromTo(engine::Engine& engine, Setter<Vec4> setter, const Vec4& from, const Vec4& to,
+                   float seconds) {
+    return TweenRunner::For(engine).FromTo(setter, from, to, seconds);
 }
 
-void SetDefaultEase(Ease ease) {
-    TweenRunner::Current().SetDefaultEase(ease);
+void SetDefaultEase(engine::Engine& engine, Ease ease) {
+    TweenRunner::For(engine).SetDefaultEase(ease);
 }
 
 }  // namespace haul::tween

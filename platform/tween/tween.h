@@ -1,7 +1,7 @@
 #pragma once
 // The tweening library's front door: timed interpolations of transforms and of any value with a getter and a
 // setter, run by the engine's tween runner (see tween_runner.h). Transform tweens use the transform's engine;
-// value tweens use the engine running on this thread.
+// value tweens are given theirs.
 //
 //   tween::Move(door.transform(), open, 0.7f).OnComplete(Action::Bind<&Door::OnOpened>(this));
 //   tween::MoveY(transform(), transform().Position().y - 150, 1.0f);
@@ -9,8 +9,8 @@
 //   h.Kill();                                                // stays where it is, no completion
 //   tween::Rotate(transform(), Vec3(0, 10, 0), 1.0f);        // Euler degrees, shortest arc
 //   tween::ShakeScale(transform(), 3.0f, {0, 0.5f, 0}, 6, 100, true);
-//   tween::To(Getter<float>::Bind<&Image::Alpha>(img), Setter<float>::Bind<&Image::SetAlpha>(img), 0.2f,
-//   0.4f);
+//   tween::To(img->engine(), Getter<float>::Bind<&Image::Alpha>(img), Setter<float>::Bind<&Image::SetAlpha>(img),
+//             0.2f, 0.4f);
 //
 // Every start returns a TweenHandle; configure it in the same expression (SetEase, SetSnapping, SetDelay,
 // SetLoops, SetUnscaledTime, OnComplete). The default ease is OutQuad (SetDefaultEase changes it per engine).
@@ -51,23 +51,23 @@ TweenHandle ShakeScale(engine::Transform& target, float seconds, const engine::V
 // Stops every tween of this transform; returns how many.
 int KillTweensOf(engine::Transform& target, bool complete = false);
 
-// [SECTION] Value tweens (the engine running on this thread)
-TweenHandle To(Getter<float> getter, Setter<float> setter, float end, float seconds);
-TweenHandle To(Getter<engine::Vec2> getter, Setter<engine::Vec2> setter, const engine::Vec2& end,
-               float seconds);
-TweenHandle To(Getter<engine::Vec3> getter, Setter<engine::Vec3> setter, const engine::Vec3& end,
-               float seconds);
-TweenHandle To(Getter<engine::Vec4> getter, Setter<engine::Vec4> setter, const engine::Vec4& end,
-               float seconds);
-TweenHandle FromTo(Setter<float> setter, float from, float to, float seconds);
-TweenHandle FromTo(Setter<engine::Vec2> setter, const engine::Vec2& from, const engine::Vec2& to,
-                   float seconds);
-TweenHandle FromTo(Setter<engine::Vec3> setter, const engine::Vec3& from, const engine::Vec3& to,
-                   float seconds);
-TweenHandle FromTo(Setter<engine::Vec4> setter, const engine::Vec4& from, const engine::Vec4& to,
-                   float seconds);
+// [SECTION] Value tweens, run by the given engine's runner
+TweenHandle To(engine::Engine& engine, Getter<float> getter, Setter<float> setter, float end, float seconds);
+TweenHandle To(engine::Engine& engine, Getter<engine::Vec2> getter, Setter<engine::Vec2> setter,
+               const engine::Vec2& end, float seconds);
+TweenHandle To(engine::Engine& engine, Getter<engine::Vec3> getter, Setter<engine::Vec3> setter,
+               const engine::Vec3& end, float seconds);
+TweenHandle To(engine::Engine& engine, Getter<engine::Vec4> getter, Setter<engine::Vec4> setter,
+               const engine::Vec4& end, float seconds);
+TweenHandle FromTo(engine::Engine& engine, Setter<float> setter, float from, float to, float seconds);
+TweenHandle FromTo(engine::Engine& engine, Setter<engine::Vec2> setter, const engine::Vec2& from,
+                   const engine::Vec2& to, float seconds);
+TweenHandle FromTo(engine::Engine& engine, Setter<engine::Vec3> setter, const engine::Vec3& from,
+                   const engine::Vec3& to, float seconds);
+TweenHandle FromTo(engine::Engine& engine, Setter<engine::Vec4> setter, const engine::Vec4& from,
+                   const engine::Vec4& to, float seconds);
 
-// The default ease of tweens started from now on in the engine running on this thread.
-void SetDefaultEase(Ease ease);
+// The default ease of tweens started from now on in the engine.
+void SetDefaultEase(engine::Engine& engine, Ease ease);
 
 }  // namespace haul::tween

@@ -4,12 +4,9 @@
 #include <cmath>
 
 #include "platform/tween/tween_runner.h"
+#include "platform/tween/tween_slot.h"
 
 namespace haul::tween {
-
-TweenRunner* TweenHandle::Runner() const {
-    return _generation == 0 ? nullptr : TweenRunner::ById(_runner);
-}
 
 bool TweenHandle::IsActive() const {
     TweenRunner* runner = Runner();

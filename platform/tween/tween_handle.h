@@ -1,7 +1,7 @@
 #pragma once
-// TweenHandle: a weak handle to one tween (runner id, slot index, generation). It stays valid to ask and to
-// call after the tween has ended, after its runner is gone and after its slot has been reused: it then reads
-// as not active and every call does nothing. Setters return the handle, so a tween is configured in one
+// TweenHandle: a weak handle to one tween (its runner's link, slot index, generation). It stays valid to ask
+// and to call after the tween has ended, after its runner is gone and after its slot has been reused: it then
+// reads as not active and every call does nothing. Setters return the handle, so a tween is configured in one
 // expression:
 //
 //   _travel = tween::Path(transform(), points, 6.0f).SetEase(Ease::Linear).OnComplete(done);
@@ -9,6 +9,7 @@
 #include <concepts>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "platform/engine/delegate.h"
 #include "platform/tween/ease.h"
@@ -18,9 +19,30 @@ namespace haul::tween {
 
 class TweenRunner;
 
+namespace detail {
+// What a runner's handles hold: the runner while it lives. Shared by the runner and its handles, counted
+// (main thread only, like the runner), and freed by the last of them.
+struct RunnerLink {
+    TweenRunner* runner = nullptr;
+    uint32_t holders = 0;
+};
+}  // namespace detail
+
 class TweenHandle {
 public:
     TweenHandle() = default;
+    TweenHandle(const TweenHandle& other) : TweenHandle(other._link, other._index, other._generation) {}
+    TweenHandle(TweenHandle&& other) noexcept
+        : _link(std::exchange(other._link, nullptr)), _index(other._index), _generation(other._generation) {
+        other._generation = 0;
+    }
+    TweenHandle& operator=(TweenHandle other) noexcept {
+        std::swap(_link, other._link);
+        _index = other._index;
+        _generation = other._generation;
+        return *this;
+    }
+    ~TweenHandle() { Drop(_link); }
 
     // Between its start and its end (a delayed or paused tween is active); false for an empty handle.
     bool IsActive() const;
@@ -64,15 +86,22 @@ public:
 
     bool IsEmpty() const { return _generation == 0; }
     void Reset() { *this = TweenHandle(); }
-    friend bool operator==(const TweenHandle&, const TweenHandle&) = default;
+    friend bool operator==(const TweenHandle& a, const TweenHandle& b) {
+        return a._link == b._link && a._index == b._index && a._generation == b._generation;
+    }
 
 private:
     friend class TweenRunner;
-    TweenHandle(uint32_t runner, uint32_t index, uint32_t generation)
-        : _runner(runner), _index(index), _generation(generation) {}
-    TweenRunner* Runner() const;
+    TweenHandle(detail::RunnerLink* link, uint32_t index, uint32_t generation)
+        : _link(link), _index(index), _generation(generation) {
+        if (_link) ++_link->holders;
+    }
+    static void Drop(detail::RunnerLink* link) {
+        if (link && --link->holders == 0) delete link;
+    }
+    TweenRunner* Runner() const { return _generation != 0 && _link ? _link->runner : nullptr; }
 
-    uint32_t _runner = 0;
+    detail::RunnerLink* _link = nullptr;
     uint32_t _index = 0;
     uint32_t _generation = 0;
 };

@@ -1,6 +1,5 @@
 // TweenRunner
 //
-// [SECTION] Registry of runners (handles find their runner by id)
 // [SECTION] Math helpers
 // [SECTION] Starting tweens
 // [SECTION] The per-frame update
@@ -9,6 +8,8 @@
 // [SECTION] Pools
 
 #include "platform/tween/tween_runner.h"
+
+#include "platform/tween/tween_slot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,20 +39,8 @@ constexpr double kTimeEpsilon = 1e-6;
 // How many tweens ahead the update looks up and fetches the target object.
 constexpr size_t kAhead = 8;
 
-// [SECTION] Registry of runners
-
-struct RunnerEntry {
-    uint32_t id;
-    TweenRunner* runner;
-    const engine::Engine* engine;
-};
-
-std::vector<RunnerEntry>& Registry() {
-    static std::vector<RunnerEntry> entries;
-    return entries;
-}
-
-uint32_t g_nextRunnerId = 1;
+// Shakes of an engine without a seed, and of a runner of its own, draw from this one.
+constexpr uint32_t kDefaultShakeSeed = 1;
 
 // [SECTION] Math helpers
 
@@ -181,55 +170,47 @@ T FromVec4(const Vec4& v) {
 
 }  // namespace
 
-TweenRunner::TweenRunner() : TweenRunner(g_nextRunnerId++, nullptr) {}
+TweenRunner::TweenRunner() : TweenRunner(MixBits(kDefaultShakeSeed)) {}
 
-TweenRunner::TweenRunner(uint32_t id, const engine::Engine* engine) : _id(id), _shakeSeed(MixBits(id)) {
-    Registry().push_back(RunnerEntry{id, this, engine});
-}
+TweenRunner::TweenRunner(uint32_t shakeSeed)
+    : _link(new detail::RunnerLink{this, 1}),
+      _freeHead(detail::kNoSlot),
+      _freeTail(detail::kNoSlot),
+      _shakeSeed(shakeSeed) {}
 
 TweenRunner::~TweenRunner() {
-    auto& entries = Registry();
-    std::erase_if(entries, [this](const RunnerEntry& e) { return e.runner == this; });
+    if (_engine)
+        for (int hook : _hooks)
+            _engine->RemoveHook(hook);
+    _link->runner = nullptr;
+    if (--_link->holders == 0) delete _link;
 }
 
 TweenRunner& TweenRunner::For(engine::Engine& engine) {
-    if (TweenRunner* existing = Find(engine)) return *existing;
-    // The hooks own the runner, so it goes when the engine drops its hooks (when the engine is destroyed).
-    std::shared_ptr<TweenRunner> runner(new TweenRunner(g_nextRunnerId++, &engine));
-    if (const auto& seed = engine.Options().seed)
-        runner->_shakeSeed =
-            MixBits(static_cast<uint32_t>(*seed) ^ MixBits(static_cast<uint32_t>(*seed >> 32)));
+    if (TweenRunner* existing = engine.extensions().Find<TweenRunner>()) return *existing;
+    uint32_t seed = MixBits(kDefaultShakeSeed);
+    if (const auto& s = engine.Options().seed)
+        seed = MixBits(static_cast<uint32_t>(*s) ^ MixBits(static_cast<uint32_t>(*s >> 32)));
+    TweenRunner& runner = engine.extensions().Set(std::unique_ptr<TweenRunner>(new TweenRunner(seed)));
+    runner._engine = &engine;
+    runner._log = &engine.log();
     engine::Engine* owner = &engine;
-    engine.AddHook(engine::EngineStage::Tweens, [runner, owner] {
-        runner->Update(owner->time().deltaTime, owner->time().unscaledDeltaTime);
+    runner._hooks[0] = engine.AddHook(engine::EngineStage::Tweens, [&runner, owner] {
+        runner.Update(owner->time().deltaTime, owner->time().unscaledDeltaTime);
     });
     // Every tween belongs to the scene it was started in; none may touch the next scene.
-    engine.AddHook(engine::EngineStage::SceneLoaded, [runner] { runner->KillAll(); });
-    return *runner;
+    runner._hooks[1] = engine.AddHook(engine::EngineStage::SceneLoaded, [&runner] { runner.KillAll(); });
+    return runner;
 }
 
 TweenRunner* TweenRunner::Find(const engine::Engine& engine) {
-    for (const RunnerEntry& e : Registry())
-        if (e.engine == &engine) return e.runner;
-    return nullptr;
-}
-
-TweenRunner& TweenRunner::Current() {
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine) throw std::logic_error("tweens need an engine running on this thread");
-    return For(*engine);
-}
-
-TweenRunner* TweenRunner::ById(uint32_t id) {
-    if (id == 0) return nullptr;
-    for (const RunnerEntry& e : Registry())
-        if (e.id == id) return e.runner;
-    return nullptr;
+    return engine.extensions().Find<TweenRunner>();
 }
 
 // [SECTION] Starting tweens
 
 uint32_t TweenRunner::Start(Kind kind, const EngineObject* target, float seconds) {
+    if (target) AdoptHandles(target->Handles());
     const uint32_t index = AcquireSlot();
     Slot& s = _slots[index];
     s.state = SlotState::Running;
@@ -257,8 +238,13 @@ uint32_t TweenRunner::Start(Kind kind, const EngineObject* target, float seconds
     return index;
 }
 
+void TweenRunner::AdoptHandles(const engine::HandleTable* handles) {
+    if (!_handles) _handles = handles;
+    if (handles != _handles) throw std::logic_error("a tween runner serves the objects of one engine");
+}
+
 TweenHandle TweenRunner::HandleOf(uint32_t index) const {
-    return TweenHandle(_id, index, _slots[index].generation);
+    return TweenHandle(_link, index, _slots[index].generation);
 }
 
 TweenHandle TweenRunner::Move(Transform& target, const Vec3& position, float seconds) {
@@ -346,6 +332,7 @@ TweenHandle TweenRunner::StartValue(Getter<T> getter, Setter<T> setter, const Ve
                                     uint8_t dims, bool fromGiven, float seconds) {
     // Nothing to write to, or nothing to read the start from: no tween.
     if (setter.IsEmpty() || (!fromGiven && getter.IsEmpty())) return TweenHandle();
+    if (setter.IsBound()) AdoptHandles(setter.ReceiverTable());
     const uint32_t i = Start(Kind::Value, nullptr, seconds);
     Slot& s = _slots[i];
     if (setter.IsBound()) {
@@ -387,7 +374,7 @@ TweenHandle TweenRunner::FromTo(Setter<Vec4> setter, const Vec4& from, const Vec
 [[gnu::always_inline]] inline EngineObject* TweenRunner::LookUpTarget(uint32_t index) const {
     const Slot& s = _slots[index];
     if (!(s.flags & detail::kHasTarget)) return nullptr;
-    EngineObject* target = engine::HandleTable::Resolve(s.target);
+    EngineObject* target = _handles->Resolve(s.target);
     if (target) {
         const auto* bytes = reinterpret_cast<const char*>(target);
         __builtin_prefetch(bytes);
@@ -735,7 +722,7 @@ void TweenRunner::Call(const engine::Action& action) {
         if (!_updating) throw;
         if (!_deferredError) _deferredError = std::current_exception();
     } catch (...) {
-        engine::Log::CurrentException("tween callback");
+        WriteTo(_log, engine::LogLevel::Error, "tween callback: " + engine::DescribeCurrentException());
     }
 }
 
@@ -745,7 +732,7 @@ void TweenRunner::CallbackFailed(uint32_t index, uint32_t generation) {
     } catch (const engine::ContentError&) {
         if (!_deferredError) _deferredError = std::current_exception();
     } catch (...) {
-        engine::Log::CurrentException("tween value");
+        WriteTo(_log, engine::LogLevel::Error, "tween value: " + engine::DescribeCurrentException());
     }
     // A setter that failed once would fail every frame: the tween stops.
     if (Live(index, generation)) End(index, false);
@@ -765,7 +752,7 @@ void TweenRunner::Kill(uint32_t index, uint32_t generation, bool complete) {
     }
     EngineObject* target = nullptr;
     if (s->flags & detail::kHasTarget) {
-        target = engine::HandleTable::Resolve(s->target);
+        target = _handles->Resolve(s->target);
         if (!target) {
             End(index, false);
             return;

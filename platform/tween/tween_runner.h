@@ -1,7 +1,7 @@
 #pragma once
 // TweenRunner: owns and advances the tweens of one engine. TweenRunner::For(engine) makes the engine's runner
-// on first use and hangs it into the engine's Tweens stage (once per frame, after the routines, with the
-// frame's game time); a newly built scene kills every tween of the old one. Tweens hold their targets by
+// on first use (the engine keeps it) and hangs it into the engine's Tweens stage (once per frame, after the
+// routines, with the frame's game time); a newly built scene kills every tween of the old one. Tweens hold their targets by
 // handle: a tween whose target has been destroyed stops silently at its next update, without its completion
 // callback.
 //
@@ -23,16 +23,23 @@
 #include "platform/tween/ease.h"
 #include "platform/tween/tween_handle.h"
 #include "platform/tween/tween_path.h"
-#include "platform/tween/tween_slot.h"
 #include "platform/tween/tween_types.h"
 
 namespace haul::engine {
 class Engine;
 class EngineObject;
+class Log;
 class Transform;
 }  // namespace haul::engine
 
 namespace haul::tween {
+
+namespace detail {
+// Internal to the runner (tween_slot.h): the pooled records of the tweens.
+struct Slot;
+struct SlotCallbacks;
+enum class Kind : uint8_t;
+}  // namespace detail
 
 template <class T>
 using Getter = engine::Delegate<T()>;
@@ -51,9 +58,6 @@ public:
     static TweenRunner& For(engine::Engine& engine);
     // The engine's runner if it has one.
     static TweenRunner* Find(const engine::Engine& engine);
-    // The runner of the engine running on this thread (Engine::Current()); throws std::logic_error when none
-    // runs.
-    static TweenRunner& Current();
 
     Ease DefaultEase() const { return _defaultEase; }
     // For tweens started from now on.
@@ -120,18 +124,18 @@ public:
     // Grows the pools to hold this many tweens at once without allocating.
     void Reserve(size_t tweens);
     const TweenStats& Stats() const { return _stats; }
-    uint32_t Id() const { return _id; }
 
 private:
     friend class TweenHandle;
     using Slot = detail::Slot;
 
-    TweenRunner(uint32_t id, const engine::Engine* engine);
-    static TweenRunner* ById(uint32_t id);
+    explicit TweenRunner(uint32_t shakeSeed);
 
     // A running slot with the common fields set, already in the active list.
     uint32_t Start(detail::Kind kind, const engine::EngineObject* target, float seconds);
     TweenHandle HandleOf(uint32_t index) const;
+    // Targets are kept by handle; they all come from one engine, whose table resolves them.
+    void AdoptHandles(const engine::HandleTable* handles);
     template <class T>
     TweenHandle StartValue(Getter<T> getter, Setter<T> setter, const engine::Vec4& from,
                            const engine::Vec4& to, uint8_t dims, bool fromGiven, float seconds);
@@ -166,13 +170,17 @@ private:
     void CallbackFailed(uint32_t index, uint32_t generation);
     void Grew(size_t before, size_t after);
 
-    uint32_t _id;
+    detail::RunnerLink* _link;          // shared with the handles; outlives the runner if they do
+    engine::Engine* _engine = nullptr;  // the engine whose Tweens stage runs this one, if any
+    engine::Log* _log = nullptr;        // its log (a runner of its own reports to stderr)
+    int _hooks[2] = {0, 0};
+    const engine::HandleTable* _handles = nullptr;  // where the targets' handles resolve (their engine's)
     Ease _defaultEase = kDefaultEase;
     std::vector<Slot> _slots;
     std::vector<detail::SlotCallbacks> _callbacks;  // by slot index
     std::vector<uint32_t> _active;                  // slot indices in start order
-    uint32_t _freeHead = detail::kNoSlot;           // free slots, oldest first
-    uint32_t _freeTail = detail::kNoSlot;
+    uint32_t _freeHead;                             // free slots, oldest first (none: kNoSlot)
+    uint32_t _freeTail;
     size_t _running = 0;
     std::vector<TweenPath> _paths;
     std::vector<uint32_t> _freePaths;

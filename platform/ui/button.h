@@ -17,6 +17,8 @@ namespace haul::ui {
 class Graphic;
 
 class Button : public engine::Behaviour {
+    HAUL_COMPONENT(Button, engine::Behaviour);
+
 public:
     engine::EventList OnClick;
     bool Interactable = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/enabled_list.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
@@ -12,18 +13,6 @@
 
 namespace haul::ui {
 namespace {
-
-std::vector<Canvas*>& EnabledCanvases() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
-}
-
-uint64_t g_generation = 1;
-
-void Forget(Canvas* canvas) {
-    auto& list = EnabledCanvases();
-    list.erase(std::remove(list.begin(), list.end(), canvas), list.end());
-}
 
 void LayoutTree(engine::SceneObject& object) {
     for (engine::Transform* child : object.transform().Children()) {
@@ -37,13 +26,13 @@ void VisitGraphics(engine::SceneObject& object, float alpha, bool blocks,
                    const std::function<void(Graphic&, float, bool)>& visit) {
     if (!object.ActiveInHierarchy()) return;
     for (const auto& component : object.Components()) {
-        if (auto* group = dynamic_cast<CanvasGroup*>(component.get()); group && group->Enabled()) {
+        if (auto* group = component->As<CanvasGroup>(); group && group->Enabled()) {
             alpha *= group->Alpha;
             blocks = blocks && group->BlocksRaycasts;
         }
     }
     for (const auto& component : object.Components())
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->Enabled())
+        if (auto* graphic = component->As<Graphic>(); graphic && graphic->Enabled())
             visit(*graphic, alpha, blocks);
     for (engine::Transform* child : object.transform().Children())
         VisitGraphics(child->object(), alpha, blocks, visit);
@@ -108,12 +97,10 @@ void Canvas::ForEachGraphic(const std::function<void(Graphic&, float, bool)>& vi
     VisitGraphics(object(), 1.0f, true, visit);
 }
 
-std::vector<Canvas*> Canvas::ActiveCanvases(const engine::Scene* scene) {
+std::vector<Canvas*> Canvas::ActiveCanvases(const engine::Scene& scene) {
     std::vector<Canvas*> out;
-    engine::Engine* engine = engine::Engine::Current();
-    const engine::Scene* active = scene ? scene : engine ? engine->ActiveScene() : nullptr;
-    for (Canvas* c : EnabledCanvases())
-        if (&c->scene() == active && c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
+    for (Canvas* c : engine::EnabledList<Canvas>::In(scene))
+        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
     return out;
@@ -124,27 +111,23 @@ void Canvas::BuildOverlay(std::vector<engine::OverlayItem>& out) {
     ForEachGraphic([&](Graphic& graphic, float alpha, bool) { graphic.BuildOverlay(alpha, out); });
 }
 
-uint64_t Canvas::Generation() {
-    return g_generation;
+uint64_t Canvas::Generation(const engine::Scene& scene) {
+    return engine::EnabledList<Canvas>::VersionIn(scene);
 }
 
 void Canvas::OnEnable() {
-    ++g_generation;
-    Forget(this);
-    EnabledCanvases().push_back(this);
-    engine::Overlay::AddSource(this);
+    engine::EnabledList<Canvas>::Of(scene()).Add(this);
+    engine::Overlay::AddSource(scene(), this);
 }
 
 void Canvas::OnDisable() {
-    ++g_generation;
-    Forget(this);
-    engine::Overlay::RemoveSource(this);
+    engine::EnabledList<Canvas>::Of(scene()).Remove(this);
+    engine::Overlay::RemoveSource(scene(), this);
 }
 
 Canvas::~Canvas() {
-    ++g_generation;
-    Forget(this);
-    engine::Overlay::RemoveSource(this);
+    engine::EnabledList<Canvas>::Of(scene()).Remove(this);
+    engine::Overlay::RemoveSource(scene(), this);
 }
 
 }  // namespace haul::ui

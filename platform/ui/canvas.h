@@ -20,6 +20,8 @@ class Graphic;
 class RectTransform;
 
 class Canvas : public engine::Behaviour, public engine::IOverlaySource {
+    HAUL_COMPONENT(Canvas, engine::Behaviour);
+
 public:
     int SortOrder = 0;
     engine::Vec2 ReferenceResolution{720, 1280};
@@ -58,16 +60,15 @@ public:
     void ForEachGraphic(
         const std::function<void(Graphic& graphic, float groupAlpha, bool blocksRaycasts)>& visit);
 
-    // Enabled root canvases of the scene (the active scene when none is given), in drawing order (back to
-    // front).
-    static std::vector<Canvas*> ActiveCanvases(const engine::Scene* scene = nullptr);
+    // The scene's enabled root canvases, in drawing order (back to front).
+    static std::vector<Canvas*> ActiveCanvases(const engine::Scene& scene);
 
-    // Grows whenever a canvas is enabled or disabled, so caches of raycasts know to cast again.
-    static uint64_t Generation();
+    // Grows whenever one of the scene's canvases is enabled or disabled, so caches of raycasts know to cast
+    // again.
+    static uint64_t Generation(const engine::Scene& scene);
 
     // IOverlaySource
     int OverlayOrder() const override { return SortOrder; }
-    const engine::Scene* OverlayScene() const override { return &scene(); }
     void BuildOverlay(std::vector<engine::OverlayItem>& out) override;
 
     void OnEnable() override;

@@ -7,6 +7,8 @@
 namespace haul::ui {
 
 class CanvasGroup : public engine::Behaviour {
+    HAUL_COMPONENT(CanvasGroup, engine::Behaviour);
+
 public:
     float Alpha = 1.0f;
     bool BlocksRaycasts = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/enabled_list.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/ui/canvas.h"
@@ -9,33 +10,16 @@
 #include "platform/ui/rect_transform.h"
 
 namespace haul::ui {
-namespace {
-
-std::vector<EventSystem*>& EnabledSystems() {
-    static std::vector<EventSystem*> systems;
-    return systems;
-}
-
-void Forget(EventSystem* system) {
-    auto& list = EnabledSystems();
-    list.erase(std::remove(list.begin(), list.end(), system), list.end());
-}
-
-}  // namespace
-
-EventSystem* EventSystem::Current() {
-    engine::Engine* engine = engine::Engine::Current();
-    for (EventSystem* s : EnabledSystems()) {
-        if (engine && &s->scene() != engine->ActiveScene()) continue;
+EventSystem* EventSystem::Current(const engine::Scene& scene) {
+    for (EventSystem* s : engine::EnabledList<EventSystem>::In(scene))
         if (s->IsActiveAndEnabled()) return s;
-    }
     return nullptr;
 }
 
 void EventSystem::Raycast(const engine::Scene& scene, engine::Vec2 screen,
                           std::vector<RaycastResult>& results) {
     results.clear();
-    std::vector<Canvas*> canvases = Canvas::ActiveCanvases(&scene);
+    std::vector<Canvas*> canvases = Canvas::ActiveCanvases(scene);
     std::vector<RaycastResult> canvasHits;
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* canvas = *it;
@@ -70,49 +54,45 @@ bool EventSystem::IsPointerOverGameObject() const {
     return std::any_of(hits.begin(), hits.end(), [](const RaycastResult& r) { return r.IsValid(); });
 }
 
+namespace {
+// The scene's hits at the pointer, kept for the frame and position they were cast for.
+struct PointerHitCache {
+    uint64_t frame = 0;
+    uint64_t canvases = 0;
+    engine::Vec2 position{0};
+    std::vector<RaycastResult> hits;
+};
+}  // namespace
+
 const std::vector<RaycastResult>& EventSystem::PointerHits(engine::Engine& engine) {
-    struct Cache {
-        const engine::Engine* engine = nullptr;
-        const engine::Scene* scene = nullptr;
-        uint64_t frame = 0;
-        uint64_t canvases = 0;
-        engine::Vec2 position{0};
-        std::vector<RaycastResult> hits;
-    };
-    static Cache cache;
-    const engine::Scene* scene = engine.ActiveScene();
+    static const std::vector<RaycastResult> kNone;
+    engine::Scene* scene = engine.ActiveScene();
+    if (!scene) return kNone;
+    PointerHitCache& cache = scene->extensions().Get<PointerHitCache>();
     const engine::Vec2 position = engine.input().PointerPosition();
     const uint64_t frame = engine.time().frameCount;
-    // A new engine or scene can sit at the address of an old one; the canvas count and dead hits give it
-    // away.
     const bool stale = std::any_of(cache.hits.begin(), cache.hits.end(),
                                    [](const RaycastResult& r) { return !r.IsValid() || !r.HitGraphic; });
-    if (stale || cache.engine != &engine || cache.scene != scene || cache.frame != frame ||
-        cache.position != position || cache.canvases != Canvas::Generation()) {
-        cache.engine = &engine;
-        cache.scene = scene;
+    const uint64_t canvases = Canvas::Generation(*scene);
+    if (stale || cache.frame != frame || cache.position != position || cache.canvases != canvases) {
         cache.frame = frame;
         cache.position = position;
-        cache.canvases = Canvas::Generation();
-        if (scene)
-            Raycast(*scene, position, cache.hits);
-        else
-            cache.hits.clear();
+        cache.canvases = canvases;
+        Raycast(*scene, position, cache.hits);
     }
     return cache.hits;
 }
 
 void EventSystem::OnEnable() {
-    Forget(this);
-    EnabledSystems().push_back(this);
+    engine::EnabledList<EventSystem>::Of(scene()).Add(this);
 }
 
 void EventSystem::OnDisable() {
-    Forget(this);
+    engine::EnabledList<EventSystem>::Of(scene()).Remove(this);
 }
 
 EventSystem::~EventSystem() {
-    Forget(this);
+    engine::EnabledList<EventSystem>::Of(scene()).Remove(this);
 }
 
 }  // namespace haul::ui

@@ -4,8 +4,8 @@
 // canvases with a higher SortOrder first, inside a canvas the graphic drawn last first. Graphics under a
 // canvas group that does not block raycasts are skipped; a graphic's alpha does not matter.
 //
-// EventSystem::Current() is the scene's event system; the static Raycast works without one, and buttons use
-// it, so a scene's buttons work whether or not it has an EventSystem object.
+// EventSystem::Current(scene) is the scene's event system; the static Raycast works without one, and buttons
+// use it, so a scene's buttons work whether or not it has an EventSystem object.
 
 #include <vector>
 
@@ -44,9 +44,11 @@ struct RaycastResult {
 };
 
 class EventSystem : public engine::Behaviour {
+    HAUL_COMPONENT(EventSystem, engine::Behaviour);
+
 public:
-    // The first enabled event system of the active scene, in the order they were enabled; none without one.
-    static EventSystem* Current();
+    // The scene's first enabled event system, in the order they were enabled; none without one.
+    static EventSystem* Current(const engine::Scene& scene);
 
     // Clears `results`, then lists the hits at the event's position front to back.
     void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;

@@ -14,6 +14,8 @@ namespace haul::ui {
 class RectTransform;
 
 class Graphic : public engine::Behaviour {
+    HAUL_COMPONENT(Graphic, engine::Behaviour);
+
 public:
     engine::Color Color{1, 1, 1, 1};
     bool RaycastTarget = true;
@@ -42,6 +44,8 @@ private:
 // A rectangle in a colour, optionally with an image over it and rounded corners (the white panels), and an
 // optional soft shadow under it.
 class Image : public Graphic {
+    HAUL_COMPONENT(Image, Graphic);
+
 public:
     std::shared_ptr<engine::Texture> Sprite;
     float CornerRadius = 0;  // canvas units

@@ -9,6 +9,8 @@
 namespace haul::ui {
 
 class LogOnClick : public engine::Behaviour {
+    HAUL_COMPONENT(LogOnClick, engine::Behaviour);
+
 public:
     std::string Message = "button pressed";
     int Count = 0;  // how many times it was called

@@ -31,6 +31,8 @@ struct Rect {
 };
 
 class RectTransform : public engine::Component {
+    HAUL_COMPONENT(RectTransform, engine::Component);
+
 public:
     engine::Vec2 AnchorMin{0.5f, 0.5f};
     engine::Vec2 AnchorMax{0.5f, 0.5f};

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/engine/engine.h"
 #include "platform/ui/rect_transform.h"
 
 namespace haul::ui {
 
 using engine::Vec2;
 
-engine::Vec2 MeasureText(const std::string& text, float fontSize, bool bold, float wrapWidth) {
-    if (engine::Font* font = engine::Font::Default(bold)) return font->Measure(text, fontSize, wrapWidth);
+engine::Vec2 MeasureText(engine::Fonts& fonts, const std::string& text, float fontSize, bool bold,
+                         float wrapWidth) {
+    if (engine::Font* font = fonts.Default(bold)) return font->Measure(text, fontSize, wrapWidth);
     size_t lines = 1, longest = 0, current = 0;
     for (char ch : text) {
         if (ch == '\n') {
@@ -26,7 +28,7 @@ engine::Vec2 Text::PreferredSize() const {
     float wrapWidth = 0;
     if (Wrap)
         if (RectTransform* rect = Rect()) wrapWidth = rect->Size().x;
-    return MeasureText(Content, FontSize, Bold, wrapWidth);
+    return MeasureText(engine().fonts(), Content, FontSize, Bold, wrapWidth);
 }
 
 void Text::BuildOverlay(float groupAlpha, std::vector<engine::OverlayItem>& out) {

@@ -10,6 +10,8 @@
 namespace haul::ui {
 
 class Text : public Graphic {
+    HAUL_COMPONENT(Text, Graphic);
+
 public:
     std::string Content;
     float FontSize = 32;  // canvas units: the height of one line
@@ -42,6 +44,7 @@ public:
 
 // Width and height of `text` at `fontSize` without wrapping, in the same units as the size. Without a font
 // file the measure is a rough estimate (0.55 of the size per character).
-engine::Vec2 MeasureText(const std::string& text, float fontSize, bool bold, float wrapWidth = 0);
+engine::Vec2 MeasureText(engine::Fonts& fonts, const std::string& text, float fontSize, bool bold,
+                         float wrapWidth = 0);
 
 }  // namespace haul::ui

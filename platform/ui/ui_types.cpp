@@ -1,4 +1,5 @@
 #include "platform/ui/ui_types.h"
+#include "platform/engine/field_traits.h"
 
 #include "platform/engine/registry.h"
 #include "platform/ui/button.h"

@@ -9,6 +9,7 @@
 #include "app/cli.h"
 #include "app/runner.h"
 #include "platform/engine/log.h"
+#include "tests/app/quiet_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {
@@ -16,13 +17,11 @@ namespace {
 
 class AutopilotTest : public ::testing::Test {
 protected:
-    AutopilotTest() { engine::Log::SetStderrEnabled(false); }
-    ~AutopilotTest() override { engine::Log::SetStderrEnabled(true); }
     nlohmann::json Run(std::vector<std::string> args) {
         args.insert(args.end(),
                     {"--headless", "--autopilot", "--report", "-", "--data-dir", (dir / "data").string()});
         std::ostringstream out, err;
-        EXPECT_EQ(app::Run(app::ParseArguments(args), out, err), 0) << err.str();
+        EXPECT_EQ(QuietRun(args, out, err), 0) << err.str();
         return nlohmann::json::parse(out.str());
     }
     TempDir dir;

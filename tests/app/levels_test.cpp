@@ -33,8 +33,8 @@ namespace {
 class ShippedLevelTest : public ::testing::Test {
 protected:
     ShippedLevelTest() {
-        engine::Log::SetStderrEnabled(false);
         engine::EngineOptions options;
+        options.logToStderr = false;
         options.headless = true;
         options.contentDir = HAUL_TEST_CONTENT_DIR;
         options.dataDir = dir / "data";
@@ -43,10 +43,7 @@ protected:
         app::RegisterAllTypes(*_engine);
         _engine->LoadBuildSettings();
     }
-    ~ShippedLevelTest() override {
-        _engine.reset();
-        engine::Log::SetStderrEnabled(true);
-    }
+    ~ShippedLevelTest() override { _engine.reset(); }
 
     engine::Engine& Eng() { return *_engine; }
     engine::Scene& Scene() { return *_engine->ActiveScene(); }
@@ -58,7 +55,7 @@ protected:
         _engine->LoadScene(buildIndex);
         _engine->Frame();
     }
-    framework::SignalBus& Bus() { return *framework::MonoDI::Instance()->Bus(); }
+    framework::SignalBus& Bus() { return *framework::MonoDI::Instance(Scene())->Bus(); }
     // What the start tap does.
     void StartLevel() { Bus().Fire(framework::OnStartLevel{}); }
     // The texts shown below `path`.
@@ -70,7 +67,7 @@ protected:
     }
     // Runs frames until the main camera has held still for a frame, at most ten seconds.
     void RunUntilCameraSettles() {
-        engine::Camera* camera = engine::Camera::Main();
+        engine::Camera* camera = engine::Camera::Main(*Eng().ActiveScene());
         ASSERT_NE(camera, nullptr);
         engine::Vec3 position = camera->transform().Position();
         engine::Quat rotation = camera->transform().Rotation();
@@ -103,7 +100,7 @@ TEST_F(ShippedLevelTest, AtTheStartStationBothLeadersAreOnTheScreen) {
         Load(level);
         StartLevel();
         RunUntilCameraSettles();
-        const engine::Camera* camera = engine::Camera::Main();
+        const engine::Camera* camera = engine::Camera::Main(*Eng().ActiveScene());
         const float width = static_cast<float>(camera->PixelWidth());
         const float height = static_cast<float>(camera->PixelHeight());
         const game::FirstCharacter* leaders[] = {Only<game::AllyFirstCharacter>(),
@@ -187,7 +184,7 @@ protected:
     // Presses on the ally rope end and drags the pointer to `to` (pixels) over `frames` frames, holding it
     // there for as many again.
     void Drag(engine::Vec2 to, int frames) {
-        engine::Camera* camera = engine::Camera::Main();
+        engine::Camera* camera = engine::Camera::Main(*Eng().ActiveScene());
         const engine::Vec3 head = camera->WorldToScreenPoint(Head().transform().Position());
         const engine::Vec2 from(head.x, head.y);
         const uint64_t f = Eng().time().frameCount;

@@ -15,10 +15,10 @@ namespace {
 
 // The statuses a page shows while the autopilot plays level 1 and presses next.
 TEST(PageStatusTest, FollowsALevelFromItsStartScreenToTheNextOne) {
-    engine::Log::SetStderrEnabled(false);
     TempDir dir;
     engine::EngineOptions options;
     options.dataDir = dir / "data";
+    options.logToStderr = false;
     options.seed = 3;
     engine::Engine engine(options);
     app::RegisterAllTypes(engine);
@@ -43,10 +43,10 @@ TEST(PageStatusTest, FollowsALevelFromItsStartScreenToTheNextOne) {
 // "saved" tells that a reload opens the level on the screen: it stands in for the start screen only, never
 // for the game's state while playing or on a result.
 TEST(PageStatusTest, StoredProgressShowsOnlyOnTheStartScreen) {
-    engine::Log::SetStderrEnabled(false);
     TempDir dir;
     engine::EngineOptions options;
     options.dataDir = dir / "data";
+    options.logToStderr = false;
     engine::Engine engine(options);
     app::RegisterAllTypes(engine);
     engine.LoadBuildSettings();
@@ -65,9 +65,7 @@ TEST(PageStatusTest, StoredProgressShowsOnlyOnTheStartScreen) {
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"start", "saved", "playing", "win"}));
     engine.SetInputSource(nullptr);
-    engine::Log::SetStderrEnabled(true);
     engine.SetInputSource(nullptr);
-    engine::Log::SetStderrEnabled(true);
 }
 
 }  // namespace

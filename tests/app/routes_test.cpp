@@ -11,6 +11,7 @@
 #include "app/cli.h"
 #include "app/runner.h"
 #include "platform/engine/log.h"
+#include "tests/app/quiet_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {
@@ -24,7 +25,6 @@ int LevelCount() {
 }
 
 TEST(RoutesTest, EveryLevelsWinningScriptWinsItAndItsLosingScriptLosesIt) {
-    engine::Log::SetStderrEnabled(false);
     const int levels = LevelCount();
     ASSERT_GE(levels, 10);
     for (int level = 1; level <= levels; ++level) {
@@ -36,9 +36,8 @@ TEST(RoutesTest, EveryLevelsWinningScriptWinsItAndItsLosingScriptLosesIt) {
             TempDir dir;
             std::ostringstream out, err;
             const int code =
-                app::Run(app::ParseArguments({"--headless", "--scene", std::to_string(level), "--input",
-                                              script.string(), "--until", "finish", "--report", "-",
-                                              "--data-dir", (dir / "data").string()}),
+                QuietRun({"--headless", "--scene", std::to_string(level), "--input", script.string(),
+                          "--until", "finish", "--report", "-", "--data-dir", (dir / "data").string()},
                          out, err);
             ASSERT_EQ(code, 0) << err.str();
             const nlohmann::json report = nlohmann::json::parse(out.str());
@@ -46,7 +45,6 @@ TEST(RoutesTest, EveryLevelsWinningScriptWinsItAndItsLosingScriptLosesIt) {
             EXPECT_EQ(report["result"], kind) << report["results"][0].dump();
         }
     }
-    engine::Log::SetStderrEnabled(true);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/runner.h"
 #include "platform/engine/log.h"
 #include "platform/sdk/sdk_recorder.h"
+#include "tests/app/quiet_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {
@@ -18,15 +19,12 @@ namespace {
 // Runs `haul` in-process with the repository's content and a fresh data dir; returns the exit code.
 class RunTest : public ::testing::Test {
 protected:
-    RunTest() { engine::Log::SetStderrEnabled(false); }
-    ~RunTest() override { engine::Log::SetStderrEnabled(true); }
-
     int Run(std::vector<std::string> args) {
         args.push_back("--data-dir");
         args.push_back((dir / "data").string());
         out.str("");
         err.str("");
-        return app::Run(app::ParseArguments(args), out, err);
+        return QuietRun(args, out, err);
     }
     nlohmann::json Report() { return nlohmann::json::parse(out.str()); }
 
@@ -108,29 +106,42 @@ TEST_F(RunTest, ALevelThatFailsToLoadDuringTheRunIsExitCodeTwo) {
 }
 
 TEST(ReportTest, KeepsNothingWithoutAReportAndAtMostItsBoundWithOne) {
-    engine::Log::SetStderrEnabled(false);
     TempDir dir;
-    engine::EngineOptions options;
-    options.dataDir = dir.Path();
-    engine::Engine engine(options);
-    auto fill = [](app::Report& report) {
-        for (int i = 0; i < 5; ++i) {
-            report.SceneEntered(i);
-            report.Signal(static_cast<uint64_t>(i), "OnStartLevel", nlohmann::ordered_json::object());
-            engine::Log::Error("error " + std::to_string(i));
+    // Each report records an engine of its own, as a run does.
+    struct Recorded {
+        app::Report report;
+        std::unique_ptr<engine::Engine> engine;
+        Recorded(const TempDir& dir, bool keep, size_t maxKept) : report(keep, maxKept) {
+            engine::EngineOptions options;
+            options.dataDir = dir.Path();
+            options.logToStderr = false;
+            options.logSink = report.Sink();
+            engine = std::make_unique<engine::Engine>(options);
         }
-        engine::Log::Warning("one warning");
+    };
+    auto fill = [](Recorded& recorded) {
+        for (int i = 0; i < 5; ++i) {
+            recorded.report.SceneEntered(i);
+            recorded.report.Signal(static_cast<uint64_t>(i), "OnStartLevel",
+                                   nlohmann::ordered_json::object());
+            recorded.engine->log().Error("error " + std::to_string(i));
+        }
+        recorded.engine->log().Warning("one warning");
     };
     {
-        app::Report none(false);
-        fill(none);
+        Recorded recorded(dir, false, app::Report::kMaxKept);
+        fill(recorded);
+        const app::Report& none = recorded.report;
+        engine::Engine& engine = *recorded.engine;
         const auto built = none.Build(engine, 1, {});
         EXPECT_TRUE(built["signals"].empty());
         EXPECT_TRUE(built["scenes"].empty());
         EXPECT_TRUE(built["log"]["messages"].empty());
     }
-    app::Report bounded(true, 3);
-    fill(bounded);
+    Recorded recorded(dir, true, 3);
+    fill(recorded);
+    const app::Report& bounded = recorded.report;
+    engine::Engine& engine = *recorded.engine;
     const auto built = bounded.Build(engine, 1, {});
     EXPECT_EQ(built["signals"].size(), 3u);
     EXPECT_EQ(built["scenes"].size(), 3u);
@@ -140,7 +151,6 @@ TEST(ReportTest, KeepsNothingWithoutAReportAndAtMostItsBoundWithOne) {
     EXPECT_EQ(built["dropped"]["signals"], 2);
     EXPECT_EQ(built["dropped"]["scenes"], 2);
     EXPECT_EQ(built["dropped"]["log"], 3);
-    engine::Log::SetStderrEnabled(true);
 }
 
 TEST_F(RunTest, ARunWithoutAReportKeepsNoRecords) {
@@ -162,6 +172,8 @@ TEST(CliTest, BadArgumentsAreRejectedWithAReason) {
         {"--levels", "3"},
         {"--frames", "5", "--until", "quit"},
         {"--teleport"},
+        {"--msaa", "-1"},
+        {"--msaa", "17"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args[0]);
@@ -175,6 +187,24 @@ TEST(CliTest, BadArgumentsAreRejectedWithAReason) {
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.until, app::UntilCondition::Finish);
     EXPECT_EQ(o.levels, 3);
+}
+
+TEST(CliTest, MultisamplingIsOffOffscreenAndForScreenshotsUnlessAskedFor) {
+    const struct {
+        std::vector<std::string> args;
+        int samples;
+    } cases[] = {
+        {{}, 4},
+        {{"--headless", "--screenshot", "a.png"}, 0},
+        {{"--screenshot", "a.png"}, 0},
+        {{"--headless"}, 0},
+        {{"--headless", "--screenshot", "a.png", "--msaa", "8"}, 8},
+        {{"--msaa=0"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        EXPECT_EQ(app::MultisampleCount(app::ParseArguments(c.args)), c.samples);
+    }
 }
 
 }  // namespace

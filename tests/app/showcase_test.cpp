@@ -8,6 +8,7 @@
 #include "app/cli.h"
 #include "app/runner.h"
 #include "platform/engine/log.h"
+#include "tests/app/quiet_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {
@@ -41,14 +42,11 @@ Png LoadPng(const std::filesystem::path& file) {
 
 class ShowcaseTest : public ::testing::Test {
 protected:
-    ShowcaseTest() { engine::Log::SetStderrEnabled(false); }
-    ~ShowcaseTest() override { engine::Log::SetStderrEnabled(true); }
-
     int Run(std::vector<std::string> args) {
         args.insert(args.end(), {"--scene-file", kShowcase, "--data-dir", (dir / "data").string()});
         out.str("");
         err.str("");
-        return app::Run(app::ParseArguments(args), out, err);
+        return QuietRun(args, out, err);
     }
 
     // The frame shows the game's look: both side colours and the white panel, over most of a 720 x 1280 frame.

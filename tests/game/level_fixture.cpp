@@ -1,15 +1,16 @@
 #include "tests/game/level_fixture.h"
 
 #include "framework/signals/signal_bus.h"
+#include "framework/signals/signal_json.h"
 
 namespace haul::test {
 
 LevelTest::LevelTest() {
     WriteContent("prefabs/Follower.json", R"({"name": "Follower", "components": [
         {"type": "SecondCharacterHandler"}, {"type": "Animator"}]})");
-    framework::SignalBus::SetTap([this](std::string_view type, const nlohmann::ordered_json& fields) {
+    framework::SignalBus::SetTap([this](std::string_view type, const framework::SignalFields& fields) {
         _signals.emplace_back(type);
-        _fired.emplace_back(std::string(type), fields);
+        _fired.emplace_back(std::string(type), framework::FieldsJson(fields));
     });
 }
 

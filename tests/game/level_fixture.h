@@ -2,6 +2,7 @@
 // Small level scenes for the game's tests: a system object with the services, two leaders with their crowds,
 // battle stations, and whatever a test adds.
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/character/characters_system.h"

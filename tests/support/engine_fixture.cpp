@@ -3,7 +3,6 @@
 namespace haul::test {
 
 EngineTest::EngineTest() {
-    engine::Log::SetStderrEnabled(false);
     std::filesystem::create_directories(_dir / "content");
     std::filesystem::create_directories(_dir / "data");
     MakeEngine();
@@ -11,7 +10,6 @@ EngineTest::EngineTest() {
 
 EngineTest::~EngineTest() {
     _engine.reset();
-    engine::Log::SetStderrEnabled(true);
 }
 
 void EngineTest::MakeEngine() {
@@ -20,7 +18,9 @@ void EngineTest::MakeEngine() {
     options.contentDir = _dir / "content";
     options.dataDir = _dir / "data";
     options.seed = 1234;
+    options.logToStderr = false;
     _engine = std::make_unique<engine::Engine>(options);
+    _log.Attach(_engine->log());
     RegisterTypes(*_engine);
 }
 

@@ -33,7 +33,7 @@ protected:
     virtual void RegisterTypes(engine::Engine&) {}
 
     TempDir _dir;
-    engine::LogCapture _log;
+    engine::LogCapture _log;  // of the current engine
 
 private:
     void MakeEngine();

@@ -27,7 +27,6 @@ public:
 
 private:
     FuzzEngine() {
-        engine::Log::SetStderrEnabled(false);
         std::string pattern = (std::filesystem::temp_directory_path() / "haul-fuzz.XXXXXX").string();
         const char* made = ::mkdtemp(pattern.data());
         _root = made ? std::filesystem::path(made) : std::filesystem::temp_directory_path() / "haul-fuzz";
@@ -38,6 +37,7 @@ private:
         options.contentDir = _content;
         options.dataDir = _root / "data";
         options.seed = 1;
+        options.logToStderr = false;
         _engine = std::make_unique<engine::Engine>(options);
         app::RegisterAllTypes(*_engine);
         _engine->LoadBuildSettings();

@@ -77,12 +77,10 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
     const int buildIndex = BuildIndexOf(engine, file);
     engine::Scene scene(engine, file.stem().string(), buildIndex, file.string());
     engine::SceneLoader::Build(scene, engine::ReadJsonFile(file), file.string());
-    std::vector<std::type_index> present;
+    std::vector<engine::TypeId> present;
     scene.ForEachActiveObject([&](engine::SceneObject& o) {
-        for (const auto& c : o.Components()) {
-            const engine::Component& component = *c;
-            present.emplace_back(typeid(component));
-        }
+        for (const auto& c : o.Components())
+            present.push_back(c->Class().Id());
     });
     scene.ForEachActiveObject([&](engine::SceneObject& o) {
         for (auto* configs : o.GetComponents<game::Configs>())
@@ -96,7 +94,7 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
                     slot->TypeName() ? engine.components().Find(std::string_view(slot->TypeName()))
                                      : engine.components().Find(slot->Type());
                 if (!type) continue;  // the bus and other plain services
-                if (std::find(present.begin(), present.end(), type->type) == present.end())
+                if (std::find(present.begin(), present.end(), type->type->Id()) == present.end())
                     problems.push_back(file.string() + ": object \"" + o.Path() +
                                        "\": " + injected->TypeName() + " expects a " + type->name +
                                        " service, and the scene has none");
@@ -122,8 +120,8 @@ int main(int argc, char** argv) {
                   << "\"\ntry 'validate-content --help'\n";
         return 2;
     }
-    engine::Log::SetStderrEnabled(false);
     engine::EngineOptions options;
+    options.logToStderr = false;
     if (argc > 1) options.contentDir = argv[1];
     options.dataDir = fs::temp_directory_path() / "haul-validate-content";
     engine::Engine engine(options);

@@ -7,6 +7,7 @@
 #include "framework/services/analytics.h"
 #include "framework/signals/signal_bus.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/field_traits.h"
 #include "tests/framework/framework_fixture.h"
 
 namespace haul::test {
@@ -26,6 +27,8 @@ std::vector<std::string>& Calls() {
 
 // Services: a base class and a subclass, as the rope handlers are.
 class Service : public engine::Behaviour {
+    HAUL_COMPONENT(Service, engine::Behaviour);
+
 public:
     std::string Tag;
     template <class B>
@@ -33,8 +36,12 @@ public:
         type.Field("Tag", &Service::Tag);
     }
 };
-class SpecialService : public Service {};
+class SpecialService : public Service {
+    HAUL_COMPONENT(SpecialService, Service);
+};
 class Global : public SingleMono {
+    HAUL_COMPONENT(Global, SingleMono);
+
 public:
     std::string Tag;
     template <class B>
@@ -42,9 +49,13 @@ public:
         type.Field("Tag", &Global::Tag);
     }
 };
-class Part : public engine::Behaviour {};
+class Part : public engine::Behaviour {
+    HAUL_COMPONENT(Part, engine::Behaviour);
+};
 
 class Client : public InjectedMono {
+    HAUL_COMPONENT(Client, InjectedMono);
+
 public:
     In<Service> service;
     In<SpecialService> special;
@@ -100,7 +111,7 @@ TEST_F(InjectionTest, InMatchesTheExactTypeAndTheFirstEntryWins) {
     EXPECT_EQ(client->global->Tag, "global-1") << "scene-wide SingleMonos, root by root";
     EXPECT_NE(client->Bus(), nullptr);
     EXPECT_EQ(client->Waits(), ActiveScene().FindObject("System")->GetComponent<framework::WaitSystem>());
-    EXPECT_EQ(client->Bus(), framework::MonoDI::Instance()->Bus());
+    EXPECT_EQ(client->Bus(), framework::MonoDI::Instance(ActiveScene())->Bus());
     EXPECT_NE(client->CachedCamera(), nullptr);
     EXPECT_EQ(client->Transform(), &client->transform());
 }
@@ -115,7 +126,9 @@ TEST_F(InjectionTest, ASubclassEntryNeverFillsABaseSlot) {
 }
 
 // A subclass of the level progression: no level progression of exactly that type.
-class OtherProgression : public framework::SceneProgression {};
+class OtherProgression : public framework::SceneProgression {
+    HAUL_COMPONENT(OtherProgression, framework::SceneProgression);
+};
 
 TEST_F(InjectionTest, TheBaseSlotOfTheLevelProgressionTakesOnlyTheTypeRegisteredUnderItsName) {
     Eng().components().Register<OtherProgression>("OtherProgression");
@@ -190,7 +203,8 @@ TEST_F(InjectionTest, GetChildSeesInactiveChildrenFindDoesNotAndBothOverwriteWit
     engine::Scene& scene = ActiveScene();
     scene.Destroy(scene.FindObject("Player/Hidden"));
     RunFrames(1);
-    framework::GeneralInstaller().Inject(*client, framework::MonoDI::Instance()->InjectionList());
+    framework::GeneralInstaller().Inject(*client,
+                                         framework::MonoDI::Instance(ActiveScene())->InjectionList());
     EXPECT_FALSE(client->childPart);
     EXPECT_TRUE(client->Bus());
 }
@@ -205,8 +219,8 @@ TEST_F(InjectionTest, ASingleMonoBelowTheContainerIsReportedOnceAndStillInjected
     EXPECT_TRUE(_log.Contains(engine::LogLevel::Error, "SingleMono"));
     EXPECT_EQ(ClientAt("P2")->global->Tag, "inside");
     size_t globals = 0;
-    for (const auto& e : framework::MonoDI::Instance()->InjectionList())
-        globals += e.type == typeid(Global);
+    for (const auto& e : framework::MonoDI::Instance(ActiveScene())->InjectionList())
+        globals += e.type == engine::TypeIdOf<Global>();
     EXPECT_EQ(globals, 2u) << "listed from the hierarchy and again scene-wide";
 }
 
@@ -215,12 +229,12 @@ TEST_F(InjectionTest, EachSceneGetsANewContainerAndBus) {
         {"name": "System", "components": [{"type": "MonoDI"}]},
         {"name": "P", "components": [{"type": "Client"}]}]})";
     LoadSceneJson(scene, "one");
-    engine::Ref<framework::MonoDI> firstContainer(framework::MonoDI::Instance());
+    engine::Ref<framework::MonoDI> firstContainer(framework::MonoDI::Instance(ActiveScene()));
     LoadSceneJson(scene, "two");
     EXPECT_FALSE(firstContainer);
     Client* client = ClientAt("P");
-    EXPECT_EQ(client->Bus(), framework::MonoDI::Instance()->Bus());
-    EXPECT_TRUE(framework::MonoDI::Instance()->WasStart());
+    EXPECT_EQ(client->Bus(), framework::MonoDI::Instance(ActiveScene())->Bus());
+    EXPECT_TRUE(framework::MonoDI::Instance(ActiveScene())->WasStart());
 }
 
 TEST_F(InjectionTest, WithoutAContainerComponentsStayUnwiredAndTheSceneIsNamed) {

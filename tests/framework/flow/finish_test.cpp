@@ -43,7 +43,7 @@ protected:
                 {"name": "Game", "components": [{"type": "RectTransform"}, {"type": "GameUi", "_view": "./View"}],
                  "children": [{"name": "View", "active": false, "components": [{"type": "RectTransform"}]}]}]}]})");
     }
-    void Fire(const FinishSignal& s) { framework::MonoDI::Instance()->Bus()->Fire(s); }
+    void Fire(const FinishSignal& s) { framework::MonoDI::Instance(ActiveScene())->Bus()->Fire(s); }
     engine::SceneObject& At(const char* path) { return *ActiveScene().FindObject(path); }
     std::string TextAt(const char* path) { return At(path).GetComponent<ui::Text>()->Content; }
     int Money() { return At("System").GetComponent<framework::MoneySystem>()->PlayerMoney(); }
@@ -102,7 +102,7 @@ TEST_F(FinishTest, AWinOfNoPointsLeavesTheBalance) {
 TEST_F(FinishTest, TheInLevelViewShowsFromTheStartUntilTheBattleIsDecided) {
     Load();
     EXPECT_FALSE(At("UI/Game/View").ActiveSelf()) << "not on the start screen";
-    framework::MonoDI::Instance()->Bus()->Fire(framework::OnStartLevel{});
+    framework::MonoDI::Instance(ActiveScene())->Bus()->Fire(framework::OnStartLevel{});
     EXPECT_TRUE(At("UI/Game/View").ActiveSelf());
     Fire(FinishSignal(false, 0, true));
     EXPECT_FALSE(At("UI/Game/View").ActiveSelf()) << "the result panel's control is the way on";

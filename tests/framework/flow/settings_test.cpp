@@ -107,7 +107,7 @@ protected:
 
 TEST_F(SettingsTest, FreshInstallHasHapticsOnAndTheSwitchesTurnThemOffAndOnAgain) {
     Load();
-    EXPECT_TRUE(SettingsHandler::IsHaptic());
+    EXPECT_TRUE(SettingsHandler::IsHaptic(Eng().prefs()));
     EXPECT_FALSE(StoredHaptic().has_value()) << "reading stores nothing";
     EXPECT_FALSE(Shown("Canvas/Panel")) << "the panel starts closed";
     EXPECT_FALSE(Shown("Canvas/Root")) << "hidden on the start screen";
@@ -115,7 +115,7 @@ TEST_F(SettingsTest, FreshInstallHasHapticsOnAndTheSwitchesTurnThemOffAndOnAgain
     EXPECT_FALSE(Shown("Canvas/Panel/HapticOn"));
     int played = 0;
     sdk::HapticsSdk::SetPlayer([&played] { ++played; });
-    framework::HapticHandler::SmallHaptic();
+    framework::HapticHandler::SmallHaptic(Eng().prefs());
     EXPECT_EQ(HapticTicks(), 1u);
     EXPECT_EQ(played, 1) << "the device player gets the tick too";
 
@@ -123,27 +123,27 @@ TEST_F(SettingsTest, FreshInstallHasHapticsOnAndTheSwitchesTurnThemOffAndOnAgain
     ASSERT_TRUE(Handler().IsOpen());
     Tap(kSwitch);  // on HapticOff
     EXPECT_EQ(StoredHaptic(), 1);
-    EXPECT_FALSE(SettingsHandler::IsHaptic());
+    EXPECT_FALSE(SettingsHandler::IsHaptic(Eng().prefs()));
     EXPECT_TRUE(Shown("Canvas/Panel/HapticOn"));
     EXPECT_FALSE(Shown("Canvas/Panel/HapticOff"));
     EXPECT_TRUE(Handler().IsOpen()) << "a release on a switch keeps the panel open";
-    framework::HapticHandler::SmallHaptic();
+    framework::HapticHandler::SmallHaptic(Eng().prefs());
     EXPECT_EQ(HapticTicks(), 1u) << "silent while haptics are off";
     EXPECT_EQ(played, 1);
 
     Tap(kSwitch);  // now on HapticOn
     EXPECT_EQ(StoredHaptic(), 0);
-    EXPECT_TRUE(SettingsHandler::IsHaptic());
+    EXPECT_TRUE(SettingsHandler::IsHaptic(Eng().prefs()));
     EXPECT_TRUE(Shown("Canvas/Panel/HapticOff"));
     EXPECT_FALSE(Shown("Canvas/Panel/HapticOn"));
-    framework::HapticHandler::SmallHaptic();
+    framework::HapticHandler::SmallHaptic(Eng().prefs());
     EXPECT_EQ(HapticTicks(), 2u);
     sdk::HapticsSdk::SetPlayer({});
 
     Handler().OnDisableHaptic();
     RunFrames(1);
     RestartEngine();
-    EXPECT_FALSE(SettingsHandler::IsHaptic()) << "the choice survives a restart";
+    EXPECT_FALSE(SettingsHandler::IsHaptic(Eng().prefs())) << "the choice survives a restart";
 }
 
 TEST_F(SettingsTest, OnlyAStoredOneMeansOff) {
@@ -159,7 +159,7 @@ TEST_F(SettingsTest, OnlyAStoredOneMeansOff) {
         Eng().prefs().DeleteKey("Haptic");
         if (c.stored) Eng().prefs().SetInt("Haptic", *c.stored);
         Load();
-        EXPECT_EQ(SettingsHandler::IsHaptic(), c.haptic);
+        EXPECT_EQ(SettingsHandler::IsHaptic(Eng().prefs()), c.haptic);
         EXPECT_EQ(Shown("Canvas/Panel/HapticOff"), c.haptic);
         EXPECT_EQ(Shown("Canvas/Panel/HapticOn"), !c.haptic);
         EXPECT_EQ(StoredHaptic(), c.stored) << "reading leaves the stored value alone";
@@ -169,7 +169,7 @@ TEST_F(SettingsTest, OnlyAStoredOneMeansOff) {
 TEST_F(SettingsTest, FreshInstallHasSoundOnAndTheSwitchesMuteAndUnmuteTheEngine) {
     using Sounds = std::vector<std::string>;
     Load();
-    EXPECT_TRUE(SettingsHandler::IsSound());
+    EXPECT_TRUE(SettingsHandler::IsSound(Eng().prefs()));
     EXPECT_FALSE(StoredSound().has_value()) << "reading stores nothing";
     EXPECT_TRUE(Shown("Canvas/Panel/SoundOff"));
     EXPECT_FALSE(Shown("Canvas/Panel/SoundOn"));
@@ -179,11 +179,11 @@ TEST_F(SettingsTest, FreshInstallHasSoundOnAndTheSwitchesMuteAndUnmuteTheEngine)
     EXPECT_EQ(_sounds, Sounds{"button"});
     Tap(kSoundSwitch);  // on SoundOff
     EXPECT_EQ(StoredSound(), 0);
-    EXPECT_FALSE(SettingsHandler::IsSound());
+    EXPECT_FALSE(SettingsHandler::IsSound(Eng().prefs()));
     EXPECT_TRUE(Eng().audio().Muted());
     EXPECT_TRUE(Shown("Canvas/Panel/SoundOn"));
     EXPECT_FALSE(Shown("Canvas/Panel/SoundOff"));
-    EXPECT_TRUE(SettingsHandler::IsHaptic()) << "the two switches are apart";
+    EXPECT_TRUE(SettingsHandler::IsHaptic(Eng().prefs())) << "the two switches are apart";
     Eng().audio().Play("hook");
     EXPECT_EQ(_sounds, Sounds{"button"})
         << "the switch that turns the sound off is silent, and so is all after";
@@ -197,7 +197,7 @@ TEST_F(SettingsTest, FreshInstallHasSoundOnAndTheSwitchesMuteAndUnmuteTheEngine)
     Handler().OnDisableSound();
     RunFrames(1);
     RestartEngine();
-    EXPECT_FALSE(SettingsHandler::IsSound()) << "the choice survives a restart";
+    EXPECT_FALSE(SettingsHandler::IsSound(Eng().prefs())) << "the choice survives a restart";
 }
 
 TEST_F(SettingsTest, OnlyAStoredZeroTurnsTheSoundOff) {
@@ -214,7 +214,7 @@ TEST_F(SettingsTest, OnlyAStoredZeroTurnsTheSoundOff) {
         if (c.stored) Eng().prefs().SetInt("Sound", *c.stored);
         Eng().audio().SetMuted(c.sound);  // the opposite, so the panel's start must set it
         Load();
-        EXPECT_EQ(SettingsHandler::IsSound(), c.sound);
+        EXPECT_EQ(SettingsHandler::IsSound(Eng().prefs()), c.sound);
         EXPECT_EQ(Eng().audio().Muted(), !c.sound);
         EXPECT_EQ(Shown("Canvas/Panel/SoundOff"), c.sound);
         EXPECT_EQ(Shown("Canvas/Panel/SoundOn"), !c.sound);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/flow/start_menu.h"
+#include "platform/engine/field_traits.h"
 #include "platform/engine/scripted_input.h"
 #include "tests/framework/framework_fixture.h"
 
@@ -8,6 +9,8 @@ namespace haul::test {
 namespace {
 
 class StartListener : public framework::InjectedMono {
+    HAUL_COMPONENT(StartListener, framework::InjectedMono);
+
 public:
     std::vector<uint64_t> frames;
     bool viewWasActive = false;

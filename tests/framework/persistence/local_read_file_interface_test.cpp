@@ -175,7 +175,9 @@ TEST(LocalReadFileInterfaceTest, AFailedRenameOnARealDiskLeavesNoTemporary) {
 }
 
 TEST(LocalReadFileInterfaceTest, ADirectoryThatRefusesNewFilesGetsTheFileRewrittenInPlaceAndSaysSo) {
-    engine::LogCapture log;
+    engine::Log engineLog;
+    engineLog.SetStderrEnabled(false);
+    engine::LogCapture log(engineLog);
     struct Case {
         const char* name;
         bool fileExisted;
@@ -185,7 +187,7 @@ TEST(LocalReadFileInterfaceTest, ADirectoryThatRefusesNewFilesGetsTheFileRewritt
         auto fs = std::make_shared<CrashFileSystem>();
         if (c.fileExisted) fs->PutDurable(kPath, kOld);
         fs->RefuseNewFiles(true);
-        LocalReadFileInterface file(fs);
+        LocalReadFileInterface file(fs, &engineLog);
         try {
             file.WriteBytes(kPath, ToBytes(kNew));
             file.WriteBytes(kPath, ToBytes(kNew + "!"));
@@ -197,7 +199,7 @@ TEST(LocalReadFileInterfaceTest, ADirectoryThatRefusesNewFilesGetsTheFileRewritt
             EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
         }
         log.Clear();
-        engine::Log::DeliverPosted();
+        engineLog.DeliverPosted();
         EXPECT_EQ(c.fileExisted ? 1u : 0u, log.Count(engine::LogLevel::Warning)) << "reported once";
         if (c.fileExisted) {
             EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "not atomic"));

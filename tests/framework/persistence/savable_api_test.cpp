@@ -42,12 +42,14 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
 
 class SavableAPITest : public ::testing::Test {
 protected:
+    SavableAPITest() { _target.SetStderrEnabled(false); }
     std::unique_ptr<SavableAPI> MakeStore(std::vector<uint8_t> content = {}) {
         _file = std::make_shared<RecordingFile>(std::move(content));
-        return std::make_unique<SavableAPI>(SavableContext{"/data/save.bin"}, _file);
+        return std::make_unique<SavableAPI>(SavableContext{"/data/save.bin", &_target}, _file);
     }
 
     std::shared_ptr<RecordingFile> _file;
+    engine::Log _target;  // what the stores report to
 };
 
 TEST_F(SavableAPITest, AStoreOverAMissingFileCreatesItOnlyAfterTheFirstChange) {
@@ -139,7 +141,7 @@ TEST_F(SavableAPITest, ValuesOfEveryTableSurviveAReload) {
 }
 
 TEST_F(SavableAPITest, AFailingWriteIsRetriedEveryPassAndReportedOnce) {
-    engine::LogCapture log;
+    engine::LogCapture log(_target);
     auto store = MakeStore();
     _file->FailWrites(3);
     store->SaveInt(1, 1);
@@ -150,7 +152,7 @@ TEST_F(SavableAPITest, AFailingWriteIsRetriedEveryPassAndReportedOnce) {
     std::this_thread::sleep_for(kQuietPeriod);
     EXPECT_EQ(4, _file->Attempts());  // written once it succeeded, not again
     EXPECT_FALSE(store->IsWriteFailing());
-    engine::Log::DeliverPosted();  // the engine's frame loop does this
+    _target.DeliverPosted();  // the engine's frame loop does this
     EXPECT_EQ(1u, log.Count(engine::LogLevel::Error)) << "three failures, one report";
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "/data/save.bin"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "written again"));
@@ -159,24 +161,25 @@ TEST_F(SavableAPITest, AFailingWriteIsRetriedEveryPassAndReportedOnce) {
 
 TEST_F(SavableAPITest, WithoutThreadsTheSamePassesRunInTheFrameLoop) {
     _file = std::make_shared<RecordingFile>();
-    SavableAPI store(SavableContext{"/data/save.bin"}, _file, engine::WorkMode::FrameLoop);
+    engine::FrameLoopJobs loop;
+    SavableAPI store(SavableContext{"/data/save.bin", &_target, &loop}, _file, engine::WorkMode::FrameLoop);
     store.SaveInt(1, 1);
     std::this_thread::sleep_for(kQuietPeriod);
     EXPECT_EQ(0, _file->Attempts()) << "nothing runs between frames by itself";
-    engine::BackgroundJob::RunFrameLoopJobs();
+    loop.RunDue();
     ASSERT_EQ(1u, _file->Writes());
     store.SaveInt(1, 2);
     store.SaveInt(2, 3);
-    engine::BackgroundJob::RunFrameLoopJobs();
+    loop.RunDue();
     EXPECT_EQ(1u, _file->Writes()) << "a pass at most every 100 ms";
     std::this_thread::sleep_for(SavableThread::kPassInterval + 20ms);
-    engine::BackgroundJob::RunFrameLoopJobs();
+    loop.RunDue();
     ASSERT_EQ(2u, _file->Writes()) << "any number of changes between two passes: one write";
     EXPECT_EQ(TableBuilder().Int(1, 2).Int(2, 3).Data, SaveFormat::Parse(_file->LastWrite()));
     store.Dispose();
     store.SaveInt(1, 4);
     std::this_thread::sleep_for(SavableThread::kPassInterval + 20ms);
-    engine::BackgroundJob::RunFrameLoopJobs();
+    loop.RunDue();
     EXPECT_EQ(2u, _file->Writes()) << "after Dispose nothing is written";
 }
 
@@ -273,10 +276,8 @@ TEST_F(SavableAPITest, AFullTableRefusesANewIdAndSaysSo) {
     full.Data.CountInts = kMaxTableEntries;
     auto store = MakeStore(SaveFormat::Serialize(full.Data));
 
-    engine::Log::SetStderrEnabled(false);
-    engine::LogCapture log;
+    engine::LogCapture log(_target);
     EXPECT_FALSE(store->SaveInt(65535, 1));
-    engine::Log::SetStderrEnabled(true);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'/data/save.bin': the int table is full"))
         << log.Entries().size();
     EXPECT_EQ(0u, store->SavedTimes());

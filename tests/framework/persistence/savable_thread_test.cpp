@@ -33,15 +33,16 @@ public:
 TEST(SavableThreadTest, ASecondStartOnlyLogsTheWarning) {
     auto file = std::make_shared<test::RecordingFile>();
     FakeContainer container;
-    SavableThread thread(SavableContext{"/data/save.bin"}, file, container);
+    engine::Log target;
+    target.SetStderrEnabled(false);
+    engine::LogCapture log(target);
+    SavableThread thread(SavableContext{"/data/save.bin", &target}, file, container);
     EXPECT_FALSE(thread.IsAutoSaving());
     thread.StartAutoSave();
     EXPECT_TRUE(thread.IsAutoSaving());
+    EXPECT_TRUE(log.Entries().empty());
 
-    engine::Log::SetStderrEnabled(false);
-    engine::LogCapture log;
     thread.StartAutoSave();
-    engine::Log::SetStderrEnabled(true);
     EXPECT_EQ((std::vector<std::string>{"Thread is already started"}), log.Texts(engine::LogLevel::Warning));
     EXPECT_EQ(1u, log.Entries().size());
 

@@ -7,6 +7,8 @@ namespace haul::test {
 namespace {
 
 class Requester : public engine::Behaviour {
+    HAUL_COMPONENT(Requester, engine::Behaviour);
+
 public:
     std::vector<std::string> calls;
     void Done() { calls.push_back("done@" + std::to_string(time().frameCount)); }

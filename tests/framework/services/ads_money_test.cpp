@@ -17,6 +17,8 @@ public:
 };
 
 class CountingAds : public framework::AdsSystem {
+    HAUL_COMPONENT(CountingAds, framework::AdsSystem);
+
 protected:
     void Init() override {
         SetProvider(std::make_unique<CountingProvider>());

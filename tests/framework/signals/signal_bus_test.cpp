@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/signals/signal_bus.h"
+#include "framework/signals/signal_json.h"
 #include "tests/support/engine_fixture.h"
 
 namespace haul::test {
@@ -22,6 +23,8 @@ struct Pong : framework::ISignal {
 };
 
 class Listener : public engine::Behaviour {
+    HAUL_COMPONENT(Listener, engine::Behaviour);
+
 public:
     std::vector<std::string>* journal = nullptr;
     SignalBus* bus = nullptr;
@@ -51,7 +54,7 @@ protected:
         l->id = id;
         return l;
     }
-    SignalBus bus;
+    SignalBus bus{Eng().log()};
     std::vector<std::string> journal;
 };
 
@@ -164,8 +167,8 @@ TEST_F(SignalBusTest, TheTapSeesEverySignalWithItsFieldsBeforeTheListeners) {
     Listener* a = Make("a");
     bus.Sub<Ping>(a, &Listener::OnPing);
     std::vector<std::string> seen;
-    SignalBus::SetTap([&](std::string_view type, const nlohmann::ordered_json& fields) {
-        seen.push_back(std::string(type) + fields.dump());
+    SignalBus::SetTap([&](std::string_view type, const framework::SignalFields& fields) {
+        seen.push_back(std::string(type) + framework::FieldsJson(fields).dump());
         journal.push_back("tap");
     });
     bus.Fire(Ping{9}).Fire(Pong{});

@@ -72,7 +72,7 @@ TEST_F(EngineHelpersTest, SortByDistanceIsStableAndFindSeesActiveObjectsOnly) {
     EXPECT_EQ(sorted, (std::vector<engine::Transform*>{&tieA, &tieB, &far}));
 
     far.object().SetActive(false);
-    EXPECT_EQ(framework::SceneUtils::Find<engine::Transform>().size(), 2u);
+    EXPECT_EQ(framework::SceneUtils::Find<engine::Transform>(ActiveScene()).size(), 2u);
 }
 
 TEST_F(EngineHelpersTest, RenderModesSetBlendDepthKeywordsAndQueue) {
@@ -133,15 +133,18 @@ TEST_F(EngineHelpersTest, DragDirectionAndNormalizedPointer) {
     input.Add(2, {engine::InputEvent::Kind::PointerDown, {360, 320}, engine::Key::Unknown});
     Eng().SetInputSource(&input);
     RunFrames(1);
-    EXPECT_EQ(framework::InputExtensionMethods::GetDragDirection({100, 320}), engine::Vec2(1, 0));
-    EXPECT_EQ(framework::InputExtensionMethods::GetDragDirection({400, 900}), engine::Vec2(-1, -1));
-    EXPECT_EQ(framework::InputNormalized::GetMousePos(), engine::Vec2(0.5f, 0.25f));
+    EXPECT_EQ(framework::InputExtensionMethods::GetDragDirection(Eng().input(), {100, 320}),
+              engine::Vec2(1, 0));
+    EXPECT_EQ(framework::InputExtensionMethods::GetDragDirection(Eng().input(), {400, 900}),
+              engine::Vec2(-1, -1));
+    EXPECT_EQ(framework::InputNormalized::GetMousePos(Eng()), engine::Vec2(0.5f, 0.25f));
     Eng().SetInputSource(nullptr);
 }
 
 TEST_F(EngineHelpersTest, RandomColoursStayWithinTheClamp) {
     for (int i = 0; i < 200; ++i) {
-        engine::Color c = framework::ColorExtensionMethods::MakeRandomColor({0, 0, 0, 0}, 0.2f);
+        engine::Color c =
+            framework::ColorExtensionMethods::MakeRandomColor({0, 0, 0, 0}, 0.2f, Eng().random());
         for (int k = 0; k < 3; ++k) {
             EXPECT_GE(c[k], 0.2f);
             EXPECT_LE(c[k], 1.0f);

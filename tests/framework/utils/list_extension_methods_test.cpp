@@ -89,11 +89,12 @@ TEST(ListExtensionMethodsTest, RandomItemsComeFromTheDraw) {
     EXPECT_THROW(L::RemoveRandomItem(list, [](int, int max) { return max; }), std::out_of_range);
     EXPECT_EQ(2u, list.size());
     Strings empty;
-    EXPECT_THROW(L::GetRandomItem(empty), std::out_of_range);
+    engine::Random random(7);
+    EXPECT_THROW(L::GetRandomItem(empty, random), std::out_of_range);
 
-    std::map<std::string, int> seen;  // the engine's generator by default
+    std::map<std::string, int> seen;  // a generator's uniform draw
     for (int i = 0; i < 300; ++i)
-        ++seen[L::GetRandomItem(list)];
+        ++seen[L::GetRandomItem(list, random)];
     EXPECT_EQ(2u, seen.size());
 }
 

@@ -87,7 +87,7 @@ TEST_F(CrowdLabelTest, TheNumberIsAsTallOnTheScreenNearAndFarAndSitsAboveTheLead
     LoadLevel(2, R"({"name": "Main Camera", "tag": "MainCamera",
         "transform": {"position": [0, 20, -12], "rotation": [45, 0, 0]}, "components": [{"type": "Camera"}]})");
     RunFrames(1);
-    const engine::Camera& camera = *engine::Camera::Main();
+    const engine::Camera& camera = *engine::Camera::Main(ActiveScene());
     const float expected = game::CrowdLabel().ScreenHeight * static_cast<float>(camera.PixelHeight());
     for (StateType side : {StateType::Ally, StateType::Enemy}) {
         SCOPED_TRACE(side == StateType::Ally ? "near" : "far");

@@ -51,6 +51,31 @@ TEST_F(ConfigTest, ANewRecordHoldsTheDefaultsAndAFileOverridesOnlyWhatItNames) {
     EXPECT_EQ(loaded->NewPositionCount, 7);
 }
 
+TEST_F(ConfigTest, TheTuningIsTheHeldRecordOrTheRecordsDefaults) {
+    engine::Scene& scene = EmptyScene();
+    auto* held = scene.CreateObject("System")->AddComponent<game::Configs>();
+    auto* bare = scene.CreateObject("Bare")->AddComponent<game::Configs>();
+    held->GeneralConfigs = std::make_shared<GeneralConfigs>();
+    held->GeneralConfigs->Cam2Time = 9;
+    held->GeneralConfigs->SecondCharactersOffset = 0.25f;
+    const struct {
+        const char* name;
+        const game::Configs* configs;
+        float cam2Time, offset;
+    } cases[] = {
+        {"no Configs", nullptr, 3, 1},
+        {"a Configs without its asset", bare, 3, 1},
+        {"a Configs with its asset", held, 9, 0.25f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GeneralConfigs& tuning = game::TuningOf(c.configs);
+        EXPECT_FLOAT_EQ(tuning.Cam2Time, c.cam2Time);
+        EXPECT_FLOAT_EQ(tuning.SecondCharactersOffset, c.offset);
+    }
+    EXPECT_EQ(&game::TuningOf(held), held->GeneralConfigs.get()) << "read at the moment of use, not copied";
+}
+
 TEST_F(ConfigTest, AFieldOfTheWrongTypeNamesTheFile) {
     WriteContent("assets/GeneralConfigs.json", R"({"type": "GeneralConfigs", "NewPositionCount": 7.5})");
     try {

@@ -164,7 +164,7 @@ TEST_F(RopeTest, AReleaseDuringThePullIsIgnored) {
 
 TEST_F(RopeTest, TheDragInputStartsOnlyOnAPressOverAMovableHead) {
     Load();
-    auto* camera = engine::Camera::Main();
+    auto* camera = engine::Camera::Main(ActiveScene());
     ASSERT_NE(camera, nullptr);
     const engine::Vec3 headOnScreen =
         camera->WorldToScreenPoint(Head(StateType::Ally).transform().Position());
@@ -205,8 +205,8 @@ TEST_F(RopeTest, APressOnAnOpenPanelStartsNoDrag) {
                     (panelOpen ? "true" : "false") + R"(, "components": [{"type": "RectTransform",
                 "AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [0, 0]}, {"type": "Image"}]}]})");
         StartLevel();
-        const engine::Vec3 onScreen =
-            engine::Camera::Main()->WorldToScreenPoint(Head(StateType::Ally).transform().Position());
+        const engine::Vec3 onScreen = engine::Camera::Main(ActiveScene())
+                                          ->WorldToScreenPoint(Head(StateType::Ally).transform().Position());
         const engine::Vec2 head(onScreen.x, onScreen.y);
         const uint64_t f = Eng().time().frameCount;
         input.Add(f + 1, {engine::InputEvent::Kind::PointerDown, head, engine::Key::Unknown});

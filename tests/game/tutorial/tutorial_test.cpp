@@ -91,8 +91,8 @@ protected:
         return Find("Canvas/Overlay/Cursor").GetComponent<ui::RectTransform>()->ScreenRect().Center();
     }
     Vec2 Screen(const char* point) {
-        return Vec2(engine::Camera::Main()->WorldToScreenPoint(
-            Find(std::string("Points/") + point).transform().Position()));
+        return Vec2(engine::Camera::Main(ActiveScene())
+                        ->WorldToScreenPoint(Find(std::string("Points/") + point).transform().Position()));
     }
     float RingSize() {
         return Find("Canvas/Overlay/Cursor/Ring").GetComponent<ui::RectTransform>()->SizeDelta.x;
@@ -138,7 +138,7 @@ TEST_F(TutorialTest, TheFirstPressWaitsForTheCameraToSettleAndPointsWhereThePath
     Load(true);
     StartLevel();
     // The camera glides for a second from the start, as it does to its Start station.
-    engine::Transform& camera = engine::Camera::Main()->transform();
+    engine::Transform& camera = engine::Camera::Main(ActiveScene())->transform();
     tween::Move(camera, camera.Position() + Vec3(3, 2, 4), 1.0f);
     RunFrames(30);
     EXPECT_FALSE(OverlayShown()) << "nothing is shown while the camera moves";

@@ -133,13 +133,13 @@ TEST(SoundPlayerTest, PlaysNamedFilesOnceReadAndReportsAMissingOrBrokenOneOnce) 
     const std::vector<uint8_t> hook = audio::WavBytes(SoundClip{44100, {5, 6, 7}});
     WriteFile(dir / "hook.wav", std::string(hook.begin(), hook.end()));
     WriteFile(dir / "broken.wav", "RIFF....WAVEnonsense");
-    engine::LogCapture log;
-    engine::Log::SetStderrEnabled(false);
+    engine::Log target;
+    target.SetStderrEnabled(false);
+    engine::LogCapture log(target);
     RecordingDevice device;
-    audio::SoundPlayer player(dir.Path(), device, 0.5f);
+    audio::SoundPlayer player(dir.Path(), device, target, 0.5f);
     for (const char* name : {"hook", "missing", "broken", "hook", "missing", "broken"})
         player.Play(name);
-    engine::Log::SetStderrEnabled(true);
     ASSERT_EQ(device.played.size(), 2u);
     EXPECT_EQ(device.played[0]->samples, (std::vector<int16_t>{5, 6, 7}));
     EXPECT_EQ(device.played[0], device.played[1]) << "read once, kept";

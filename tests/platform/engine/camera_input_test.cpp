@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include "platform/engine/camera.h"
@@ -25,7 +27,7 @@ protected:
 
 TEST_F(CameraTest, WorldToScreenAndBackAtTheSameDepth) {
     engine::Camera* cam = MakeCamera({0, 10, -10}, {35, 10, 0});
-    EXPECT_EQ(engine::Camera::Main(), cam);
+    EXPECT_EQ(engine::Camera::Main(ActiveScene()), cam);
     for (Vec3 p : {Vec3(0, 0, 0), Vec3(3, 1, 4), Vec3(-5, 2, 20)}) {
         Vec3 s = cam->WorldToScreenPoint(p);
         Vec3 back = cam->ScreenToWorldPoint(s);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/field_traits.h"
 #include "tests/platform/engine/recorder.h"
 #include "tests/support/engine_fixture.h"
 
@@ -11,6 +12,8 @@ namespace {
 enum class Side { Enemy, Ally };
 
 class Authored : public engine::Behaviour {
+    HAUL_COMPONENT(Authored, engine::Behaviour);
+
 public:
     int Count = 0;
     float Speed = 1.5f;

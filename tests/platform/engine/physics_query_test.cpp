@@ -189,9 +189,9 @@ TEST_F(PhysicsQueryTest, RaycastReportsTheNearestHitThatItsFiltersAllow) {
     EXPECT_EQ(hit.rigidbody, body);
     EXPECT_NEAR(hit.distance, 19.5f, 1e-4f);
     EXPECT_EQ(nearest(19, engine::Layers::kDefaultRaycastLayers), "none");
-    Physics().QueriesHitTriggers = false;
+    Physics().QueriesHitTriggers() = false;
     EXPECT_EQ(nearest(100, engine::Layers::kDefaultRaycastLayers), "Far");
-    Physics().QueriesHitTriggers = true;
+    Physics().QueriesHitTriggers() = true;
     near->SetEnabled(false);
     EXPECT_EQ(nearest(100, all), "Middle");
     // Moved a moment ago, no step since: queries see the colliders where the last step left them, until
@@ -258,14 +258,14 @@ TEST_F(PhysicsSlideTest, ASphereStopsAtSolidCollidersOnItsLayersAndSlidesAlongTh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const engine::WorldShape sphere = engine::WorldShape::Sphere(Vec3(0, 0.5f, 0), 0.3f);
+        const physics::WorldShape sphere = physics::WorldShape::Sphere(Vec3(0, 0.5f, 0), 0.3f);
         const Vec3 moved = physics.SlideMove(sphere, c.motion, walls);
         ExpectNear(Vec3(0, 0.5f, 0) + moved, c.expected, 0.05f);
     }
     // The trigger on the same layer and the wall on another layer are in nobody's way, and the candidates
     // come from the broadphase: only the wall is found.
-    std::vector<engine::WorldShape> shapes;
-    physics.CollectSolidShapes(engine::Aabb{Vec3(-10), Vec3(10)}, walls, shapes);
+    std::vector<physics::WorldShape> shapes;
+    physics.CollectSolidShapes(physics::Aabb{Vec3(-10), Vec3(10)}, walls, shapes);
     ASSERT_EQ(shapes.size(), 1u);
     EXPECT_NEAR(shapes[0].center.z, 5.0f, 1e-4f);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/collider.h"
+#include "platform/engine/field_traits.h"
 #include "platform/engine/physics_world.h"
 #include "platform/engine/rigid_body.h"
 #include "tests/support/engine_fixture.h"
@@ -28,6 +29,8 @@ Strings& Heard() {
 }
 
 class ContactLog : public engine::Behaviour {
+    HAUL_COMPONENT(ContactLog, engine::Behaviour);
+
 public:
     std::function<void(Collider&)> react;
     void OnTriggerEnter(Collider& other) override {

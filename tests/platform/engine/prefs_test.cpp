@@ -19,10 +19,10 @@ using engine::Prefs;
 
 class PrefsTest : public ::testing::Test {
 protected:
-    PrefsTest() { engine::Log::SetStderrEnabled(false); }
-    ~PrefsTest() override { engine::Log::SetStderrEnabled(true); }
+    PrefsTest() { target.SetStderrEnabled(false); }
     TempDir dir;
-    engine::LogCapture log;
+    engine::Log target;  // what the preferences report to
+    engine::LogCapture log{target};
     std::filesystem::path File() const { return dir / "prefs.json"; }
     size_t Temporaries() const {
         size_t n = 0;
@@ -34,13 +34,13 @@ protected:
 
 TEST_F(PrefsTest, ValuesSurviveASaveAndKeepTheirTypes) {
     {
-        Prefs p(File());
+        Prefs p(File(), &target);
         p.SetInt("CurrentScene", 3);
         p.SetFloat("Volume", 0.25f);
         p.SetString("Name", "haul");
         EXPECT_TRUE(p.Save());
     }
-    Prefs p(File());
+    Prefs p(File(), &target);
     EXPECT_EQ(p.GetInt("CurrentScene", 1), 3);
     EXPECT_FLOAT_EQ(p.GetFloat("Volume"), 0.25f);
     EXPECT_EQ(p.GetString("Name"), "haul");
@@ -51,7 +51,7 @@ TEST_F(PrefsTest, ValuesSurviveASaveAndKeepTheirTypes) {
 
 TEST_F(PrefsTest, AWriteThatFailsAtAnyStepLeavesTheOldFileIntact) {
     {
-        Prefs p(File());
+        Prefs p(File(), &target);
         p.SetInt("PlayerMoney", 100);
         ASSERT_TRUE(p.Save());
     }
@@ -59,12 +59,12 @@ TEST_F(PrefsTest, AWriteThatFailsAtAnyStepLeavesTheOldFileIntact) {
     for (AtomicWriteStep failing :
          {AtomicWriteStep::WriteTemp, AtomicWriteStep::SyncTemp, AtomicWriteStep::Rename}) {
         SCOPED_TRACE(static_cast<int>(failing));
-        Prefs p(File());
+        Prefs p(File(), &target);
         p.SetWriteHook([failing](AtomicWriteStep s) { return s != failing; });
         p.SetInt("PlayerMoney", 122);
         EXPECT_FALSE(p.Save());
         EXPECT_EQ(ReadFile(File()), before);
-        EXPECT_EQ(Prefs(File()).GetInt("PlayerMoney"), 100);
+        EXPECT_EQ(Prefs(File(), &target).GetInt("PlayerMoney"), 100);
         EXPECT_EQ(Temporaries(), 0u);
     }
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot save player prefs"));
@@ -72,14 +72,14 @@ TEST_F(PrefsTest, AWriteThatFailsAtAnyStepLeavesTheOldFileIntact) {
 
 TEST_F(PrefsTest, ACorruptFileIsReportedOnceReadAsEmptyAndKeptAside) {
     WriteFile(File(), "{\"ints\": {\"CurrentScene\": 4}");
-    Prefs p(File());
+    Prefs p(File(), &target);
     EXPECT_EQ(p.GetInt("CurrentScene", 1), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, File().string()));
     p.SetInt("CurrentScene", 2);
     ASSERT_TRUE(p.Save());
     EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt"), "{\"ints\": {\"CurrentScene\": 4}");
-    EXPECT_EQ(Prefs(File()).GetInt("CurrentScene"), 2);
+    EXPECT_EQ(Prefs(File(), &target).GetInt("CurrentScene"), 2);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
 }
 
@@ -106,7 +106,7 @@ TEST_F(PrefsTest, ABadValueIsDroppedAloneAndNamedAndTheFileKeptAside) {
         log.Clear();
         WriteFile(File(), c.file);
         {
-            Prefs p(File());
+            Prefs p(File(), &target);
             EXPECT_EQ(p.GetInt("CurrentScene", 1), 4) << "the keys that read well are kept";
             EXPECT_FALSE(p.HasKey(c.dropped));
             ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1u);
@@ -116,7 +116,7 @@ TEST_F(PrefsTest, ABadValueIsDroppedAloneAndNamedAndTheFileKeptAside) {
             ASSERT_TRUE(p.Save());
         }
         EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt"), c.file) << "nothing the file held is lost";
-        Prefs reread(File());
+        Prefs reread(File(), &target);
         EXPECT_EQ(reread.GetInt("CurrentScene", 1), 4);
         EXPECT_EQ(reread.GetInt("PlayerMoney", 0), 22);
     }
@@ -126,7 +126,7 @@ TEST_F(PrefsTest, EachCorruptCopyKeepsANumberOfItsOwn) {
     const std::string contents[] = {"first broken {", "second broken {", "third broken {"};
     for (const std::string& content : contents) {
         WriteFile(File(), content);
-        Prefs p(File());
+        Prefs p(File(), &target);
         p.SetInt("CurrentScene", 2);
         ASSERT_TRUE(p.Save());
     }
@@ -140,8 +140,9 @@ class PrefsWriterTest : public PrefsTest, public ::testing::WithParamInterface<e
 
 TEST_P(PrefsWriterTest, ChangesAreWrittenOffTheFrameCoalescedAndAllOfThemAtExit) {
     std::atomic<int> renames{0};
+    engine::FrameLoopJobs loop;
     {
-        Prefs p(File(), GetParam());
+        Prefs p(File(), &target, GetParam(), &loop);
         const bool slowDisk = GetParam() == engine::WorkMode::Thread;
         p.SetWriteHook([&](AtomicWriteStep s) {
             if (s == AtomicWriteStep::Rename) ++renames;
@@ -152,11 +153,11 @@ TEST_P(PrefsWriterTest, ChangesAreWrittenOffTheFrameCoalescedAndAllOfThemAtExit)
         for (int i = 1; i <= 50; ++i) {
             p.SetInt("PlayerMoney", i);
             p.Commit();  // what the engine does at the end of each frame
-            engine::BackgroundJob::RunFrameLoopJobs();
+            loop.RunDue();
         }
         EXPECT_FALSE(p.IsDirty());
     }
-    EXPECT_EQ(Prefs(File()).GetInt("PlayerMoney"), 50) << "the last change is written at exit";
+    EXPECT_EQ(Prefs(File(), &target).GetInt("PlayerMoney"), 50) << "the last change is written at exit";
     if (GetParam() == engine::WorkMode::Thread) {
         EXPECT_LT(renames.load(), 50) << "changes made during a write are written together";
     }
@@ -168,7 +169,9 @@ TEST_P(PrefsWriterTest, AFailingWriteIsReportedOnceRetriedAtTheNextChangeAndShow
     options.dataDir = dir.Path();
     options.contentDir = dir.Path();
     options.workMode = GetParam();
+    options.logToStderr = false;
     engine::Engine engine(options);
+    engine::LogCapture engineLog(engine.log());
     std::atomic<bool> diskFull{true};
     std::atomic<int> attempts{0};
     engine.prefs().SetWriteHook([&](AtomicWriteStep s) {
@@ -198,15 +201,15 @@ TEST_P(PrefsWriterTest, AFailingWriteIsReportedOnceRetriedAtTheNextChangeAndShow
     for (int i = 0; i < 30; ++i)
         engine.Frame();
     EXPECT_EQ(attempts.load(), tried) << "nothing changed: not tried again";
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u) << "reported once";
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot save player prefs"));
+    EXPECT_EQ(engineLog.Count(engine::LogLevel::Error), 1u) << "reported once";
+    EXPECT_TRUE(engineLog.Contains(engine::LogLevel::Error, "cannot save player prefs"));
 
     diskFull = false;
     engine.prefs().SetInt("CurrentScene", 21);
     ASSERT_TRUE(frameUntil([&] { return !engine.prefs().IsWriteFailing(); }));
     ASSERT_TRUE(frameUntil([&] { return !shown(); }));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "saved again"));
-    EXPECT_EQ(Prefs(File()).GetInt("CurrentScene"), 21);
+    EXPECT_TRUE(engineLog.Contains(engine::LogLevel::Info, "saved again"));
+    EXPECT_EQ(Prefs(File(), &target).GetInt("CurrentScene"), 21);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, PrefsWriterTest,
@@ -223,7 +226,7 @@ TEST_F(PrefsTest, LinksPlantedInTheDataDirRedirectNothing) {
     std::filesystem::create_symlink(secret, File());
     std::filesystem::create_symlink(secret, dir / "prefs.json.tmp");
     {
-        Prefs p(File());
+        Prefs p(File(), &target);
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "symbolic link"));
         EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "keep me")) << "the other file is not read";
         p.SetInt("CurrentScene", 3);
@@ -231,7 +234,7 @@ TEST_F(PrefsTest, LinksPlantedInTheDataDirRedirectNothing) {
     }
     EXPECT_EQ(ReadFile(secret), "keep me");
     EXPECT_FALSE(std::filesystem::is_symlink(File()));
-    EXPECT_EQ(Prefs(File()).GetInt("CurrentScene"), 3);
+    EXPECT_EQ(Prefs(File(), &target).GetInt("CurrentScene"), 3);
 }
 
 TEST_F(PrefsTest, PermissionsStayAndTemporariesOfDeadProcessesGo) {
@@ -244,7 +247,7 @@ TEST_F(PrefsTest, PermissionsStayAndTemporariesOfDeadProcessesGo) {
     WriteFile(dir / ours, "{");
     WriteFile(dir / "prefs.json.notes.tmp", "kept: not a temporary of ours");
     {
-        Prefs p(File());
+        Prefs p(File(), &target);
         p.SetInt("CurrentScene", 3);
         ASSERT_TRUE(p.Save());
     }

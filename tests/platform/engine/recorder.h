@@ -16,6 +16,8 @@ inline std::vector<std::string>& Journal() {
 }
 
 class Recorder : public engine::Behaviour {
+    HAUL_COMPONENT(Recorder, engine::Behaviour);
+
 public:
     bool startRoutineOnFirstFrame = false;
 

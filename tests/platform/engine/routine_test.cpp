@@ -9,6 +9,8 @@ namespace {
 using engine::Routine;
 
 class Runner : public engine::Behaviour {
+    HAUL_COMPONENT(Runner, engine::Behaviour);
+
 public:
     std::vector<std::string> log;
 

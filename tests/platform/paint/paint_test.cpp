@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/field_traits.h"
 #include "platform/engine/mesh_renderer.h"
 #include "platform/paint/brush.h"
 #include "platform/paint/paint_types.h"
@@ -122,7 +123,7 @@ TEST_F(PaintTest, SplatLandsWhereTheRayMeetsTheSurfaceInTheBrushChannelOnly) {
         brush.SplatScale = 2;
         brush.PaintChannel = c.channel;
         const uint64_t version = surface->PaintTexture()->Version();
-        ASSERT_TRUE(paint::Paint(c.ray, brush));
+        ASSERT_TRUE(paint::Paint(ActiveScene(), c.ray, brush));
         const Texture& t = *surface->PaintTexture();
         EXPECT_GT(t.Version(), version) << "marked changed for the renderer";
 
@@ -158,16 +159,16 @@ TEST_F(PaintTest, NearestActiveSurfaceTakesThePaint) {
     Brush brush;
     const Ray ray = Down({0.2f, 10, 0.2f});
     paint::PaintHit hit;
-    ASSERT_TRUE(paint::RaycastPaintable(ray, hit));
+    ASSERT_TRUE(paint::RaycastPaintable(ActiveScene(), ray, hit));
     EXPECT_EQ(hit.surface, box);
     EXPECT_NEAR(hit.point.y, 1.0f, 1e-5f);
     EXPECT_NEAR(hit.distance, 9.0f, 1e-4f);
     box->SetEnabled(false);
-    ASSERT_TRUE(paint::RaycastPaintable(ray, hit));
+    ASSERT_TRUE(paint::RaycastPaintable(ActiveScene(), ray, hit));
     EXPECT_EQ(hit.surface, ground);
     ground->object().SetActive(false);
-    EXPECT_FALSE(paint::RaycastPaintable(ray, hit));
-    EXPECT_FALSE(paint::Paint(ray, brush));
+    EXPECT_FALSE(paint::RaycastPaintable(ActiveScene(), ray, hit));
+    EXPECT_FALSE(paint::Paint(ActiveScene(), ray, brush));
 }
 
 TEST_F(PaintTest, MissedRayChangesNothing) {
@@ -183,7 +184,7 @@ TEST_F(PaintTest, MissedRayChangesNothing) {
     const std::vector<uint8_t> before = surface->PaintTexture()->PixelData();
     engine::Random expected = Eng().random();
     for (const Ray& ray : misses)
-        EXPECT_FALSE(paint::Paint(ray, brush));
+        EXPECT_FALSE(paint::Paint(ActiveScene(), ray, brush));
     EXPECT_EQ(surface->PaintTexture()->Version(), version);
     EXPECT_EQ(surface->PaintTexture()->PixelData(), before);
     EXPECT_EQ(Eng().random().Next(), expected.Next()) << "no random cell drawn for a miss";
@@ -203,7 +204,7 @@ TEST_F(PaintTest, BrushStampsTheRandomCellOfItsAtlasWithMaxBlend) {
         surface->Clear();
         engine::Random copy = Eng().random();
         const int cell = copy.Range(0, 4);
-        ASSERT_TRUE(paint::Paint(Down({0.05f, 3, -0.05f}), brush));
+        ASSERT_TRUE(paint::Paint(ActiveScene(), Down({0.05f, 3, -0.05f}), brush));
         EXPECT_EQ(At(t, c, c, 1), (cell + 1) * 60) << "draw " << i;
     }
     // Max blend: a fainter splat over a stronger one leaves the stronger.
@@ -253,13 +254,13 @@ TEST_F(PaintTest, SplatsAtTheEdgeAndHugeSplatsAreClippedToTheTexture) {
     PaintableSurface* surface = Surface();
     Brush brush;
     brush.SplatScale = 3;
-    ASSERT_TRUE(paint::Paint(Down({4.99f, 1, 4.99f}), brush));  // corner: +x, +z
+    ASSERT_TRUE(paint::Paint(ActiveScene(), Down({4.99f, 1, 4.99f}), brush));  // corner: +x, +z
     const Texture& t = *surface->PaintTexture();
     EXPECT_EQ(At(t, kResolution - 1, 0, 0), 255);
     EXPECT_EQ(At(t, 0, kResolution - 1, 0), 0);
     brush.SplatScale = 1e6f;
     brush.PaintChannel = 2;
-    ASSERT_TRUE(paint::Paint(Down({0, 1, 0}), brush));
+    ASSERT_TRUE(paint::Paint(ActiveScene(), Down({0, 1, 0}), brush));
     EXPECT_EQ(At(t, 0, 0, 2), 255);
     EXPECT_EQ(At(t, kResolution - 1, kResolution - 1, 2), 255);
 }
@@ -278,7 +279,7 @@ TEST_F(PaintTest, BrushThatCannotPaintIsRefusedWithAWarning) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t warnings = _log.Count(engine::LogLevel::Warning);
-        EXPECT_FALSE(paint::Paint(Down({0, 1, 0}), c.brush));
+        EXPECT_FALSE(paint::Paint(ActiveScene(), Down({0, 1, 0}), c.brush));
         EXPECT_EQ(_log.Count(engine::LogLevel::Warning), warnings + 1);
     }
 }
@@ -296,6 +297,8 @@ TEST_F(PaintTest, SurfaceHandsItsTextureToItsRendererWhenItWakes) {
 
 // A component that carries a brush, the way effects components do.
 class BrushHolder : public engine::Behaviour {
+    HAUL_COMPONENT(BrushHolder, engine::Behaviour);
+
 public:
     paint::Brush Brush;
     template <class B>

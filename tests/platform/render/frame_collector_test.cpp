@@ -140,7 +140,7 @@ TEST_F(FrameCollectorTest, ShadowQualityAndTheLightDecideTheShadowPass) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Eng().time().shadowQuality = c.quality;
-        engine::Light::Main()->Shadows = c.lightShadows;
+        engine::Light::Main(*Eng().ActiveScene())->Shadows = c.lightShadows;
         const FrameData& f = Collect();
         EXPECT_EQ(f.shadow.enabled, c.enabled);
         if (c.enabled) {
@@ -206,7 +206,7 @@ TEST_F(FrameCollectorTest, TubesParticlesAndTextsAreGathered) {
         const float b = glm::dot(Vec3(f.particles[i].positionSize) - f.view.position, f.view.forward);
         EXPECT_GE(a, b) << "particles come back to front";
     }
-    if (engine::Font::Default(true)) {
+    if (Eng().fonts().Default(true)) {
         ASSERT_EQ(f.texts.size(), 1u);
         EXPECT_EQ(f.texts[0].count, 12u);  // two glyphs, two triangles each
     }

@@ -34,25 +34,26 @@ size_t CountNear(const Image& image, const char* hex, int tolerance) {
 }
 
 RenderTest::RenderTest() {
-    engine::Log::SetStderrEnabled(false);
     RestartEngine();
 }
 
 void RenderTest::RestartEngine() {
-    _engine.reset();  // first: the engine that runs is the latest one made and still alive
+    _log.Detach();
+    _engine.reset();  // the old one goes before the new one comes
     engine::EngineOptions options;
+    options.logToStderr = false;
     options.headless = true;
     options.contentDir = HAUL_TEST_CONTENT_DIR;
     options.dataDir = _dir / "data";
     options.seed = 99;
     _engine = std::make_unique<engine::Engine>(options);
+    _log.Attach(_engine->log());
     ui::RegisterUiTypes(_engine->components());
     render::RegisterRenderTypes(_engine->components());
 }
 
 RenderTest::~RenderTest() {
     _engine.reset();
-    engine::Log::SetStderrEnabled(true);
 }
 
 void RenderTest::LoadScene(const std::filesystem::path& file) {

@@ -269,8 +269,8 @@ namespace haul::test {
 namespace {
 
 // A post standing on the ground: a vertical capsule.
-engine::WorldShape Post(Vec3 at, float radius) {
-    return engine::WorldShape::Capsule(at - Vec3(0, 1, 0), at + Vec3(0, 3, 0), radius);
+physics::WorldShape Post(Vec3 at, float radius) {
+    return physics::WorldShape::Capsule(at - Vec3(0, 1, 0), at + Vec3(0, 3, 0), radius);
 }
 
 RopeSettings OnTheGroundAmongPosts() {
@@ -287,14 +287,14 @@ constexpr float kContactTolerance = 0.05f;
 
 // The deepest any simulated particle sits inside any of the shapes, counting its radius (0 when all are
 // clear). A pinned end goes where it is put: keeping it out is the business of whoever moves it.
-float DeepestPenetration(const RopeSolver& rope, const std::vector<engine::WorldShape>& shapes) {
+float DeepestPenetration(const RopeSolver& rope, const std::vector<physics::WorldShape>& shapes) {
     const auto& points = rope.Positions();
     const size_t simulated = rope.GetEndMode() == EndMode::Pinned ? points.size() - 1 : points.size();
     float deepest = 0;
     for (size_t i = 1; i < simulated; ++i) {
         const float r = i + 1 == points.size() ? rope.Settings().EndRadius : rope.Settings().Radius;
-        for (const engine::WorldShape& s : shapes)
-            deepest = std::max(deepest, r - engine::SignedDistance(s, points[i]));
+        for (const physics::WorldShape& s : shapes)
+            deepest = std::max(deepest, r - physics::SignedDistance(s, points[i]));
     }
     return deepest;
 }
@@ -302,7 +302,7 @@ float DeepestPenetration(const RopeSolver& rope, const std::vector<engine::World
 // The player's drag: the pinned end carried along `path` by `stride` per step, the rope paid out as it
 // stretches, the way the game's strain routine pays it out.
 void Drag(RopeSolver& rope, const std::vector<Vec3>& path, float stride,
-          const std::vector<engine::WorldShape>& shapes, float& deepest) {
+          const std::vector<physics::WorldShape>& shapes, float& deepest) {
     Vec3 at = rope.EndPosition();
     for (const Vec3& target : path) {
         while (glm::length(target - at) > 1e-4f) {
@@ -335,8 +335,8 @@ TEST(RopeSolverTest, RopeLaidAroundAPostKeepsToItsSideWhileItShortens) {
         RopeSolver rope(OnTheGroundAmongPosts());
         rope.Build(Vec3(0, 0.15f, 0), Vec3(0, 0.15f, 1), 1);
         rope.SetEndMode(EndMode::Pinned);
-        const std::vector<engine::WorldShape> shapes =
-            c.post ? std::vector{Post(Vec3(0, 0, 6), 0.4f)} : std::vector<engine::WorldShape>{};
+        const std::vector<physics::WorldShape> shapes =
+            c.post ? std::vector{Post(Vec3(0, 0, 6), 0.4f)} : std::vector<physics::WorldShape>{};
         rope.SetObstacles(shapes);
         float deepest = 0;
         Drag(rope, {Vec3(c.side * 3, 0.15f, 6), Vec3(0, 0.15f, 12)}, 0.2f, shapes, deepest);
@@ -364,7 +364,7 @@ TEST(RopeSolverTest, NothingTunnelsThroughPostsAtTheFastestDragAndPull) {
     // A taut rope whose end sweeps it across a row of thin posts in strides far longer than a post is thick
     // (a head speed past the game's, or frames that carry the dragged end far), then is let go and wound in
     // fast. The rope catches on the posts instead of passing through them.
-    std::vector<engine::WorldShape> shapes;
+    std::vector<physics::WorldShape> shapes;
     for (int i = -2; i <= 2; ++i)
         shapes.push_back(Post(Vec3(static_cast<float>(i) * 1.25f, 0, 5), 0.25f));
     const struct {

@@ -127,7 +127,7 @@ TEST_F(TweenTest, DefaultEaseIsOutQuadAndCanBeChanged) {
     Transform& c = Object("c");
     tween::Move(a, {1, 0, 0}, 1.0f);
     tween::Move(b, {1, 0, 0}, 1.0f).SetEase(Ease::InQuad);
-    tween::SetDefaultEase(Ease::Linear);
+    tween::SetDefaultEase(Eng(), Ease::Linear);
     tween::Move(c, {1, 0, 0}, 1.0f);
     RunFrames(30);
     EXPECT_NEAR(a.Position().x, 0.75f, 1e-4f);

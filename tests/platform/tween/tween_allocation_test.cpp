@@ -80,6 +80,8 @@ public:
 };
 
 class Dial : public engine::Behaviour {
+    HAUL_COMPONENT(Dial, engine::Behaviour);
+
 public:
     float value = 0;
     float Value() const { return value; }
@@ -127,7 +129,7 @@ TEST_F(TweenTest, AWarmedUpRunnerStartsAndRunsTweensWithoutAllocating) {
                     h = tween::ShakeScale(t, seconds, {0, 0.5f, 0}, 6, 100, true);
                     break;
                 case 8:
-                    h = tween::To(tween::Getter<float>::Bind<&Dial::Value>(dial),
+                    h = tween::To(Eng(), tween::Getter<float>::Bind<&Dial::Value>(dial),
                                   Setter<float>::Bind<&Dial::SetValue>(dial), 1.0f, seconds);
                     break;
                 default:

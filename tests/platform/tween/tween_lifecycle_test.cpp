@@ -23,6 +23,8 @@ using tween::Setter;
 using tween::TweenHandle;
 
 class Fader : public engine::Behaviour {
+    HAUL_COMPONENT(Fader, engine::Behaviour);
+
 public:
     float alpha = 1;
     Vec2 size{100, 50};
@@ -97,7 +99,7 @@ TEST_F(TweenTest, ADestroyedTargetStopsItsTweensSilently) {
     Transform& late = Object("late");
     TweenHandle spin = tween::Rotate(late, Vec3(0, 180, 0), 1.0f).OnComplete(Note("spin"));
     Fader* fader = Object("fader").object().AddComponent<Fader>();
-    TweenHandle fade = tween::To(Getter<float>::Bind<&Fader::Alpha>(fader),
+    TweenHandle fade = tween::To(Eng(), Getter<float>::Bind<&Fader::Alpha>(fader),
                                  Setter<float>::Bind<&Fader::SetAlpha>(fader), 0.0f, 1.0f)
                            .OnComplete(Note("fade"));
     RunFrames(10);
@@ -250,10 +252,10 @@ TEST_F(TweenTest, PauseHoldsATweenAndPlayResumesIt) {
 
 TEST_F(TweenTest, ValueTweensDriveAnyGetterAndSetter) {
     Fader* fader = Object("ring").object().AddComponent<Fader>();
-    tween::To(Getter<float>::Bind<&Fader::Alpha>(fader), Setter<float>::Bind<&Fader::SetAlpha>(fader), 0.2f,
-              0.4f)
+    tween::To(Eng(), Getter<float>::Bind<&Fader::Alpha>(fader), Setter<float>::Bind<&Fader::SetAlpha>(fader),
+              0.2f, 0.4f)
         .OnComplete(Note("faded"));
-    tween::To(Getter<Vec2>::Bind<&Fader::Size>(fader), Setter<Vec2>::Bind<&Fader::SetSize>(fader),
+    tween::To(Eng(), Getter<Vec2>::Bind<&Fader::Size>(fader), Setter<Vec2>::Bind<&Fader::SetSize>(fader),
               Vec2(150, 75), 0.4f)
         .SetEase(Ease::Linear);
     RunFrames(12);
@@ -267,7 +269,8 @@ TEST_F(TweenTest, ValueTweensDriveAnyGetterAndSetter) {
     // A free setter and a given start value; snapped to whole numbers.
     static std::vector<float> seen;
     seen.clear();
-    tween::FromTo(Setter<float>::Free([](float v) { seen.push_back(v); }), 0.0f, 7.0f, 0.25f).SetSnapping();
+    tween::FromTo(Eng(), Setter<float>::Free([](float v) { seen.push_back(v); }), 0.0f, 7.0f, 0.25f)
+        .SetSnapping();
     RunFrames(15);
     ASSERT_EQ(seen.size(), 15u);
     for (float v : seen)
@@ -275,15 +278,15 @@ TEST_F(TweenTest, ValueTweensDriveAnyGetterAndSetter) {
     EXPECT_EQ(seen.back(), 7.0f);
 
     // Nothing to write to: no tween.
-    EXPECT_FALSE(tween::FromTo(Setter<float>(), 0.0f, 1.0f, 1.0f).IsActive());
-    EXPECT_TRUE(tween::FromTo(Setter<float>(), 0.0f, 1.0f, 1.0f).IsEmpty());
+    EXPECT_FALSE(tween::FromTo(Eng(), Setter<float>(), 0.0f, 1.0f, 1.0f).IsActive());
+    EXPECT_TRUE(tween::FromTo(Eng(), Setter<float>(), 0.0f, 1.0f, 1.0f).IsEmpty());
 }
 
 TEST_F(TweenTest, ASetterMayEndItsOwnTween) {
     static TweenHandle self;
     static std::vector<float> written;
     written.clear();
-    self = tween::FromTo(Setter<float>::Free([](float v) {
+    self = tween::FromTo(Eng(), Setter<float>::Free([](float v) {
                              written.push_back(v);
                              if (v > 0.5f) self.Complete();  // writes the end value, then the callback runs
                          }),
@@ -297,7 +300,7 @@ TEST_F(TweenTest, ASetterMayEndItsOwnTween) {
     EXPECT_LT(written.size(), 40u);
 
     static TweenHandle quitter;
-    quitter = tween::FromTo(Setter<float>::Free([](float v) {
+    quitter = tween::FromTo(Eng(), Setter<float>::Free([](float v) {
                                 if (v > 0) quitter.Kill();
                             }),
                             0.0f, 1.0f, 1.0f)
@@ -338,7 +341,7 @@ TEST_F(TweenTest, ANewSceneEndsEveryTweenOfTheOldOne) {
     TweenHandle h = tween::Move(t, {1, 0, 0}, 1.0f).OnComplete(Note("old"));
     static int writes = 0;
     writes = 0;
-    TweenHandle free = tween::FromTo(Setter<float>::Free([](float) { ++writes; }), 0.0f, 1.0f, 1.0f);
+    TweenHandle free = tween::FromTo(Eng(), Setter<float>::Free([](float) { ++writes; }), 0.0f, 1.0f, 1.0f);
     RunFrames(5);
     EXPECT_EQ(writes, 5);
     LoadSceneJson(R"({"objects": []})", "next");
@@ -357,16 +360,19 @@ TEST_F(TweenTest, ANewSceneEndsEveryTweenOfTheOldOne) {
 
 TEST_F(TweenTest, HandlesOutliveTheirEngineAndEachEngineHasItsOwnRunner) {
     TweenHandle h = tween::Move(Object("t"), {1, 0, 0}, 1.0f);
-    const uint32_t firstRunner = Runner().Id();
+    const TweenHandle copy = h;
     EXPECT_EQ(tween::TweenRunner::Find(Eng()), &Runner());
     RestartEngine();
-    EXPECT_EQ(tween::TweenRunner::Find(Eng()), nullptr);
+    EXPECT_EQ(tween::TweenRunner::Find(Eng()), nullptr) << "a new engine starts without a runner";
     EXPECT_FALSE(h.IsActive());
+    EXPECT_FALSE(copy.IsPlaying());
     h.Kill(true);
     EmptyScene();
     Transform& t = Object("t");
-    tween::Move(t, {1, 0, 0}, 0.1f);
-    EXPECT_NE(Runner().Id(), firstRunner);
+    TweenHandle fresh = tween::Move(t, {1, 0, 0}, 0.1f);
+    EXPECT_NE(tween::TweenRunner::Find(Eng()), nullptr);
+    EXPECT_FALSE(h == fresh);
+    EXPECT_FALSE(h.IsActive()) << "an old handle never reaches the new runner";
     RunFrames(6);
     EXPECT_EQ(t.Position(), Vec3(1, 0, 0));
 }
@@ -375,7 +381,8 @@ TEST_F(TweenTest, AFailingCallbackIsLoggedAndTheOthersStillRun) {
     tween::Move(Object("a"), {1, 0, 0}, 0.1f).OnComplete([] { throw std::runtime_error("callback failed"); });
     tween::Move(Object("b"), {1, 0, 0}, 0.1f).OnComplete(Note("b"));
     Transform& c = Object("c");
-    tween::FromTo(Setter<float>::Free([](float) { throw std::runtime_error("no canvas"); }), 0.0f, 1.0f, 0.1f)
+    tween::FromTo(Eng(), Setter<float>::Free([](float) { throw std::runtime_error("no canvas"); }), 0.0f,
+                  1.0f, 0.1f)
         .OnComplete(Note("setter"));
     tween::Move(c, {1, 0, 0}, 0.1f).OnComplete(Note("c"));
     RunFrames(6);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/field_traits.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/ui/button.h"
@@ -20,6 +21,8 @@ using Kind = engine::InputEvent::Kind;
 
 // Remembers, in its late update, the frame in which it first saw the click counter move.
 class LateProbe : public engine::Behaviour {
+    HAUL_COMPONENT(LateProbe, engine::Behaviour);
+
 public:
     engine::Ref<ui::LogOnClick> Watched;
     uint64_t seenAtFrame = 0;

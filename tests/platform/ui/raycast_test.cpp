@@ -53,9 +53,9 @@ protected:
 
     std::vector<std::string> HitsAt(Vec2 p) {
         std::vector<ui::RaycastResult> results{ui::RaycastResult{}};  // stale content is cleared
-        ui::PointerEventData data(ui::EventSystem::Current());
+        ui::PointerEventData data(ui::EventSystem::Current(ActiveScene()));
         data.Position = p;
-        ui::EventSystem::Current()->RaycastAll(data, results);
+        ui::EventSystem::Current(ActiveScene())->RaycastAll(data, results);
         std::vector<std::string> names;
         for (const auto& r : results) {
             EXPECT_TRUE(r.IsValid());
@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(RaycastTest, HitsComeFrontToBackAndSkipWhatIsNoTarget) {
-    ASSERT_NE(ui::EventSystem::Current(), nullptr);
+    ASSERT_NE(ui::EventSystem::Current(ActiveScene()), nullptr);
     const struct {
         const char* name;
         Vec2 point;
@@ -106,7 +106,7 @@ TEST_F(RaycastTest, TheOverlayDrawsCanvasesBackToFrontWithGroupAlpha) {
     Find("Back/Group").GetComponent<ui::CanvasGroup>()->Alpha = 0.5f;
     Find("Back/Group/Ghost").GetComponent<ui::Image>()->Color = engine::Color(1, 0, 0, 0.8f);
     std::vector<engine::OverlayItem> items;
-    engine::Overlay::Build(&ActiveScene(), items);
+    engine::Overlay::Build(ActiveScene(), items);
     // Back: Panel, Inner, Sibling, Bar, Decor, Ghost; Front: Front (the clear image draws nothing).
     ASSERT_EQ(items.size(), 7u);
     EXPECT_NEAR(items[5].color.w, 0.4f, 1e-6f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/font.h"
 #include "platform/ui/text.h"
 
@@ -16,10 +17,12 @@ using engine::Vec2;
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _regular = Font::Default(false);
-        _bold = Font::Default(true);
+        _regular = _fonts.Default(false);
+        _bold = _fonts.Default(true);
         if (!_regular || !_bold) GTEST_SKIP() << "DejaVu fonts are not installed (fonts-dejavu-core)";
     }
+    engine::Log _fontLog;
+    engine::Fonts _fonts{engine::DefaultContentDir(), _fontLog};
     Font* _regular = nullptr;
     Font* _bold = nullptr;
 };
@@ -30,25 +33,25 @@ TEST_F(TextTest, MeasuresLinesFromTheFaceMetrics) {
     EXPECT_GT(line, size * 0.99f);
     EXPECT_LT(line, size * 1.3f);
 
-    const Vec2 one = ui::MeasureText("a", size, false);
+    const Vec2 one = ui::MeasureText(_fonts, "a", size, false);
     EXPECT_FLOAT_EQ(one.x, _regular->Advance('a', size));
     EXPECT_FLOAT_EQ(one.y, line);
     // Without kerning between them, widths add up.
-    EXPECT_NEAR(ui::MeasureText("aaaa", size, false).x, 4 * one.x, 1e-3f);
+    EXPECT_NEAR(ui::MeasureText(_fonts, "aaaa", size, false).x, 4 * one.x, 1e-3f);
     // Widths scale with the size.
-    EXPECT_NEAR(ui::MeasureText("Haul x3", 2 * size, false).x, 2 * ui::MeasureText("Haul x3", size, false).x,
-                1e-2f);
-    EXPECT_GT(ui::MeasureText("x3", size, true).x, ui::MeasureText("x3", size, false).x);
-    EXPECT_EQ(ui::MeasureText("", size, false), Vec2(0, line));
+    EXPECT_NEAR(ui::MeasureText(_fonts, "Haul x3", 2 * size, false).x,
+                2 * ui::MeasureText(_fonts, "Haul x3", size, false).x, 1e-2f);
+    EXPECT_GT(ui::MeasureText(_fonts, "x3", size, true).x, ui::MeasureText(_fonts, "x3", size, false).x);
+    EXPECT_EQ(ui::MeasureText(_fonts, "", size, false), Vec2(0, line));
 
-    const Vec2 two = ui::MeasureText("short\nmuch longer line", size, false);
+    const Vec2 two = ui::MeasureText(_fonts, "short\nmuch longer line", size, false);
     EXPECT_FLOAT_EQ(two.y, 2 * line);
-    EXPECT_FLOAT_EQ(two.x, ui::MeasureText("much longer line", size, false).x);
+    EXPECT_FLOAT_EQ(two.x, ui::MeasureText(_fonts, "much longer line", size, false).x);
 }
 
 TEST_F(TextTest, WrapsAtSpacesToTheWidth) {
     const float size = 30;
-    const float twoWords = ui::MeasureText("one two", size, false).x;
+    const float twoWords = ui::MeasureText(_fonts, "one two", size, false).x;
     const struct {
         const char* name;
         float width;
@@ -63,7 +66,7 @@ TEST_F(TextTest, WrapsAtSpacesToTheWidth) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(_regular->BreakLines("one two three", size, c.width).size(), c.lines);
-        EXPECT_FLOAT_EQ(ui::MeasureText("one two three", size, false, c.width).y,
+        EXPECT_FLOAT_EQ(ui::MeasureText(_fonts, "one two three", size, false, c.width).y,
                         static_cast<float>(c.lines) * _regular->LineHeight(size));
     }
 }

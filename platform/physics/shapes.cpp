@@ -1,10 +1,10 @@
-#include "platform/engine/physics_shapes.h"
+#include "platform/physics/shapes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace haul::engine {
+namespace haul::physics {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -86,7 +86,7 @@ bool SphereContact(const WorldShape& shape, const Vec3& c, float r, Contact* con
     if (dist2 > reach * reach) return false;
     if (contact) {
         float dist = std::sqrt(dist2);
-        contact->normal = dist > 1e-6f ? d / dist : vec3::up;
+        contact->normal = dist > 1e-6f ? d / dist : kUp;
         contact->depth = reach - dist;
     }
     return true;
@@ -167,7 +167,7 @@ bool CapsuleAgainstBox(const WorldShape& box, const WorldShape& capsule, Contact
     const Vec3 s0 = capsule.p0 - box.center, s1 = capsule.p1 - box.center;
     const Vec3 segment = capsule.p1 - capsule.p0;
     float best = kInf;
-    Vec3 bestNormal = vec3::up;
+    Vec3 bestNormal = kUp;
     auto test = [&](Vec3 axis) {
         float len2 = glm::dot(axis, axis);
         if (len2 < 1e-10f) return;
@@ -199,7 +199,7 @@ bool BoxBox(const WorldShape& a, const WorldShape& b, Contact* contact) {
     const Vec3 t = b.center - a.center;
     float bestScore = kInf;
     float bestDepth = 0;
-    Vec3 bestAxis = vec3::up;
+    Vec3 bestAxis = kUp;
     auto test = [&](Vec3 axis, bool edgeAxis) {
         float len2 = glm::dot(axis, axis);
         if (len2 < 1e-10f) return true;  // parallel edges: the face axes decide
@@ -560,4 +560,4 @@ bool CastAgainst(const WorldShape& shape, const Vec3& origin, const Vec3& direct
     return true;
 }
 
-}  // namespace haul::engine
+}  // namespace haul::physics

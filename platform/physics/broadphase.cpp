@@ -1,8 +1,8 @@
-#include "platform/engine/physics_broadphase.h"
+#include "platform/physics/broadphase.h"
 
 #include <bit>
 
-namespace haul::engine {
+namespace haul::physics {
 namespace {
 
 // Cells per axis at most; with it every cell coordinate of a box in the grid stays a small integer.
@@ -148,4 +148,4 @@ void SpatialHashGrid::Build(const std::vector<Aabb>& boxes) {
     }
 }
 
-}  // namespace haul::engine
+}  // namespace haul::physics

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "platform/engine/math.h"
+#include "platform/physics/physics_math.h"
 
-namespace haul::engine {
+namespace haul::physics {
 
 struct Aabb {
     Vec3 min{0};
@@ -85,4 +85,4 @@ void ClosestPointsOfSegments(const Vec3& p0, const Vec3& p1, const Vec3& q0, con
                              float& t);
 Vec3 ClosestPointOnSegment(const Vec3& a, const Vec3& b, const Vec3& p);
 
-}  // namespace haul::engine
+}  // namespace haul::physics

@@ -14,9 +14,9 @@
 #include <limits>
 #include <vector>
 
-#include "platform/engine/physics_shapes.h"
+#include "platform/physics/shapes.h"
 
-namespace haul::engine {
+namespace haul::physics {
 
 class SpatialHashGrid {
 public:
@@ -246,4 +246,4 @@ void SpatialHashGrid::QueryRay(const Vec3& origin, const Vec3& direction, float 
     }
 }
 
-}  // namespace haul::engine
+}  // namespace haul::physics

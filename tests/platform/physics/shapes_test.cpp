@@ -4,22 +4,29 @@
 #include <random>
 #include <string>
 
-#include "platform/engine/physics_shapes.h"
+#include "platform/physics/shapes.h"
 
 namespace haul::test {
 namespace {
 
-using engine::CastHit;
-using engine::Contact;
-using engine::Quat;
-using engine::Vec3;
-using engine::WorldShape;
+using physics::CastHit;
+using physics::Contact;
+using physics::Quat;
+using physics::Vec3;
+using physics::WorldShape;
+
+// Euler angles in degrees, applied Z, then X, then Y, as content writes rotations.
+Quat EulerDegrees(Vec3 euler) {
+    return glm::angleAxis(glm::radians(euler.y), Vec3(0, 1, 0)) *
+           glm::angleAxis(glm::radians(euler.x), Vec3(1, 0, 0)) *
+           glm::angleAxis(glm::radians(euler.z), Vec3(0, 0, 1));
+}
 
 WorldShape Sphere(Vec3 c, float r) {
     return WorldShape::Sphere(c, r);
 }
 WorldShape Box(Vec3 c, Vec3 half, Vec3 euler = Vec3(0)) {
-    return WorldShape::Box(c, engine::EulerToQuat(euler), half);
+    return WorldShape::Box(c, EulerDegrees(euler), half);
 }
 WorldShape Capsule(Vec3 a, Vec3 b, float r) {
     return WorldShape::Capsule(a, b, r);
@@ -75,8 +82,8 @@ TEST(PhysicsShapesTest, OverlapNormalsAndDepthsPerPairOfKinds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Contact ab, ba;
-        ASSERT_EQ(engine::ShapesOverlap(c.a, c.b, &ab), c.overlap);
-        ASSERT_EQ(engine::ShapesOverlap(c.b, c.a, &ba), c.overlap);
+        ASSERT_EQ(physics::ShapesOverlap(c.a, c.b, &ab), c.overlap);
+        ASSERT_EQ(physics::ShapesOverlap(c.b, c.a, &ba), c.overlap);
         if (!c.overlap) continue;
         EXPECT_NEAR(glm::length(ab.normal - c.normal), 0, 1e-3f)
             << ab.normal.x << " " << ab.normal.y << " " << ab.normal.z;
@@ -118,12 +125,12 @@ TEST(PhysicsShapesTest, ContactsPushShapesApartOnRandomPairs) {
     for (int i = 0; i < 900; ++i) {
         const WorldShape a = RandomShape(rng, i), b = RandomShape(rng, i / 3);
         Contact contact;
-        if (!engine::ShapesOverlap(a, b, &contact)) continue;
+        if (!physics::ShapesOverlap(a, b, &contact)) continue;
         ++overlapping;
         SCOPED_TRACE(::testing::Message() << "pair " << i << " kinds " << i % 3 << "/" << i / 3 % 3);
         EXPECT_NEAR(glm::length(contact.normal), 1, 1e-4f);
         EXPECT_GE(contact.depth, 0);
-        EXPECT_FALSE(engine::ShapesOverlap(a, b.Translated(contact.normal * (contact.depth + 2e-3f))))
+        EXPECT_FALSE(physics::ShapesOverlap(a, b.Translated(contact.normal * (contact.depth + 2e-3f))))
             << "depth " << contact.depth << " normal " << contact.normal.x << " " << contact.normal.y << " "
             << contact.normal.z << " a " << a.center.x << " " << a.center.y << " " << a.center.z << " b "
             << b.center.x << " " << b.center.y << " " << b.center.z;
@@ -152,22 +159,22 @@ TEST(PhysicsShapesTest, CastsMatchAMarchedReferenceOnRandomShapesAndRays) {
         // settle, are skipped.
         float reference = -1, closest = 1e9f;
         for (float t = 0; t <= length; t += step) {
-            float gap = engine::SignedDistance(shape, origin + direction * t) - radius;
+            float gap = physics::SignedDistance(shape, origin + direction * t) - radius;
             closest = std::min(closest, gap);
             if (gap <= 0 && reference < 0) reference = t;
         }
-        if (std::abs(closest) < 5e-3f || engine::SignedDistance(shape, origin) < radius) continue;
+        if (std::abs(closest) < 5e-3f || physics::SignedDistance(shape, origin) < radius) continue;
         ++checked;
         SCOPED_TRACE(::testing::Message() << "cast " << i << " kind " << i % 3);
         CastHit hit;
-        const bool found = engine::CastAgainst(shape, origin, direction, radius, length, hit);
+        const bool found = physics::CastAgainst(shape, origin, direction, radius, length, hit);
         ASSERT_EQ(found, reference >= 0);
         if (!found) continue;
         ++hits;
         EXPECT_NEAR(hit.distance, reference, 2 * step);
         EXPECT_NEAR(glm::length(hit.normal), 1, 1e-4f);
         EXPECT_LT(glm::dot(hit.normal, direction), 1e-4f) << "the normal faces the cast";
-        EXPECT_NEAR(engine::SignedDistance(shape, hit.point), 0, 1e-3f) << "the point is on the surface";
+        EXPECT_NEAR(physics::SignedDistance(shape, hit.point), 0, 1e-3f) << "the point is on the surface";
         const Vec3 centre = origin + direction * hit.distance;
         EXPECT_NEAR(glm::length(hit.point + hit.normal * radius - centre), 0, 1e-3f);
     }
@@ -181,13 +188,13 @@ TEST(PhysicsShapesTest, CastsStartingInsideOrOverlappingMissAndRespectTheMaxDist
     for (const WorldShape& shape : shapes) {
         SCOPED_TRACE(static_cast<int>(shape.kind));
         CastHit hit;
-        EXPECT_FALSE(engine::CastAgainst(shape, Vec3(0), Vec3(0, 0, 1), 0, 100, hit)) << "ray from inside";
-        EXPECT_FALSE(engine::CastAgainst(shape, Vec3(0, 0, -1.5f), Vec3(0, 0, 1), 1, 100, hit))
+        EXPECT_FALSE(physics::CastAgainst(shape, Vec3(0), Vec3(0, 0, 1), 0, 100, hit)) << "ray from inside";
+        EXPECT_FALSE(physics::CastAgainst(shape, Vec3(0, 0, -1.5f), Vec3(0, 0, 1), 1, 100, hit))
             << "overlapping";
-        ASSERT_TRUE(engine::CastAgainst(shape, Vec3(0, 0, -5), Vec3(0, 0, 1), 0.5f, 100, hit));
+        ASSERT_TRUE(physics::CastAgainst(shape, Vec3(0, 0, -5), Vec3(0, 0, 1), 0.5f, 100, hit));
         EXPECT_FALSE(
-            engine::CastAgainst(shape, Vec3(0, 0, -5), Vec3(0, 0, 1), 0.5f, hit.distance - 0.01f, hit));
-        EXPECT_FALSE(engine::CastAgainst(shape, Vec3(0, 0, 5), Vec3(0, 0, 1), 0, 100, hit))
+            physics::CastAgainst(shape, Vec3(0, 0, -5), Vec3(0, 0, 1), 0.5f, hit.distance - 0.01f, hit));
+        EXPECT_FALSE(physics::CastAgainst(shape, Vec3(0, 0, 5), Vec3(0, 0, 1), 0, 100, hit))
             << "behind the ray";
     }
 }
