@@ -52,4 +52,14 @@ if command -v clang++ >/dev/null && [ -x tools/fuzz/run-fuzzer ]; then
     [ -d content/routes ] && input_seeds+=(content/routes)
     tools/fuzz/run-fuzzer build/fuzz/tools/fuzz/haul_input_script_fuzzer 60 "${input_seeds[@]}"
 fi
+
+echo "== without threads, as in the browser: the engine's writers in the frame loop"
+# Only the engine holds code that differs without threads (BackgroundJob); its thread-mode cases need a thread.
+configure_and_build nothreads
+build/nothreads/tests/haul_platform_engine_tests --gtest_brief=1 --gtest_filter='-*/Thread'
+
+echo "== web build and browser test"
+scripts/build-web.sh build/web-page
+tests/web/run.sh build/web-page
+
 echo "== all tests passed"

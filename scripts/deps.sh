@@ -8,6 +8,23 @@ HAUL_PACKAGES=(
     clang libclang-rt-14-dev clang-format
 )
 
+# The browser build (scripts/build-web.sh): Emscripten, whose JavaScript tools need node-acorn, the
+# header-only libraries and the font it ships. Its test (tests/web/run.sh): Chromium, and npm for the test's
+# packages (Debian's npm, unless the machine's Node.js brought its own).
+HAUL_WEB_PACKAGES=(cmake ninja-build emscripten node-acorn libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core)
+haul_ensure_web_deps() { haul_apt_install "${HAUL_WEB_PACKAGES[@]}"; }
+haul_ensure_browser_deps() {
+    haul_apt_install chromium
+    command -v npm >/dev/null || haul_apt_install npm
+    # The test's packages, from its lock file; again only when the lock file changed since.
+    local dir
+    dir="$(dirname "${BASH_SOURCE[0]}")/../tests/web"
+    if [ ! -f "$dir/node_modules/.package-lock.json" ] ||
+        [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+        (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+}
+
 haul_missing_packages() {
     local missing=()
     for p in "$@"; do

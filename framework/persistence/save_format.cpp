@@ -1,6 +1,8 @@
 #include "framework/persistence/save_format.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -13,6 +15,8 @@ namespace {
 
 constexpr size_t kSectionCount = 7;
 constexpr uint64_t kMaxTextBytes = (uint64_t{1} << 35) - 1;  // what five 7-bit groups can say
+// The same limit for a string's size: none where size_t has 32 bits.
+constexpr size_t kMaxTextLength = static_cast<size_t>(std::min<uint64_t>(kMaxTextBytes, SIZE_MAX));
 
 void CheckCounts(const DataSource& data) {
     ForEachTable(data, [](const auto& table) {
@@ -64,7 +68,7 @@ size_t TextBytes(const std::string* texts, size_t count, bool* allValid) {
     for (size_t i = 0; i < count; ++i) {
         const std::string& text = texts[i];
         if (allValid && *allValid && !IsAscii(text) && !IsValidUtf8(text)) *allValid = false;
-        if (text.size() > kMaxTextBytes) {
+        if (text.size() > kMaxTextLength) {
             throw SaveFormatError("the text of string entry " + std::to_string(i) +
                                   " is too long for the file (" + std::to_string(text.size()) + " bytes)");
         }

@@ -1,10 +1,11 @@
 #include "framework/utils/serializable_utils.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <string_view>
+
+#include "framework/utils/float_chars.h"
 
 namespace haul::framework {
 
@@ -14,7 +15,7 @@ std::string SerializableUtils::FormatComponent(float value) {
 
     // Shortest round-trip digits and the decimal exponent, from the scientific form "d.ddde+XX".
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const auto result = ScientificChars(buffer, buffer + sizeof buffer, value);
     const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
     const size_t e = text.find('e');
     const bool negative = text.front() == '-';

@@ -1,10 +1,11 @@
 #include "framework/utils/string_utils.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+
+#include "framework/utils/float_chars.h"
 
 namespace haul::framework::StringUtils {
 namespace {
@@ -128,8 +129,7 @@ std::string GeneralNumber(double value) {
         return value < 0 ? std::string(_culture.negativeSign) + std::string(_culture.infinitySymbol)
                          : std::string(_culture.infinitySymbol);
     char buffer[64];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const auto [end, ec] = ScientificChars(buffer, buffer + sizeof buffer, value);
     (void)ec;  // a double's shortest scientific text always fits
     const std::string_view text(buffer, static_cast<size_t>(end - buffer));
     const size_t e = text.find('e');

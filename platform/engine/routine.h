@@ -11,12 +11,12 @@
 //   }
 //   _routine = StartRoutine(BlinkCor());
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
 #include <vector>
 
+#include "platform/engine/coroutine_compat.h"
 #include "platform/engine/handle.h"
 
 namespace haul::engine {

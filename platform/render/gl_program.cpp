@@ -5,10 +5,14 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/render/shaders.h"
+
 namespace haul::render {
 namespace {
 
-GLuint Compile(const char* name, GLenum stage, const char* source) {
+GLuint Compile(const char* name, GLenum stage, const char* written) {
+    const std::string text = shaders::ForContext(written);
+    const char* source = text.c_str();
     GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);

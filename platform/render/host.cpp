@@ -1,7 +1,5 @@
 #include "platform/render/host.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <stdexcept>
 #include <thread>
@@ -10,11 +8,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/overlay.h"
-#include "platform/render/offscreen_context.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
-#include "platform/render/sdl_input.h"
-#include "platform/render/window.h"
+#include "platform/render/surface.h"
 
 namespace haul::render {
 namespace {
@@ -49,13 +45,13 @@ Host::Host(engine::Engine& engine, HostOptions options) : _engine(engine), _opti
     const int width = std::max(1, _options.width);
     const int height = std::max(1, _options.height);
     if (_options.offscreen) {
-        _offscreen = std::make_unique<OffscreenContext>();
+        _surface = MakeOffscreenSurface(width, height, _options.es);
     } else {
-        _window = std::make_unique<Window>(_options.title, width, height, _options.vsync);
-        _window->SetIcon((_engine.Options().contentDir / "icons" / "haul-64.png").string());
-        _input = std::make_unique<SdlInput>();
-        _engine.SetInputSource(_input.get());
-        _engine.SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+        _surface = MakeWindowSurface(_options.title, width, height, _options.vsync,
+                                     (_engine.Options().contentDir / "icons" / "haul-64.png").string());
+        _engine.SetInputSource(&_surface->Input());
+        _engine.SetUrlOpener(
+            [surface = _surface.get()](const std::string& url) { return surface->OpenUrl(url); });
     }
     RendererOptions ro;
     ro.msaaSamples = _options.msaaSamples;
@@ -70,28 +66,28 @@ Host::Host(engine::Engine& engine, HostOptions options) : _engine(engine), _opti
 Host::~Host() {
     _engine.RemoveHook(_renderHook);
     _engine.RemoveHook(_guiHook);
-    if (_input && _engine.InputSource() == _input.get()) _engine.SetInputSource(nullptr);
-    if (_window) _engine.SetUrlOpener(nullptr);
+    if (_engine.InputSource() == &_surface->Input()) _engine.SetInputSource(nullptr);
+    if (!_options.offscreen) _engine.SetUrlOpener(nullptr);
     MakeCurrent();
     _renderer.reset();
 }
 
 void Host::MakeCurrent() {
-    if (_window)
-        _window->MakeCurrent();
-    else if (_offscreen)
-        _offscreen->MakeCurrent();
+    _surface->MakeCurrent();
 }
 
 engine::IInputSource& Host::Input() {
-    if (!_input) _input = std::make_unique<SdlInput>();
-    return *_input;
+    return _surface->Input();
+}
+
+Window* Host::GetWindow() {
+    return _surface->SdlWindow();
 }
 
 void Host::UpdateScreenSize() {
-    if (_window) {
-        const engine::Vec2 drawable = _window->DrawableSize();
-        const engine::Vec2 size = _window->Size();
+    if (!_options.offscreen) {
+        const engine::Vec2 drawable = _surface->DrawableSize();
+        const engine::Vec2 size = _surface->Size();
         _pixelWidth = std::max(1, static_cast<int>(drawable.x));
         _pixelHeight = std::max(1, static_cast<int>(drawable.y));
         _engine.screen().dpi = size.x > 0 ? 160.0f * drawable.x / size.x : 160.0f;
@@ -101,54 +97,15 @@ void Host::UpdateScreenSize() {
 }
 
 bool Host::PumpEvents() {
-    if (!_window) return !_closed;
-    const bool wasAttended = _focused && !_minimized;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) _closed = true;
-        if (event.type == SDL_WINDOWEVENT) {
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    _closed = true;
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED:
-                    UpdateScreenSize();
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    _focused = false;
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    _focused = true;
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    _minimized = true;
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                    _minimized = false;
-                    break;
-                default:
-                    break;
-            }
-        }
-        // A click into the paused window is the player coming back, whatever the window manager says.
-        if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) {
-            _focused = true;
-            _minimized = false;
-        }
-        if (event.type == SDL_KEYDOWN && !event.key.repeat &&
-            (event.key.keysym.sym == SDLK_F11 ||
-             (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))))
-            _window->SetFullscreen(!_window->IsFullscreen());
-        _input->Handle(event, _window->Size(), _window->DrawableSize());
-    }
+    const bool open = _surface->PumpEvents();
     // Not the input source's business: the pause follows the window whatever plays the game (a script's
     // focus events hold until the window itself changes).
-    if (const bool attended = _focused && !_minimized; attended != wasAttended)
+    if (const bool attended = _surface->Attended(); attended != _attended) {
+        _attended = attended;
         _engine.input().SetFocus(attended);
+    }
     UpdateScreenSize();
-    return !_closed;
+    return open;
 }
 
 double Host::WaitForFrame() {
@@ -156,7 +113,7 @@ double Host::WaitForFrame() {
     const int target = _engine.time().targetFrameRate;
     // Paused, the picture does not change: sleep until something happens (or a few times a second, to
     // redraw after an expose), instead of drawing the same frame at the full rate.
-    if (_window && _engine.IsPaused()) SDL_WaitEventTimeout(nullptr, 250);
+    if (!_options.offscreen && _engine.IsPaused()) _surface->WaitForEvents(250);
     Clock::time_point now = Clock::now();
     if (!_paced) {
         _paced = true;
@@ -198,10 +155,10 @@ void Host::GuiStage() {
     _frameOpen = false;
     _renderer->DrawGui(_engine.gui().Labels(), _engine.fonts());
     _renderer->EndFrame();
-    if (_window) {
-        const engine::Vec2 drawable = _window->DrawableSize();
+    if (!_options.offscreen) {
+        const engine::Vec2 drawable = _surface->DrawableSize();
         _renderer->Present(0, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
-        _window->Swap();
+        _surface->Swap();
     }
 }
 

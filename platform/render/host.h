@@ -9,8 +9,9 @@
 //
 // The host hangs the renderer into the engine's Render stage (3D scene, then the UI canvases) and Gui stage
 // (the GUI labels, then the frame is finished and, in a window, shown), keeps engine.screen() at the
-// drawable's pixel size, and in a window feeds SDL input to the engine and opens URLs with the system's
-// browser.
+// drawable's pixel size, and in a window feeds the window's input to the engine and opens URLs with the
+// system's browser. The window is the platform's (surface.h): an SDL window, or the page's canvas in a
+// browser build.
 
 #include <chrono>
 #include <filesystem>
@@ -29,9 +30,8 @@ class Engine;
 
 namespace haul::render {
 
-class OffscreenContext;
 class Renderer;
-class SdlInput;
+class Surface;
 class Window;
 
 struct HostOptions {
@@ -41,6 +41,7 @@ struct HostOptions {
     bool vsync = true;
     std::string title = "Haul";
     int msaaSamples = 4;
+    bool es = false;  // offscreen: an OpenGL ES 3.0 context, as browsers give, instead of OpenGL 3.3 core
 };
 
 class Host {
@@ -77,7 +78,7 @@ public:
     int PixelWidth() const { return _pixelWidth; }
     int PixelHeight() const { return _pixelHeight; }
     Renderer& GetRenderer() { return *_renderer; }
-    Window* GetWindow() { return _window.get(); }  // none offscreen
+    Window* GetWindow();  // the SDL window, on the desktop; none offscreen
     CollectOptions& Collection() { return _collect; }
     const FrameData& LastFrame() const { return _frame; }
 
@@ -89,10 +90,8 @@ private:
 
     engine::Engine& _engine;
     HostOptions _options;
-    std::unique_ptr<Window> _window;
-    std::unique_ptr<OffscreenContext> _offscreen;
+    std::unique_ptr<Surface> _surface;
     std::unique_ptr<Renderer> _renderer;
-    std::unique_ptr<SdlInput> _input;
     FrameCollector _collector;
     CollectOptions _collect;
     FrameData _frame;
@@ -100,11 +99,9 @@ private:
     int _pixelWidth = 0, _pixelHeight = 0;
     bool _drawing = true;
     bool _frameOpen = false;
-    bool _closed = false;
     std::chrono::steady_clock::time_point _lastFrame{};
     bool _paced = false;
-    bool _focused = true;
-    bool _minimized = false;
+    bool _attended = true;
     std::vector<engine::OverlayItem> _overlay;
 };
 

@@ -7,6 +7,7 @@
 namespace haul::render {
 
 struct OffscreenContext::State {
+    EGLenum api = EGL_OPENGL_API;
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
 };
@@ -32,13 +33,15 @@ EGLDisplay OpenDisplay() {
 
 }  // namespace
 
-OffscreenContext::OffscreenContext() : _state(std::make_unique<State>()) {
+OffscreenContext::OffscreenContext(Api api) : _state(std::make_unique<State>()) {
+    const bool es = api == Api::Es30;
+    _state->api = es ? EGL_OPENGL_ES_API : EGL_OPENGL_API;
     _state->display = OpenDisplay();
     if (_state->display == EGL_NO_DISPLAY) throw std::runtime_error("no EGL display (install libegl-mesa0)");
     const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
                                        EGL_PBUFFER_BIT,
                                        EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_BIT,
+                                       es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT,
                                        EGL_RED_SIZE,
                                        8,
                                        EGL_GREEN_SIZE,
@@ -52,22 +55,25 @@ OffscreenContext::OffscreenContext() : _state(std::make_unique<State>()) {
                                        EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
+    const char* const name = es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
     if (!eglChooseConfig(_state->display, configAttributes, &config, 1, &count) || count < 1) {
-        throw std::runtime_error("no EGL configuration for an OpenGL context");
+        throw std::runtime_error(std::string("no EGL configuration for an ") + name + " context");
     }
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        throw std::runtime_error("EGL cannot bind the OpenGL API");
+    if (!eglBindAPI(_state->api)) {
+        throw std::runtime_error(std::string("EGL cannot bind the API of ") + name);
     }
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                        3,
-                                        EGL_CONTEXT_MINOR_VERSION,
-                                        3,
-                                        EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                        EGL_NONE};
-    _state->context = eglCreateContext(_state->display, config, EGL_NO_CONTEXT, contextAttributes);
+    const EGLint glAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                   3,
+                                   EGL_CONTEXT_MINOR_VERSION,
+                                   3,
+                                   EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                   EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                   EGL_NONE};
+    const EGLint esAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    _state->context =
+        eglCreateContext(_state->display, config, EGL_NO_CONTEXT, es ? esAttributes : glAttributes);
     if (_state->context == EGL_NO_CONTEXT) {
-        throw std::runtime_error("EGL cannot create an OpenGL 3.3 core context");
+        throw std::runtime_error(std::string("EGL cannot create an ") + name + " context");
     }
     MakeCurrent();
 }
@@ -75,6 +81,7 @@ OffscreenContext::OffscreenContext() : _state(std::make_unique<State>()) {
 OffscreenContext::~OffscreenContext() {
     if (!_state) return;
     if (_state->display != EGL_NO_DISPLAY) {
+        eglBindAPI(_state->api);
         eglMakeCurrent(_state->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (_state->context != EGL_NO_CONTEXT) eglDestroyContext(_state->display, _state->context);
         // The display stays initialised: EGL displays are shared per process and another context may use it.
@@ -82,13 +89,15 @@ OffscreenContext::~OffscreenContext() {
 }
 
 void OffscreenContext::MakeCurrent() {
+    // The API is the thread's: another context may have bound the other one since.
+    eglBindAPI(_state->api);
     if (!eglMakeCurrent(_state->display, EGL_NO_SURFACE, EGL_NO_SURFACE, _state->context))
         throw std::runtime_error("EGL cannot make the offscreen context current");
 }
 
-bool OffscreenContext::Available(std::string* reason) {
+bool OffscreenContext::Available(std::string* reason, Api api) {
     try {
-        OffscreenContext probe;
+        OffscreenContext probe(api);
         return true;
     } catch (const std::exception& e) {
         if (reason) *reason = e.what();

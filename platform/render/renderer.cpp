@@ -70,7 +70,7 @@ void SetSeeThroughState() {
 }  // namespace
 
 Renderer::Renderer(RendererOptions options) : _options(options) {
-    if (epoxy_gl_version() < 33) throw std::runtime_error("OpenGL 3.3 or newer is needed");
+    if (!GlHasNeededVersion()) throw std::runtime_error("OpenGL 3.3 or OpenGL ES 3.0 or newer is needed");
     CreatePrograms();
     CreateMeshes();
     CreateParticleBuffers();
@@ -186,7 +186,8 @@ void Renderer::CreateShadowMap() {
     glGenFramebuffers(1, &_shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum noColor = GL_NONE;
+    glDrawBuffers(1, &noColor);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw std::runtime_error("the shadow-map framebuffer is incomplete");
@@ -487,6 +488,7 @@ void Renderer::ApplyMaterial(const engine::Material* m, bool receiveShadows, boo
 
 void Renderer::DrawScene(const FrameData& frame) {
     if (!frame.hasCamera) return;
+    UploadTubes(frame);  // before the shadow pass, which draws them too
     DrawShadows(frame);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -520,7 +522,7 @@ uint32_t Renderer::DrawOpaque(const FrameData& frame) {
     return blendedBase;
 }
 
-void Renderer::DrawTubes(const FrameData& frame) {
+void Renderer::UploadTubes(const FrameData& frame) {
     if (frame.tubes.empty()) return;
     glBindVertexArray(_tube.vao);
     glBindBuffer(GL_ARRAY_BUFFER, _tube.vbo);
@@ -530,6 +532,10 @@ void Renderer::DrawTubes(const FrameData& frame) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(frame.tubeMesh.indices.size() * sizeof(uint32_t)),
                  frame.tubeMesh.indices.data(), GL_STREAM_DRAW);
+}
+
+void Renderer::DrawTubes(const FrameData& frame) {
+    if (frame.tubes.empty()) return;
     for (const TubeDraw& t : frame.tubes) {
         ApplyMaterial(t.material, true, false);
         glBindVertexArray(_tube.vao);
@@ -538,7 +544,6 @@ void Renderer::DrawTubes(const FrameData& frame) {
                        reinterpret_cast<const void*>(size_t(t.firstIndex) * sizeof(uint32_t)));
         ++_stats.drawCalls;
     }
-    // The shadow pass of the next frame uploads before it draws; nothing else reads the tube buffers.
 }
 
 void Renderer::DrawBlended(const FrameData& frame, uint32_t blendedBase) {

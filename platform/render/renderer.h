@@ -103,6 +103,7 @@ private:
     void PurgeTextures();
 
     // DrawScene's passes, in order.
+    void UploadTubes(const FrameData& frame);
     void DrawShadows(const FrameData& frame);
     uint32_t DrawOpaque(const FrameData& frame);
     void DrawTubes(const FrameData& frame);

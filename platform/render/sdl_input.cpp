@@ -1,10 +1,7 @@
 #include "platform/render/sdl_input.h"
 
-#include <algorithm>
-
 namespace haul::render {
 
-using engine::InputEvent;
 using engine::Key;
 using engine::Vec2;
 
@@ -43,11 +40,6 @@ Key SdlInput::MapKey(SDL_Keycode key) {
     }
 }
 
-void SdlInput::Pointer(InputEvent::Kind kind, Vec2 position) {
-    _last = position;
-    _pending.push_back(InputEvent{kind, position, Key::Unknown});
-}
-
 void SdlInput::Handle(const SDL_Event& event, Vec2 windowSize, Vec2 drawableSize) {
     const Vec2 scale(windowSize.x > 0 ? drawableSize.x / windowSize.x : 1.0f,
                      windowSize.y > 0 ? drawableSize.y / windowSize.y : 1.0f);
@@ -58,73 +50,38 @@ void SdlInput::Handle(const SDL_Event& event, Vec2 windowSize, Vec2 drawableSize
     };
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
-                _fingerDown)
-                break;
-            _mouseDown = true;
-            Pointer(InputEvent::Kind::PointerDown, fromWindow(float(event.button.x), float(event.button.y)));
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            MouseDown(fromWindow(float(event.button.x), float(event.button.y)));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
-                !_mouseDown)
-                break;
-            _mouseDown = false;
-            Pointer(InputEvent::Kind::PointerUp, fromWindow(float(event.button.x), float(event.button.y)));
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            MouseUp(fromWindow(float(event.button.x), float(event.button.y)));
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || _fingerDown) break;
-            Pointer(InputEvent::Kind::PointerMove, fromWindow(float(event.motion.x), float(event.motion.y)));
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            MouseMove(fromWindow(float(event.motion.x), float(event.motion.y)));
             break;
         case SDL_FINGERDOWN:
-            if (_fingerDown || _mouseDown) break;
-            _fingerDown = true;
-            _finger = event.tfinger.fingerId;
-            Pointer(InputEvent::Kind::PointerDown, fromTouch(event.tfinger.x, event.tfinger.y));
+            FingerDown(event.tfinger.fingerId, fromTouch(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_FINGERMOTION:
-            if (!_fingerDown || event.tfinger.fingerId != _finger) break;
-            Pointer(InputEvent::Kind::PointerMove, fromTouch(event.tfinger.x, event.tfinger.y));
+            FingerMove(event.tfinger.fingerId, fromTouch(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_FINGERUP:
-            if (!_fingerDown || event.tfinger.fingerId != _finger) break;
-            _fingerDown = false;
-            Pointer(InputEvent::Kind::PointerUp, fromTouch(event.tfinger.x, event.tfinger.y));
+            FingerUp(event.tfinger.fingerId, fromTouch(event.tfinger.x, event.tfinger.y));
             break;
-        case SDL_KEYDOWN: {
-            if (event.key.repeat) break;
-            Key key = MapKey(event.key.keysym.sym);
-            if (key == Key::Unknown) break;
-            if (std::find(_heldKeys.begin(), _heldKeys.end(), key) == _heldKeys.end())
-                _heldKeys.push_back(key);
-            _pending.push_back(InputEvent{InputEvent::Kind::KeyDown, Vec2(0), key});
+        case SDL_KEYDOWN:
+            if (!event.key.repeat) KeyDown(MapKey(event.key.keysym.sym));
             break;
-        }
-        case SDL_KEYUP: {
-            Key key = MapKey(event.key.keysym.sym);
-            if (key == Key::Unknown) break;
-            std::erase(_heldKeys, key);
-            _pending.push_back(InputEvent{InputEvent::Kind::KeyUp, Vec2(0), key});
+        case SDL_KEYUP:
+            KeyUp(MapKey(event.key.keysym.sym));
             break;
-        }
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
             break;
         default:
             break;
     }
-}
-
-void SdlInput::ReleaseAll() {
-    if (_mouseDown || _fingerDown) Pointer(InputEvent::Kind::PointerUp, _last);
-    _mouseDown = _fingerDown = false;
-    for (Key k : _heldKeys)
-        _pending.push_back(InputEvent{InputEvent::Kind::KeyUp, Vec2(0), k});
-    _heldKeys.clear();
-}
-
-void SdlInput::EventsForFrame(uint64_t, std::vector<InputEvent>& out) {
-    out.insert(out.end(), _pending.begin(), _pending.end());
-    _pending.clear();
 }
 
 }  // namespace haul::render

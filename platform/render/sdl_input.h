@@ -5,33 +5,18 @@
 
 #include <SDL.h>
 
-#include <vector>
-
 #include "platform/engine/input.h"
+#include "platform/render/pointer_queue.h"
 
 namespace haul::render {
 
-class SdlInput : public engine::IInputSource {
+class SdlInput : public PointerQueue {
 public:
     // Translates one event. `windowSize` is the window in screen coordinates (mouse events) and
     // `drawableSize` the drawable in pixels; the ratio is the high-DPI scale.
     void Handle(const SDL_Event& event, engine::Vec2 windowSize, engine::Vec2 drawableSize);
-    // Hands out the events gathered since the last call.
-    void EventsForFrame(uint64_t frame, std::vector<engine::InputEvent>& out) override;
-    // Forgets a held pointer or key (e.g. when the window loses focus), releasing it in the next frame.
-    void ReleaseAll();
 
     static engine::Key MapKey(SDL_Keycode key);
-
-private:
-    void Pointer(engine::InputEvent::Kind kind, engine::Vec2 position);
-
-    std::vector<engine::InputEvent> _pending;
-    bool _mouseDown = false;
-    bool _fingerDown = false;
-    SDL_FingerID _finger = 0;
-    engine::Vec2 _last{0};
-    std::vector<engine::Key> _heldKeys;
 };
 
 }  // namespace haul::render

@@ -1,6 +1,24 @@
 #include "platform/render/shaders.h"
 
+#include <cstring>
+
+#include "platform/render/gl.h"
+
 namespace haul::render::shaders {
+
+// What these shaders use reads the same in GLSL ES 3.00 once its version line and the default precisions
+// (none for shadow samplers) are given in place of "#version 330 core".
+std::string ForContext(const char* source) {
+    static constexpr char kDesktop[] = "#version 330 core\n";
+    static constexpr char kEs[] =
+        "#version 300 es\n"
+        "precision highp float;\n"
+        "precision highp int;\n"
+        "precision highp sampler2D;\n"
+        "precision highp sampler2DShadow;\n";
+    if (!GlIsEs() || std::strncmp(source, kDesktop, sizeof kDesktop - 1) != 0) return source;
+    return kEs + std::string(source + sizeof kDesktop - 1);
+}
 
 const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;

@@ -1,7 +1,12 @@
 #pragma once
 // GLSL sources (OpenGL 3.3 core) of the renderer's programs.
 
+#include <string>
+
 namespace haul::render::shaders {
+
+// A source as the current context takes it: as written, or on an OpenGL ES context (WebGL 2) as GLSL ES 3.00.
+std::string ForContext(const char* source);
 
 // Lit meshes, instanced: per-vertex position, normal, uv; per-instance model matrix and colour.
 extern const char* const kLitVertex;

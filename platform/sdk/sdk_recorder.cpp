@@ -13,6 +13,7 @@ namespace haul::sdk {
 namespace {
 struct RecorderState {
     std::vector<SdkCall> calls;
+    std::function<void(const std::string&)> sink;
     size_t kept = SdkRecorder::kDefaultKeptCalls;
     size_t dropped = 0;
     std::filesystem::path dir;
@@ -45,7 +46,14 @@ RecorderState& State() {
 
 void SdkRecorder::Record(const std::string& provider, const std::string& call, nlohmann::ordered_json args) {
     RecorderState& s = State();
-    if (!s.dir.empty()) {
+    // Bytes that are not UTF-8 are replaced, never thrown over.
+    auto line = [&] {
+        return nlohmann::ordered_json{{"provider", provider}, {"call", call}, {"args", args}}.dump(
+            -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    };
+    if (s.sink) {
+        s.sink(line());
+    } else if (!s.dir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(s.dir, ec);
         const std::filesystem::path file = s.dir / "sdk-calls.jsonl";
@@ -54,9 +62,7 @@ void SdkRecorder::Record(const std::string& provider, const std::string& call, n
             if (std::filesystem::file_size(file, ec) > kMaxLogBytes && !ec)
                 std::filesystem::rename(file, s.dir / "sdk-calls.1.jsonl", ec);
         }
-        AppendLine(file, nlohmann::ordered_json{{"provider", provider}, {"call", call}, {"args", args}}.dump(
-                             -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
-                             "\n");
+        AppendLine(file, line() + "\n");
     }
     if (s.calls.size() < s.kept)
         s.calls.push_back(SdkCall{provider, call, std::move(args)});
@@ -81,6 +87,9 @@ void SdkRecorder::ClearCalls() {
 }
 void SdkRecorder::SetDataDir(const std::filesystem::path& dir) {
     State().dir = dir;
+}
+void SdkRecorder::SetLineSink(std::function<void(const std::string& line)> sink) {
+    State().sink = std::move(sink);
 }
 
 void SdkRecorder::ResetAll() {

@@ -1,11 +1,12 @@
 #pragma once
 // The publishing SDKs (analytics, social, install attribution, haptics) are stand-ins that record what the game
 // asks of them: every call goes to one in-process list (for run reports and tests; at most SetKeptCalls of them,
-// the rest counted) and, when a data dir is set, as a JSON line to "<data dir>/sdk-calls.jsonl" (kept to about
-// 1 MiB, with one previous file beside it; a link planted there is not followed). Process-wide, like the SDKs
-// they stand in for.
+// the rest counted) and, as a JSON line, to the line sink when one is set (the browser's console, in a web
+// build), else when a data dir is set to "<data dir>/sdk-calls.jsonl" (kept to about 1 MiB, with one previous
+// file beside it; a link planted there is not followed). Process-wide, like the SDKs they stand in for.
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     static void SetKeptCalls(size_t count);
     // Where the JSON lines go; empty: nowhere.
     static void SetDataDir(const std::filesystem::path& dir);
+    // Takes every JSON line in place of the data dir's file; empty: back to the file.
+    static void SetLineSink(std::function<void(const std::string& line)> sink);
     // Forgets every SDK's initialized state too (a fresh process, for tests).
     static void ResetAll();
 };

@@ -23,7 +23,10 @@ protected:
     TempDir dir;
     engine::Log target;  // what the preferences report to
     engine::LogCapture log{target};
+    // Where the writes run in a build without threads (their frame-loop mode); unused with threads.
+    engine::FrameLoopJobs loop;
     std::filesystem::path File() const { return dir / "prefs.json"; }
+    Prefs Open() { return Prefs(File(), &target, engine::DefaultWorkMode(), &loop); }
     size_t Temporaries() const {
         size_t n = 0;
         for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
@@ -34,13 +37,13 @@ protected:
 
 TEST_F(PrefsTest, ValuesSurviveASaveAndKeepTheirTypes) {
     {
-        Prefs p(File(), &target);
+        Prefs p = Open();
         p.SetInt("CurrentScene", 3);
         p.SetFloat("Volume", 0.25f);
         p.SetString("Name", "haul");
         EXPECT_TRUE(p.Save());
     }
-    Prefs p(File(), &target);
+    Prefs p = Open();
     EXPECT_EQ(p.GetInt("CurrentScene", 1), 3);
     EXPECT_FLOAT_EQ(p.GetFloat("Volume"), 0.25f);
     EXPECT_EQ(p.GetString("Name"), "haul");
@@ -51,7 +54,7 @@ TEST_F(PrefsTest, ValuesSurviveASaveAndKeepTheirTypes) {
 
 TEST_F(PrefsTest, AWriteThatFailsAtAnyStepLeavesTheOldFileIntact) {
     {
-        Prefs p(File(), &target);
+        Prefs p = Open();
         p.SetInt("PlayerMoney", 100);
         ASSERT_TRUE(p.Save());
     }
@@ -59,12 +62,12 @@ TEST_F(PrefsTest, AWriteThatFailsAtAnyStepLeavesTheOldFileIntact) {
     for (AtomicWriteStep failing :
          {AtomicWriteStep::WriteTemp, AtomicWriteStep::SyncTemp, AtomicWriteStep::Rename}) {
         SCOPED_TRACE(static_cast<int>(failing));
-        Prefs p(File(), &target);
+        Prefs p = Open();
         p.SetWriteHook([failing](AtomicWriteStep s) { return s != failing; });
         p.SetInt("PlayerMoney", 122);
         EXPECT_FALSE(p.Save());
         EXPECT_EQ(ReadFile(File()), before);
-        EXPECT_EQ(Prefs(File(), &target).GetInt("PlayerMoney"), 100);
+        EXPECT_EQ(Open().GetInt("PlayerMoney"), 100);
         EXPECT_EQ(Temporaries(), 0u);
     }
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot save player prefs"));
@@ -72,14 +75,14 @@ TEST_F(PrefsTest, AWriteThatFailsAtAnyStepLeavesTheOldFileIntact) {
 
 TEST_F(PrefsTest, ACorruptFileIsReportedOnceReadAsEmptyAndKeptAside) {
     WriteFile(File(), "{\"ints\": {\"CurrentScene\": 4}");
-    Prefs p(File(), &target);
+    Prefs p = Open();
     EXPECT_EQ(p.GetInt("CurrentScene", 1), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, File().string()));
     p.SetInt("CurrentScene", 2);
     ASSERT_TRUE(p.Save());
     EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt"), "{\"ints\": {\"CurrentScene\": 4}");
-    EXPECT_EQ(Prefs(File(), &target).GetInt("CurrentScene"), 2);
+    EXPECT_EQ(Open().GetInt("CurrentScene"), 2);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
 }
 
@@ -106,7 +109,7 @@ TEST_F(PrefsTest, ABadValueIsDroppedAloneAndNamedAndTheFileKeptAside) {
         log.Clear();
         WriteFile(File(), c.file);
         {
-            Prefs p(File(), &target);
+            Prefs p = Open();
             EXPECT_EQ(p.GetInt("CurrentScene", 1), 4) << "the keys that read well are kept";
             EXPECT_FALSE(p.HasKey(c.dropped));
             ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1u);
@@ -116,7 +119,7 @@ TEST_F(PrefsTest, ABadValueIsDroppedAloneAndNamedAndTheFileKeptAside) {
             ASSERT_TRUE(p.Save());
         }
         EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt"), c.file) << "nothing the file held is lost";
-        Prefs reread(File(), &target);
+        Prefs reread = Open();
         EXPECT_EQ(reread.GetInt("CurrentScene", 1), 4);
         EXPECT_EQ(reread.GetInt("PlayerMoney", 0), 22);
     }
@@ -126,7 +129,7 @@ TEST_F(PrefsTest, EachCorruptCopyKeepsANumberOfItsOwn) {
     const std::string contents[] = {"first broken {", "second broken {", "third broken {"};
     for (const std::string& content : contents) {
         WriteFile(File(), content);
-        Prefs p(File(), &target);
+        Prefs p = Open();
         p.SetInt("CurrentScene", 2);
         ASSERT_TRUE(p.Save());
     }
@@ -157,7 +160,7 @@ TEST_P(PrefsWriterTest, ChangesAreWrittenOffTheFrameCoalescedAndAllOfThemAtExit)
         }
         EXPECT_FALSE(p.IsDirty());
     }
-    EXPECT_EQ(Prefs(File(), &target).GetInt("PlayerMoney"), 50) << "the last change is written at exit";
+    EXPECT_EQ(Open().GetInt("PlayerMoney"), 50) << "the last change is written at exit";
     if (GetParam() == engine::WorkMode::Thread) {
         EXPECT_LT(renames.load(), 50) << "changes made during a write are written together";
     }
@@ -209,7 +212,7 @@ TEST_P(PrefsWriterTest, AFailingWriteIsReportedOnceRetriedAtTheNextChangeAndShow
     ASSERT_TRUE(frameUntil([&] { return !engine.prefs().IsWriteFailing(); }));
     ASSERT_TRUE(frameUntil([&] { return !shown(); }));
     EXPECT_TRUE(engineLog.Contains(engine::LogLevel::Info, "saved again"));
-    EXPECT_EQ(Prefs(File(), &target).GetInt("CurrentScene"), 21);
+    EXPECT_EQ(Open().GetInt("CurrentScene"), 21);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, PrefsWriterTest,
@@ -226,7 +229,7 @@ TEST_F(PrefsTest, LinksPlantedInTheDataDirRedirectNothing) {
     std::filesystem::create_symlink(secret, File());
     std::filesystem::create_symlink(secret, dir / "prefs.json.tmp");
     {
-        Prefs p(File(), &target);
+        Prefs p = Open();
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "symbolic link"));
         EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "keep me")) << "the other file is not read";
         p.SetInt("CurrentScene", 3);
@@ -234,7 +237,7 @@ TEST_F(PrefsTest, LinksPlantedInTheDataDirRedirectNothing) {
     }
     EXPECT_EQ(ReadFile(secret), "keep me");
     EXPECT_FALSE(std::filesystem::is_symlink(File()));
-    EXPECT_EQ(Prefs(File(), &target).GetInt("CurrentScene"), 3);
+    EXPECT_EQ(Open().GetInt("CurrentScene"), 3);
 }
 
 TEST_F(PrefsTest, PermissionsStayAndTemporariesOfDeadProcessesGo) {
@@ -247,7 +250,7 @@ TEST_F(PrefsTest, PermissionsStayAndTemporariesOfDeadProcessesGo) {
     WriteFile(dir / ours, "{");
     WriteFile(dir / "prefs.json.notes.tmp", "kept: not a temporary of ours");
     {
-        Prefs p(File(), &target);
+        Prefs p = Open();
         p.SetInt("CurrentScene", 3);
         ASSERT_TRUE(p.Save());
     }

@@ -34,6 +34,12 @@ size_t CountNear(const Image& image, const char* hex, int tolerance) {
 }
 
 RenderTest::RenderTest() {
+    RestartEngine();
+}
+
+void RenderTest::RestartEngine() {
+    _log.Detach();
+    _engine.reset();  // the old one goes before the new one comes
     engine::EngineOptions options;
     options.logToStderr = false;
     options.headless = true;

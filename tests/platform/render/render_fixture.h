@@ -33,6 +33,8 @@ protected:
     ~RenderTest() override;
 
     engine::Engine& Eng() { return *_engine; }
+    // A new engine in place of the old one, as the fixture made it (same seed, fresh data dir contents kept).
+    void RestartEngine();
     // Loads a scene file from the content dir (or a path) and runs the first frame.
     void LoadScene(const std::filesystem::path& file);
     void LoadSceneJson(const std::string& json);

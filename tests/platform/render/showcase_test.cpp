@@ -38,16 +38,18 @@ void ExpectShowcaseLook(const Image& image, int width, int height) {
 
 class ShowcaseTest : public RenderTest {
 protected:
-    void RenderAndCheck(render::Host& host, const std::string& name) {
+    Image RenderAndCheck(render::Host& host, const std::string& name) {
         LoadScene("scenes/showcase.json");
         RunFrames(40);
         const auto file = _dir / name;
         std::string error;
-        ASSERT_TRUE(host.SaveScreenshot(file, &error)) << error;
+        EXPECT_TRUE(host.SaveScreenshot(file, &error)) << error;
         Keep(file, name);
-        ExpectShowcaseLook(ReadPng(file), host.PixelWidth(), host.PixelHeight());
+        Image image = ReadPng(file);
+        ExpectShowcaseLook(image, host.PixelWidth(), host.PixelHeight());
         EXPECT_EQ(_log.Count(engine::LogLevel::Error), 0u)
             << (_log.Texts(engine::LogLevel::Error).empty() ? "" : _log.Texts(engine::LogLevel::Error)[0]);
+        return image;
     }
 };
 
@@ -75,6 +77,32 @@ TEST_F(ShowcaseTest, RendersOffscreenAt720x1280) {
     EXPECT_EQ(Eng().screen().width, 720);
     EXPECT_EQ(Eng().screen().height, 1280);
     RenderAndCheck(host, "showcase_offscreen.png");
+}
+
+// A browser's WebGL 2 is OpenGL ES 3.0: the same renderer on such a context, with the shaders in their ES
+// form, draws the same picture as on the desktop's OpenGL 3.3.
+TEST_F(ShowcaseTest, RendersTheSameOnAnOpenGlEsContextAsInABrowser) {
+    std::string reason;
+    if (!render::OffscreenContext::Available(&reason, render::OffscreenContext::Api::Es30))
+        GTEST_SKIP() << "no offscreen OpenGL ES context: " << reason;
+    Image desktop, es;
+    {
+        render::Host host(Eng(), render::HostOptions{.offscreen = true, .width = 360, .height = 640});
+        desktop = RenderAndCheck(host, "showcase_gl33.png");
+    }
+    RestartEngine();
+    {
+        render::Host host(Eng(),
+                          render::HostOptions{.offscreen = true, .width = 360, .height = 640, .es = true});
+        es = RenderAndCheck(host, "showcase_es30.png");
+    }
+    ASSERT_EQ(desktop.rgba.size(), es.rgba.size());
+    size_t different = 0;
+    for (size_t i = 0; i < es.rgba.size(); i += 4)
+        different += std::abs(es.rgba[i] - desktop.rgba[i]) > 24 ||
+                     std::abs(es.rgba[i + 1] - desktop.rgba[i + 1]) > 24 ||
+                     std::abs(es.rgba[i + 2] - desktop.rgba[i + 2]) > 24;
+    EXPECT_LT(different, es.rgba.size() / 4 / 200) << "pixels that differ between the two contexts";
 }
 
 TEST_F(ShowcaseTest, RendersInAWindow) {

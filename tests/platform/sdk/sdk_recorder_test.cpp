@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/file_util.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/sdk_recorder.h"
 #include "platform/sdk/social_sdk.h"
@@ -26,6 +27,28 @@ TEST(SdkRecorderTest, CallsAreRecordedInOrderAndTheFileStaysBounded) {
     sdk::SdkRecorder::SetDataDir({});
     sdk::SdkRecorder::ResetAll();
     EXPECT_FALSE(sdk::AnalyticsSdk::IsInitialized());
+}
+
+TEST(SdkRecorderTest, ALineSinkTakesTheLinesInPlaceOfTheFile) {
+    TempDir dir;
+    sdk::SdkRecorder::ResetAll();
+    sdk::SdkRecorder::SetDataDir(dir.Path());
+    std::vector<std::string> lines;
+    sdk::SdkRecorder::SetLineSink([&](const std::string& line) { lines.push_back(line); });
+    sdk::SocialSdk::LogAppEvent("level_start", 3, {{"level", 3}});
+    sdk::SdkRecorder::SetLineSink({});
+    sdk::SocialSdk::LogAppEvent("level_end", 3, {{"level", 3}});
+    ASSERT_EQ(lines.size(), 1u);
+    const auto json = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(json["provider"], "social");
+    EXPECT_EQ(json["args"]["parameters"]["level"], 3);
+    EXPECT_EQ(sdk::SdkRecorder::Calls().size(), 2u) << "the in-process list keeps every call";
+    const auto file = engine::ReadWholeFile(dir / "sdk-calls.jsonl");
+    ASSERT_TRUE(file.has_value()) << "without a sink the file takes the lines again";
+    EXPECT_EQ(file->find("level_start"), std::string::npos);
+    EXPECT_NE(file->find("level_end"), std::string::npos);
+    sdk::SdkRecorder::SetDataDir({});
+    sdk::SdkRecorder::ResetAll();
 }
 
 TEST(SdkRecorderTest, KeepsAtMostItsBoundAndFollowsNoLinkPlantedForItsFile) {

@@ -1,0 +1,338 @@
+// The game in a browser: the page (index.html) loads this module, which mounts the browser's storage at the
+// data dir, reads what it holds, then runs the game from the browser's animation frames on the page's canvas.
+//
+// The page's address may carry developer options: ?msaa=N (samples, 4 by default), ?scene=N (start there
+// instead of the boot scene), ?autopilot=K (play K levels by itself), ?bench=N (play level 1 with the
+// autopilot as fast as the browser draws, N frames at the fixed frame time, and put the figures in the
+// page's "data-bench" attribute).
+
+#include <emscripten/emscripten.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "app/autopilot.h"
+#include "app/page_status.h"
+#include "app/run_hooks.h"
+#include "app/storage_sync.h"
+#include "app/touch_targets.h"
+#include "framework/services/money.h"
+#include "game/character/characters_system.h"
+#include "game/game_types.h"
+#include "platform/audio/sound_player.h"
+#include "platform/audio/web/openal_audio_device.h"
+#include "platform/engine/content_error.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/render/frame_pacer.h"
+#include "platform/render/gl.h"
+#include "platform/render/host.h"
+#include "platform/sdk/sdk_recorder.h"
+
+namespace haul::app {
+namespace {
+
+// The data dir is where the page mounts the browser's storage (haul_storage_open); the content is preloaded.
+constexpr const char* kDataDir = "/data";
+constexpr const char* kContentDir = "/content";
+
+// [SECTION] The page
+
+// The JavaScript below is not C++: clang-format leaves it alone.
+// clang-format off
+EM_JS(int, haul_page_option, (const char* name, int fallback), {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (value === null) return fallback;
+    var number = parseInt(value === "" ? "1" : value, 10);
+    return isNaN(number) ? fallback : number;
+});
+
+EM_JS(void, haul_page_set, (const char* attribute, const char* value),
+      { document.documentElement.setAttribute(UTF8ToString(attribute), UTF8ToString(value)); });
+
+EM_JS(void, haul_page_fail, (const char* text), {
+    if (Module.haulFail) Module.haulFail(UTF8ToString(text));
+});
+
+EM_JS(void, haul_console, (int level, const char* text), {
+    var line = "haul: " + UTF8ToString(text);
+    if (level === 2)
+        console.error(line);
+    else if (level === 1)
+        console.warn(line);
+    else
+        console.log(line);
+});
+
+// [SECTION] The browser's storage (IndexedDB through the file system's IDBFS)
+
+// Names, sizes and change times of every file below the data dir, folded into one number.
+EM_JS(double, haul_data_signature, (), {
+    var a = 0x811c9dc5, b = 0x01000193;
+    function fold(text) {
+        for (var i = 0; i < text.length; ++i) {
+            a = Math.imul(a ^ text.charCodeAt(i), 0x01000193) >>> 0;
+            b = Math.imul(b ^ text.charCodeAt(i), 0x5bd1e995) >>> 0;
+        }
+    }
+    function walk(dir) {
+        FS.readdir(dir).forEach(function(name) {
+            if (name === "." || name === "..") return;
+            var path = dir + "/" + name;
+            var stat = FS.stat(path);
+            if (FS.isDir(stat.mode))
+                walk(path);
+            else
+                fold(path + ":" + stat.size + ":" + stat.mtime.getTime() + ";");
+        });
+    }
+    walk("/data");
+    return a * 2097152 + (b & 0x1fffff);
+});
+
+// Mounts the storage at the data dir and reads what it holds into it, then starts the game.
+EM_JS(void, haul_storage_open, (), {
+    FS.mkdir("/data");
+    FS.mount(IDBFS, {}, "/data");
+    FS.syncfs(
+        true, function(error) {
+            if (error) console.warn("haul: no stored progress could be read:", error);
+            Module._haul_web_start();
+        });
+});
+
+EM_JS(void, haul_storage_copy, (), {
+    FS.syncfs(
+        false, function(error) {
+            if (error) console.warn("haul: the browser's storage refused the progress:", error);
+            Module._haul_web_stored(error ? 0 : 1);
+        });
+});
+// clang-format on
+
+// [SECTION] The game
+
+struct PageOptions {
+    int msaa = 4;
+    int scene = 0;
+    int autopilot = 0;
+    int benchFrames = 0;
+};
+
+PageOptions ReadPageOptions() {
+    PageOptions o;
+    o.msaa = haul_page_option("msaa", o.msaa);
+    o.benchFrames = haul_page_option("bench", 0);
+    o.scene = haul_page_option("scene", o.benchFrames > 0 ? 1 : 0);
+    o.autopilot = haul_page_option("autopilot", o.benchFrames > 0 ? 1000 : 0);
+    return o;
+}
+
+// The console is the browser's: errors as errors, so that the page's tools see them.
+void ToConsole(const engine::LogEntry& e) {
+    haul_console(e.level == engine::LogLevel::Error     ? 2
+                 : e.level == engine::LogLevel::Warning ? 1
+                                                        : 0,
+                 e.text.c_str());
+}
+
+engine::EngineOptions MakeEngineOptions() {
+    engine::EngineOptions o;
+    o.headless = false;
+    o.contentDir = kContentDir;
+    o.dataDir = kDataDir;
+    o.logToStderr = false;
+    o.logSink = &ToConsole;
+    return o;
+}
+
+class WebGame {
+public:
+    explicit WebGame(const PageOptions& options)
+        : _options(options),
+          _engine(MakeEngineOptions()),
+          _status(_engine, [](std::string_view s) { haul_page_set("data-status", std::string(s).c_str()); }),
+          _storage(static_cast<uint64_t>(haul_data_signature())) {
+        RegisterAllTypes(_engine);
+        _engine.LoadBuildSettings();
+        if (_options.scene < 0 || _options.scene >= _engine.SceneCount())
+            throw std::invalid_argument("?scene=" + std::to_string(_options.scene) +
+                                        " is not in the build (" + std::to_string(_engine.SceneCount()) +
+                                        " scenes)");
+        _host = std::make_unique<render::Host>(
+            _engine, render::HostOptions{.offscreen = false, .msaaSamples = _options.msaa});
+        if (_options.autopilot > 0) {
+            AutopilotOptions pilot;
+            pilot.levels = _options.autopilot;
+            _autopilot = std::make_unique<Autopilot>(_engine, pilot);
+            _engine.SetInputSource(_autopilot.get());
+        }
+        _engine.LoadScene(_options.scene);
+        _engine.audio().AddListener([this](std::string_view) { ++_soundsPlayed; });
+    }
+
+    void AnimationFrame() {
+        if (_options.benchFrames > 0) {
+            BenchFrames();
+            return;
+        }
+        const double dt = _pacer.Tick(emscripten_get_now() / 1000.0, _engine.time().targetFrameRate);
+        if (dt < 0) return;
+        _host->PumpEvents();
+        _engine.Frame(dt);
+        if (!_audioTried && _engine.input().PointerPressed()) OpenAudio();
+        if (_storage.AfterFrame(static_cast<uint64_t>(haul_data_signature()))) haul_storage_copy();
+    }
+
+    void Stored(bool succeeded) {
+        if (_storage.CopyEnded(succeeded)) _status.Saved();
+    }
+    void Flush() {
+        if (_storage.Flush()) haul_storage_copy();
+    }
+
+    // What the page hands to tests and the player's tools: the status, the scene, the money, the crowds, the
+    // sound, and where the touch targets are, in the canvas's pixels from its bottom-left.
+    std::string State() {
+        nlohmann::json state = {
+            {"status", _status.Current()},
+            {"scene", _engine.ActiveSceneIndex()},
+            {"money", _engine.prefs().GetInt(framework::MoneySystem::PlayerMoneyPrefsId, 0)},
+            {"width", _host->PixelWidth()},
+            {"height", _host->PixelHeight()},
+        };
+        // The crowds' followers standing now.
+        auto* characters =
+            _engine.ActiveScene() ? _engine.ActiveScene()->FindComponent<game::CharactersSystem>() : nullptr;
+        auto crowd = [&](game::StateType side) {
+            const game::CharactersData* data = characters ? characters->Data(side) : nullptr;
+            return data ? data->SecondCharacters.size() : 0;
+        };
+        state["ally"] = crowd(game::StateType::Ally);
+        state["enemy"] = crowd(game::StateType::Enemy);
+        const TouchTargets targets = FindTouchTargets(_engine);
+        auto point = [](const std::optional<engine::Vec2>& p) {
+            return p ? nlohmann::json{{"x", p->x}, {"y", p->y}} : nlohmann::json(nullptr);
+        };
+        state["sound"] = _audio ? _audio->State() : "off";
+        state["soundsPlayed"] = _soundsPlayed;
+        state["ropeHooked"] = targets.ropeHooked;
+        state["ropeEnd"] = point(targets.ropeEnd);
+        state["leader"] = point(targets.leader);
+        state["resultButton"] = point(targets.resultButton);
+        return state.dump();
+    }
+
+private:
+    // Browsers let a page make sound once the player has touched it: the audio opens at the first press.
+    void OpenAudio() {
+        _audioTried = true;
+        std::string problem;
+        _audio = audio::OpenAlAudioDevice::Open(problem);
+        if (!_audio) {
+            _engine.log().Warning("the game is silent: " + problem);
+            return;
+        }
+        _sounds = std::make_unique<audio::SoundPlayer>(_engine.Options().contentDir / "sounds", *_audio,
+                                                       _engine.log());
+        _engine.audio().SetOutput(_sounds.get());
+    }
+
+    // As many fixed-time frames as fit in a slice of the animation frame, each drawn and waited for.
+    void BenchFrames() {
+        using Clock = std::chrono::steady_clock;
+        if (_benchDone >= _options.benchFrames) return;
+        const auto sliceEnd = Clock::now() + std::chrono::milliseconds(100);
+        if (_benchDone == 0) _benchStart = Clock::now();
+        do {
+            _host->PumpEvents();
+            _engine.Frame();
+            glFinish();
+            ++_benchDone;
+        } while (_benchDone < _options.benchFrames && Clock::now() < sliceEnd);
+        if (_benchDone < _options.benchFrames) return;
+        const double seconds = std::chrono::duration<double>(Clock::now() - _benchStart).count();
+        const nlohmann::json result = {{"frames", _benchDone},           {"seconds", seconds},
+                                       {"fps", _benchDone / seconds},    {"width", _host->PixelWidth()},
+                                       {"height", _host->PixelHeight()}, {"msaa", _options.msaa}};
+        haul_page_set("data-bench", result.dump().c_str());
+    }
+
+    PageOptions _options;
+    engine::Engine _engine;
+    PageStatus _status;
+    StorageSync _storage;
+    std::unique_ptr<render::Host> _host;
+    std::unique_ptr<Autopilot> _autopilot;
+    std::unique_ptr<audio::OpenAlAudioDevice> _audio;
+    std::unique_ptr<audio::SoundPlayer> _sounds;
+    bool _audioTried = false;
+    uint64_t _soundsPlayed = 0;
+    render::FramePacer _pacer;
+    int _benchDone = 0;
+    std::chrono::steady_clock::time_point _benchStart;
+};
+
+std::unique_ptr<WebGame> g_game;
+
+void Fail(const std::string& text) {
+    haul_console(2, text.c_str());
+    haul_page_fail(text.c_str());
+    emscripten_cancel_main_loop();
+}
+
+void Boot() {
+    sdk::SdkRecorder::SetLineSink([](const std::string& line) { haul_console(0, ("sdk " + line).c_str()); });
+    haul_storage_open();
+}
+
+void AnimationFrame() {
+    try {
+        g_game->AnimationFrame();
+    } catch (const std::exception& e) {
+        Fail(std::string("the game stopped: ") + e.what());
+    }
+}
+
+}  // namespace
+}  // namespace haul::app
+
+extern "C" {
+
+// Called by the page once the storage has been read into the data dir.
+EMSCRIPTEN_KEEPALIVE void haul_web_start() {
+    using namespace haul::app;
+    try {
+        g_game = std::make_unique<WebGame>(ReadPageOptions());
+    } catch (const std::exception& e) {
+        Fail(std::string("the game cannot start: ") + e.what());
+        return;
+    }
+    emscripten_set_main_loop(AnimationFrame, 0, false);
+}
+
+EMSCRIPTEN_KEEPALIVE void haul_web_stored(int succeeded) {
+    if (haul::app::g_game) haul::app::g_game->Stored(succeeded != 0);
+}
+
+// The page is being hidden or left: store what has not been stored yet.
+EMSCRIPTEN_KEEPALIVE void haul_web_flush() {
+    if (haul::app::g_game) haul::app::g_game->Flush();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* haul_web_state() {
+    static std::string state;
+    state = haul::app::g_game ? haul::app::g_game->State() : std::string("null");
+    return state.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    haul::app::Boot();
+    return 0;
+}
