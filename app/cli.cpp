@@ -74,7 +74,6 @@ std::string VersionText() {
 
 Options ParseArguments(const std::vector<std::string>& args) {
     Options o;
-    bool fpsGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         // "--name=value" is "--name" with its value attached.
         std::string a = args[i];
@@ -94,10 +93,9 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--fps") {
             o.headlessFps = ParseNumber<int>(a, value(), kMinHeadlessFps);
-            if (o.headlessFps > kMaxHeadlessFps)
+            if (*o.headlessFps > kMaxHeadlessFps)
                 throw std::invalid_argument("--fps expects at most " + std::to_string(kMaxHeadlessFps) +
-                                            " frames a second, got " + std::to_string(o.headlessFps));
-            fpsGiven = true;
+                                            " frames a second, got " + std::to_string(*o.headlessFps));
         } else if (a == "--scene") {
             o.scene = ParseNumber<int>(a, value(), 0);
         } else if (a == "--scene-file") {
@@ -164,7 +162,7 @@ Options ParseArguments(const std::vector<std::string>& args) {
         throw std::invalid_argument("--scene and --scene-file exclude each other");
     if (o.frames && o.until != UntilCondition::None)
         throw std::invalid_argument("--frames and --until exclude each other");
-    if (fpsGiven && !o.headless) throw std::invalid_argument("--fps needs --headless");
+    if (o.headlessFps && !o.headless) throw std::invalid_argument("--fps needs --headless");
     if (o.levels > 1 && !o.autopilot) throw std::invalid_argument("--levels needs --autopilot");
     if (!o.inputFile.empty() && o.autopilot)
         throw std::invalid_argument("--input and --autopilot exclude each other");

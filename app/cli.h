@@ -12,7 +12,7 @@ enum class UntilCondition { None, Finish, SceneChange, Quit };
 
 struct Options {
     bool headless = false;
-    int headlessFps = 60;  // with --headless: frames a simulated second
+    std::optional<int> headlessFps;  // with --headless: frames a simulated second; unset: the engine's 60
     std::optional<int> scene;
     std::string sceneFile;
     std::string inputFile;

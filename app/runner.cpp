@@ -62,7 +62,7 @@ bool WriteReport(const nlohmann::ordered_json& report, const std::string& target
 engine::EngineOptions EngineOptionsFor(const Options& options) {
     engine::EngineOptions eo;
     eo.headless = options.headless;
-    eo.headlessFrameTime = 1.0 / options.headlessFps;
+    if (options.headlessFps) eo.headlessFrameTime = 1.0 / *options.headlessFps;
     if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
     if (!options.contentDir.empty()) eo.contentDir = options.contentDir;
     eo.seed = options.seed;
