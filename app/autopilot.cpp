@@ -3,16 +3,16 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/content_error.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/scripted_input.h"
+#include "platform/engine/core/content_error.h"
+#include "platform/engine/input/scripted_input.h"
+#include "platform/engine/objects/scene.h"
 
 #include "framework/flow/finish_level.h"
 #include "framework/flow/start_menu.h"
 #include "game/character/first_character.h"
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
-#include "platform/engine/camera.h"
+#include "platform/engine/components/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 

@@ -14,9 +14,9 @@
 #include <optional>
 #include <random>
 
+#include "platform/engine/core/ref.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/input.h"
-#include "platform/engine/ref.h"
+#include "platform/engine/input/input.h"
 
 namespace haul::framework {
 class FinishView;

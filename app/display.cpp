@@ -2,22 +2,30 @@
 
 #include <stdexcept>
 
-#include "platform/audio/sdl_audio_device.h"
 #include "platform/audio/sound_player.h"
-#include "platform/engine/log.h"
+#include "platform/backend/backend.h"
+#include "platform/engine/core/log.h"
 #include "platform/render/host.h"
 
 namespace haul::app {
 namespace {
 
+// Offscreen when headless (a screenshot), else the window.
+std::unique_ptr<render::Surface> MakeSurface(const engine::Engine& engine, const Options& options) {
+    if (options.headless)
+        return backend::MakeOffscreenSurface(options.windowWidth, options.windowHeight, false);
+    return backend::MakeWindowSurface(
+        {.width = options.windowWidth,
+         .height = options.windowHeight,
+         .iconFile = (engine.Options().contentDir / "icons" / "haul-64.png").string()});
+}
+
 class RenderDisplay : public Display {
 public:
     RenderDisplay(engine::Engine& engine, const Options& options)
         : _engine(engine),
-          _host(engine, render::HostOptions{.offscreen = options.headless,
-                                            .width = options.windowWidth,
-                                            .height = options.windowHeight,
-                                            .msaaSamples = MultisampleCount(options)}),
+          _host(engine, MakeSurface(engine, options),
+                render::HostOptions{.msaaSamples = MultisampleCount(options)}),
           _screenshotFrame(options.screenshotFile.empty() ? 0 : options.screenshotFrame),
           _headless(options.headless) {
         // Offscreen, only the screenshot frame needs drawing, and nothing is heard.
@@ -26,7 +34,7 @@ public:
             return;
         }
         std::string problem;
-        _audioDevice = audio::SdlAudioDevice::Open(problem);
+        _audioDevice = backend::OpenAudioDevice(problem);
         if (!_audioDevice) {
             engine.log().Warning("the game is silent: " + problem);
             return;
@@ -55,7 +63,7 @@ public:
 private:
     engine::Engine& _engine;
     render::Host _host;
-    std::unique_ptr<audio::SdlAudioDevice> _audioDevice;
+    std::unique_ptr<audio::AudioDevice> _audioDevice;
     std::unique_ptr<audio::SoundPlayer> _sounds;
     uint64_t _screenshotFrame;
     bool _headless;

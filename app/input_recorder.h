@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/input.h"
+#include "platform/engine/input/input.h"
 
 namespace haul::app {
 

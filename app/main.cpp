@@ -5,7 +5,7 @@
 
 #include "app/cli.h"
 #include "app/runner.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

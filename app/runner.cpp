@@ -11,9 +11,9 @@
 #include "app/input_recorder.h"
 #include "app/report.h"
 #include "app/run_hooks.h"
-#include "platform/engine/content_error.h"
+#include "platform/engine/core/content_error.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scripted_input.h"
+#include "platform/engine/input/scripted_input.h"
 
 namespace haul::app {
 namespace {

@@ -4,7 +4,7 @@
 #include "game/character/first_character.h"
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
-#include "platform/engine/camera.h"
+#include "platform/engine/components/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 

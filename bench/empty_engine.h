@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/objects/scene.h"
 
 namespace haul::bench {
 

@@ -7,10 +7,10 @@
 
 #include "bench/empty_engine.h"
 #include "bench/figure.h"
-#include "platform/engine/behaviour.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/objects/behaviour.h"
+#include "platform/engine/objects/scene.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "framework/framework_types.h"
 #include "framework/runtime/wait_system.h"
 #include "framework/signals/signal_bus.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "game/character/characters_system.h"
 #include "game/character/crowd_controller.h"
 #include "game/character/first_character.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 
 namespace {
 

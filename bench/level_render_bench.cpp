@@ -11,8 +11,9 @@
 #include "app/autopilot.h"
 #include "app/run_hooks.h"
 #include "bench/figure.h"
+#include "platform/backend/backend.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/render/gl.h"
 #include "platform/render/host.h"
 
@@ -34,9 +35,8 @@ void Level1Frame(benchmark::State& state) {
         engine::Engine engine(options);
         std::unique_ptr<render::Host> host;
         try {
-            host = std::make_unique<render::Host>(
-                engine,
-                render::HostOptions{.offscreen = true, .width = 720, .height = 1280, .msaaSamples = 0});
+            host = std::make_unique<render::Host>(engine, backend::MakeOffscreenSurface(720, 1280, false),
+                                                  render::HostOptions{.msaaSamples = 0});
         } catch (const std::exception& e) {
             state.SkipWithError((std::string("no offscreen GL context: ") + e.what()).c_str());
         }

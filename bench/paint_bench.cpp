@@ -2,9 +2,9 @@
 #include <fstream>
 
 #include "bench/figure.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/random.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/random.h"
 #include "platform/paint/paint_types.h"
 #include "platform/paint/paintable_surface.h"
 #include "platform/paint/painter.h"

@@ -15,11 +15,11 @@
 #include <unistd.h>
 
 #include "bench/figure.h"
-#include "platform/engine/collider.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/physics_world.h"
-#include "platform/engine/rigid_body.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/physics/rigid_body.h"
 
 namespace haul::bench {
 namespace {

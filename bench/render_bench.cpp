@@ -12,16 +12,17 @@
 #include <vector>
 
 #include "bench/figure.h"
-#include "platform/engine/animator.h"
-#include "platform/engine/camera.h"
+#include "platform/backend/backend.h"
+#include "platform/backend/offscreen/offscreen_context.h"
+#include "platform/engine/components/animator.h"
+#include "platform/engine/components/camera.h"
+#include "platform/engine/components/light.h"
+#include "platform/engine/components/material.h"
+#include "platform/engine/components/mesh_renderer.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/light.h"
-#include "platform/engine/log.h"
-#include "platform/engine/material.h"
-#include "platform/engine/mesh_renderer.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/objects/scene_object.h"
 #include "platform/render/host.h"
-#include "platform/render/offscreen_context.h"
 #include "platform/render/renderer.h"
 
 namespace {
@@ -45,8 +46,8 @@ std::unique_ptr<Field> MakeField(int followers, const std::filesystem::path& dir
     haul::engine::Engine& engine = *field->engine;
     try {
         field->host = std::make_unique<haul::render::Host>(
-            engine,
-            haul::render::HostOptions{.offscreen = true, .width = 720, .height = 1280, .msaaSamples = 0});
+            engine, haul::backend::MakeOffscreenSurface(720, 1280, false),
+            haul::render::HostOptions{.msaaSamples = 0});
     } catch (const std::exception& e) {
         error = e.what();
         return nullptr;

@@ -8,10 +8,10 @@
 
 #include "bench/empty_engine.h"
 #include "bench/figure.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/transform.h"
+#include "platform/engine/objects/scene.h"
+#include "platform/engine/objects/transform.h"
 #include "platform/tween/tween.h"
 
 namespace {

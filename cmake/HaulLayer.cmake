@@ -1,5 +1,5 @@
-# One static library per layer folder; its sources are every .cpp below the folder, so adding a file needs no
-# CMake edit. Include paths are rooted at the repository: #include "platform/engine/scene.h".
+# One static library per layer folder (with the rooms it names); its sources are found by globbing, so adding a
+# file needs no CMake edit. Include paths are rooted at the repository: #include "platform/engine/objects/scene.h".
 
 option(HAUL_WERROR "Treat warnings as errors" ON)
 
@@ -28,17 +28,16 @@ function(haul_sanitize target)
     endif()
 endfunction()
 
-# haul_add_layer(<target> <folder> [DEPS <targets>...] [EXCLUDE <regex>])
+# haul_add_layer(<target> <folder> [ROOMS <subfolders>...] [DEPS <targets>...]): the library's sources are the
+# .cpp files of <folder> and of the ROOMS named (subfolders that belong to the same library); other subfolders
+# are libraries of their own.
 function(haul_add_layer target folder)
-    cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
-    if(ARG_EXCLUDE)
-        list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
-    endif()
-    # Sources in a web/ folder belong to the browser build alone.
-    if(NOT EMSCRIPTEN)
-        list(FILTER sources EXCLUDE REGEX "/web/")
-    endif()
+    cmake_parse_arguments(ARG "" "" "ROOMS;DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+    foreach(room ${ARG_ROOMS})
+        file(GLOB room_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/${room}/*.cpp")
+        list(APPEND sources ${room_sources})
+    endforeach()
     if(sources)
         add_library(${target} STATIC ${sources})
         target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})

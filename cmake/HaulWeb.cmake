@@ -16,7 +16,7 @@ endforeach()
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
-# This libc++ has only the coroutine TS header (platform/engine/coroutine_compat.h).
+# This libc++ has only the coroutine TS header (platform/engine/time/coroutine_compat.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 add_library(haul_thirdparty INTERFACE)

@@ -1,5 +1,5 @@
 #include "framework/framework_types.h"
-#include "platform/engine/field_traits.h"
+#include "platform/engine/components/field_traits.h"
 
 #include "framework/di/camera_handler.h"
 #include "framework/di/inject_camera_in_canvas.h"

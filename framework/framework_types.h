@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/registry.h"
+#include "platform/engine/components/registry.h"
 
 namespace haul::framework {
 

@@ -24,10 +24,11 @@
 #include "game/character/characters_system.h"
 #include "game/game_types.h"
 #include "platform/audio/sound_player.h"
-#include "platform/audio/web/openal_audio_device.h"
-#include "platform/engine/content_error.h"
+#include "platform/backend/backend.h"
+#include "platform/backend/web/openal_audio_device.h"
+#include "platform/engine/core/content_error.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/render/frame_pacer.h"
 #include "platform/render/gl.h"
 #include "platform/render/host.h"
@@ -163,8 +164,8 @@ public:
             throw std::invalid_argument("?scene=" + std::to_string(_options.scene) +
                                         " is not in the build (" + std::to_string(_engine.SceneCount()) +
                                         " scenes)");
-        _host = std::make_unique<render::Host>(
-            _engine, render::HostOptions{.offscreen = false, .msaaSamples = _options.msaa});
+        _host = std::make_unique<render::Host>(_engine, backend::MakeWindowSurface({}),
+                                               render::HostOptions{.msaaSamples = _options.msaa});
         if (_options.autopilot > 0) {
             AutopilotOptions pilot;
             pilot.levels = _options.autopilot;
@@ -232,7 +233,7 @@ private:
     void OpenAudio() {
         _audioTried = true;
         std::string problem;
-        _audio = audio::OpenAlAudioDevice::Open(problem);
+        _audio = backend::OpenAlAudioDevice::Open(problem);
         if (!_audio) {
             _engine.log().Warning("the game is silent: " + problem);
             return;
@@ -268,7 +269,7 @@ private:
     StorageSync _storage;
     std::unique_ptr<render::Host> _host;
     std::unique_ptr<Autopilot> _autopilot;
-    std::unique_ptr<audio::OpenAlAudioDevice> _audio;
+    std::unique_ptr<backend::OpenAlAudioDevice> _audio;
     std::unique_ptr<audio::SoundPlayer> _sounds;
     bool _audioTried = false;
     uint64_t _soundsPlayed = 0;

@@ -3,7 +3,7 @@
 // component (InjectCameraInCanvas gives it to canvases).
 
 #include "framework/di/injected_mono.h"
-#include "platform/engine/camera.h"
+#include "platform/engine/components/camera.h"
 
 namespace haul::framework {
 

@@ -3,9 +3,9 @@
 #include "framework/di/mono_di.h"
 #include "framework/runtime/wait_system.h"
 #include "framework/signals/signal_bus.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/objects/scene.h"
 
 namespace haul::framework {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "framework/di/slots.h"
-#include "platform/engine/behaviour.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/math.h"
-#include "platform/engine/transform.h"
+#include "platform/engine/components/camera.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/objects/behaviour.h"
+#include "platform/engine/objects/transform.h"
 
 namespace haul::framework {
 

@@ -2,8 +2,8 @@
 
 #include "framework/di/injected_mono.h"
 #include "framework/signals/signal_bus.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 
 namespace haul::framework {
 

@@ -13,8 +13,8 @@
 
 #include "framework/di/general_installer.h"
 #include "framework/di/slots.h"
-#include "platform/engine/behaviour.h"
-#include "platform/engine/ref.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/objects/behaviour.h"
 
 namespace haul::framework {
 

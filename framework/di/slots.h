@@ -15,9 +15,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/engine/component.h"
-#include "platform/engine/ref.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/objects/component.h"
+#include "platform/engine/objects/scene.h"
 
 namespace haul::framework {
 

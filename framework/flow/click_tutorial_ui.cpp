@@ -1,7 +1,7 @@
 #include "framework/flow/click_tutorial_ui.h"
 
 #include "framework/runtime/wait_system.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/objects/scene_object.h"
 
 namespace haul::framework {
 

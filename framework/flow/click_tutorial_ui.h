@@ -5,10 +5,10 @@
 
 #include "framework/di/injected_mono.h"
 #include "framework/signals/signal_bus.h"
-#include "platform/engine/animator.h"
-#include "platform/engine/math.h"
-#include "platform/engine/ref.h"
-#include "platform/engine/routine.h"
+#include "platform/engine/components/animator.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/time/routine.h"
 #include "platform/ui/rect_transform.h"
 
 namespace haul::framework {

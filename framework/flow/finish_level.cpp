@@ -5,9 +5,9 @@
 #include "framework/services/analytics.h"
 #include "framework/services/money.h"
 #include "framework/utils/string_utils.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/objects/scene_object.h"
 
 namespace haul::framework {
 

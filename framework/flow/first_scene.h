@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/di/injected_mono.h"
-#include "platform/engine/asset.h"
+#include "platform/engine/resources/asset.h"
 
 namespace haul::framework {
 

@@ -4,8 +4,9 @@
 #include "framework/signals/level_signals.h"
 #include "framework/signals/signal_bus.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/objects/scene_object.h"
 #include "platform/sdk/haptics_sdk.h"
+#include "platform/ui/ui_helper.h"
 
 namespace haul::framework {
 
@@ -51,7 +52,7 @@ void SettingsHandler::OnFinishLevel() {
 
 void SettingsHandler::OnAfterUpdates() {
     if (!_isOpen || !input().PointerReleased()) return;
-    if (!UiHelper::IsOnUi(scene())) CloseView();
+    if (!ui::UiHelper::IsOnUi(scene())) CloseView();
     UpdateView();
 }
 
@@ -104,28 +105,6 @@ void SettingsHandler::OpenPrivacyPolicy() {
 
 void HapticHandler::SmallHaptic(const engine::Prefs& prefs) {
     if (SettingsHandler::IsHaptic(prefs)) sdk::HapticsSdk::LightImpact();
-}
-
-std::vector<ui::RaycastResult> UiHelper::results;
-
-const std::vector<ui::RaycastResult>& UiHelper::RaycastMouse(const engine::Scene& scene) {
-    results.clear();
-    const engine::Vec2 pointer = scene.engine().input().PointerPosition();
-    if (ui::EventSystem* system = ui::EventSystem::Current(scene)) {
-        ui::PointerEventData eventData(system);
-        eventData.Position = pointer;
-        eventData.PointerId = -1;
-        system->RaycastAll(eventData, results);
-    } else {
-        ui::EventSystem::Raycast(scene, pointer, results);
-    }
-    return results;
-}
-
-bool UiHelper::IsOnUi(const engine::Scene& scene) {
-    for (const ui::RaycastResult& hit : RaycastMouse(scene))
-        if (hit.IsValid()) return true;
-    return false;
 }
 
 }  // namespace haul::framework

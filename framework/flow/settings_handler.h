@@ -16,12 +16,10 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "framework/di/injected_mono.h"
-#include "platform/engine/prefs.h"
-#include "platform/engine/ref.h"
-#include "platform/ui/event_system.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/files/prefs.h"
 
 namespace haul::framework {
 
@@ -92,19 +90,6 @@ class HapticHandler {
 public:
     // One light-impact tick, while haptics are on.
     static void SmallHaptic(const engine::Prefs& prefs);
-};
-
-class UiHelper {
-public:
-    // The scene's UI hits under its engine's pointer, front to back, in one list that every call reuses (read
-    // it before the next call). Casts through the scene's event system, or over the scene's canvases when it
-    // has none, like the buttons do.
-    static const std::vector<ui::RaycastResult>& RaycastMouse(const engine::Scene& scene);
-    // Whether the pointer is over any UI element of the scene that takes raycasts.
-    static bool IsOnUi(const engine::Scene& scene);
-
-private:
-    static std::vector<ui::RaycastResult> results;
 };
 
 }  // namespace haul::framework

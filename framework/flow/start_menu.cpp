@@ -1,8 +1,8 @@
 #include "framework/flow/start_menu.h"
 
 #include "platform/engine/engine.h"
-#include "platform/engine/input.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/input/input.h"
+#include "platform/engine/objects/scene_object.h"
 
 namespace haul::framework {
 

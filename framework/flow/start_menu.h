@@ -6,7 +6,7 @@
 
 #include "framework/di/injected_mono.h"
 #include "framework/signals/level_signals.h"
-#include "platform/engine/delegate.h"
+#include "platform/engine/core/delegate.h"
 
 namespace haul::framework {
 

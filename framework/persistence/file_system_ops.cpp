@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "framework/persistence/file_interface.h"
-#include "platform/engine/file_util.h"
+#include "platform/engine/files/file_util.h"
 
 namespace haul::framework {
 namespace {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/engine/file_util.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/files/file_util.h"
 
 namespace haul::framework {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "framework/persistence/savable_api_utils.h"
 #include "framework/persistence/utf8.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 
 namespace haul::framework {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "framework/persistence/save_format.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 
 namespace haul::framework {
 

@@ -17,7 +17,7 @@
 #include "framework/persistence/file_interface.h"
 #include "framework/persistence/savable_container.h"
 #include "framework/persistence/savable_context.h"
-#include "platform/engine/background_job.h"
+#include "platform/engine/files/background_job.h"
 
 namespace haul::framework {
 

@@ -1,7 +1,7 @@
 #include "framework/runtime/wait_system.h"
 
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 
 namespace haul::framework {
 

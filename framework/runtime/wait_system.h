@@ -3,8 +3,8 @@
 // routines on the wait system's own object, so a wait outlives the component that asked for it and ends with
 // the scene. A callback whose receiver is gone is skipped; a failing one is logged and swallowed.
 
-#include "platform/engine/behaviour.h"
-#include "platform/engine/delegate.h"
+#include "platform/engine/core/delegate.h"
+#include "platform/engine/objects/behaviour.h"
 
 namespace haul::framework {
 

@@ -1,6 +1,6 @@
 #include "framework/services/ads.h"
 
-#include "platform/engine/scene_object.h"
+#include "platform/engine/objects/scene_object.h"
 
 namespace haul::framework {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/engine/behaviour.h"
+#include "platform/engine/objects/behaviour.h"
 
 namespace haul::framework {
 

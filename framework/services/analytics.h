@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/behaviour.h"
+#include "platform/engine/objects/behaviour.h"
 
 namespace haul::framework {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "framework/di/injected_mono.h"
-#include "platform/engine/behaviour.h"
+#include "platform/engine/objects/behaviour.h"
 
 namespace haul::framework {
 

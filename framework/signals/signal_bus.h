@@ -19,8 +19,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/engine/delegate.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/delegate.h"
+#include "platform/engine/core/log.h"
 
 namespace haul::framework {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/objects/scene.h"
 
 namespace haul::framework {
 

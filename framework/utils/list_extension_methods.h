@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/random.h"
+#include "platform/engine/core/random.h"
 
 namespace haul::framework::ListExtensionMethods {
 

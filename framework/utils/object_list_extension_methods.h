@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/engine/transform.h"
+#include "platform/engine/objects/transform.h"
 
 namespace haul::framework::ListExtensionMethods {
 

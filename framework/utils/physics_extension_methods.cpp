@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/physics_world.h"
+#include "platform/engine/physics/physics_world.h"
 
 namespace haul::framework {
 

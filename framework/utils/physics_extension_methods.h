@@ -1,8 +1,8 @@
 #pragma once
 // Helpers over rigid bodies and colliders.
 
-#include "platform/engine/collider.h"
-#include "platform/engine/rigid_body.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/rigid_body.h"
 
 namespace haul::framework {
 

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "platform/engine/behaviour.h"
-#include "platform/engine/ref.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/objects/behaviour.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/engine/random.h"
-#include "platform/engine/transform.h"
+#include "platform/engine/core/random.h"
+#include "platform/engine/objects/transform.h"
 
 namespace haul::framework {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Helpers over renderers and materials.
 
-#include "platform/engine/camera.h"
-#include "platform/engine/material.h"
-#include "platform/engine/mesh_renderer.h"
-#include "platform/engine/random.h"
+#include "platform/engine/components/camera.h"
+#include "platform/engine/components/material.h"
+#include "platform/engine/components/mesh_renderer.h"
+#include "platform/engine/core/random.h"
 
 namespace haul::framework {
 

@@ -1,6 +1,6 @@
 #include "framework/utils/time_service_mono.h"
 
-#include "platform/engine/time.h"
+#include "platform/engine/time/time.h"
 
 namespace haul::framework {
 

@@ -3,7 +3,7 @@
 // and enabled, each registered updater gets the (scaled) time since the last frame.
 
 #include "framework/utils/time_service.h"
-#include "platform/engine/behaviour.h"
+#include "platform/engine/objects/behaviour.h"
 
 namespace haul::framework {
 

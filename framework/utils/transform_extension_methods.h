@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "platform/engine/scene_object.h"
-#include "platform/engine/transform.h"
+#include "platform/engine/objects/scene_object.h"
+#include "platform/engine/objects/transform.h"
 
 namespace haul::framework::ExtensionMethods {
 

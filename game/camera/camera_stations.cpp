@@ -1,13 +1,13 @@
 #include "game/camera/camera_stations.h"
 
-#include "platform/engine/field_traits.h"
+#include "platform/engine/components/field_traits.h"
 
 #include <algorithm>
 
 #include "framework/flow/start_menu.h"
 #include "game/config/general_configs.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/tween/tween.h"
 
 namespace haul::game {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "framework/di/injected_mono.h"
-#include "game/shared_types.h"
-#include "platform/engine/asset.h"
+#include "game/common/shared_types.h"
+#include "platform/engine/resources/asset.h"
 
 namespace haul::game {
 
@@ -65,8 +65,8 @@ private:
 
 }  // namespace haul::game
 
-#include "game/content_names.h"
-#include "platform/engine/registry.h"
+#include "game/common/content_names.h"
+#include "platform/engine/components/registry.h"
 
 // A station in content: {"PositionId": "Battle", "Rotation": [40, 0, 0], "Position": [0, 20, -12]}.
 template <>

@@ -1,7 +1,7 @@
 #include "game/character/body_rope.h"
 
-#include "platform/engine/mesh_renderer.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/components/mesh_renderer.h"
+#include "platform/engine/objects/scene_object.h"
 #include "platform/tween/tween.h"
 
 namespace haul::game {

@@ -2,8 +2,8 @@
 // The loop of rope drawn around a leader's body: it shows up slightly too large and tightens onto the body when
 // the rope hooks him, and is hidden when the rope is let go.
 
-#include "platform/engine/behaviour.h"
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/objects/behaviour.h"
 
 namespace haul::game {
 

@@ -6,10 +6,10 @@
 #include "framework/signals/level_signals.h"
 #include "game/character/first_character.h"
 #include "game/character/second_character_handler.h"
+#include "game/common/content_names.h"
 #include "game/config/general_configs.h"
-#include "game/content_names.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 
 namespace haul::game {
 

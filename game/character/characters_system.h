@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "framework/di/injected_mono.h"
-#include "game/shared_types.h"
+#include "game/common/shared_types.h"
 
 namespace haul::game {
 

@@ -5,9 +5,9 @@
 #include "game/character/characters_system.h"
 #include "game/character/second_character_handler.h"
 #include "game/config/general_configs.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/objects/scene.h"
 
 namespace haul::game {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "framework/di/injected_mono.h"
-#include "game/shared_types.h"
-#include "platform/engine/asset.h"
+#include "game/common/shared_types.h"
+#include "platform/engine/resources/asset.h"
 
 namespace haul::game {
 

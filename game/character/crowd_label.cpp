@@ -5,7 +5,7 @@
 
 #include "game/character/characters_system.h"
 #include "game/character/first_character.h"
-#include "platform/engine/camera.h"
+#include "platform/engine/components/camera.h"
 
 namespace haul::game {
 

@@ -6,8 +6,8 @@
 // camera, so the far crowd's number reads as well as the near one's.
 
 #include "framework/di/injected_mono.h"
-#include "platform/engine/ref.h"
-#include "platform/engine/world_text.h"
+#include "platform/engine/components/world_text.h"
+#include "platform/engine/core/ref.h"
 
 namespace haul::game {
 

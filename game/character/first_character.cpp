@@ -8,13 +8,13 @@
 #include "game/character/body_rope.h"
 #include "game/character/characters_system.h"
 #include "game/character/crowd_controller.h"
-#include "game/character/multiplier.h"
+#include "game/common/content_names.h"
 #include "game/config/general_configs.h"
-#include "game/content_names.h"
-#include "platform/engine/collider.h"
+#include "game/field/multiplier.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/physics_world.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/physics_world.h"
 #include "platform/tween/tween.h"
 
 namespace haul::game {

@@ -3,8 +3,8 @@
 // crowd, and finally walking to his battle station to watch the battle.
 
 #include "framework/di/injected_mono.h"
-#include "game/shared_types.h"
-#include "platform/engine/animator.h"
+#include "game/common/shared_types.h"
+#include "platform/engine/components/animator.h"
 
 namespace haul::game {
 

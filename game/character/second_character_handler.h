@@ -2,10 +2,10 @@
 // A follower of a crowd: it chases one follow target (the follower ahead of it, or the crowd controller for the
 // first one), plays its run, idle and dance animations, and is moved again by the battle.
 
-#include "platform/engine/animator.h"
-#include "platform/engine/behaviour.h"
-#include "platform/engine/ref.h"
-#include "platform/engine/transform.h"
+#include "platform/engine/components/animator.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/objects/behaviour.h"
+#include "platform/engine/objects/transform.h"
 #include "platform/tween/tween_handle.h"
 
 namespace haul::game {

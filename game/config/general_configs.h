@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "framework/di/injected_mono.h"
-#include "game/shared_types.h"
-#include "platform/engine/asset.h"
+#include "game/common/shared_types.h"
+#include "platform/engine/resources/asset.h"
 
 namespace haul::game {
 

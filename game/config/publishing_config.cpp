@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 
 namespace haul::game {
 

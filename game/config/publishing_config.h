@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/asset.h"
-#include "platform/engine/behaviour.h"
-#include "platform/engine/resources.h"
+#include "platform/engine/objects/behaviour.h"
+#include "platform/engine/resources/asset.h"
+#include "platform/engine/resources/resources.h"
 
 namespace haul::game {
 

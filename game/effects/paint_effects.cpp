@@ -1,7 +1,7 @@
 #include "game/effects/paint_effects.h"
 
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/paint/painter.h"
 
 namespace haul::game {

@@ -4,8 +4,8 @@
 // map the sides onto the channels in opposite ways; both are kept as they are, since content picks the look.)
 
 #include "framework/di/injected_mono.h"
-#include "game/shared_types.h"
-#include "platform/engine/particle_system.h"
+#include "game/common/shared_types.h"
+#include "platform/engine/components/particle_system.h"
 #include "platform/paint/brush.h"
 
 namespace haul::game {

@@ -1,12 +1,12 @@
 #include "game/rope/input_system.h"
 
-#include "framework/flow/settings_handler.h"
 #include "framework/flow/start_menu.h"
 #include "framework/signals/level_signals.h"
 #include "game/rope/rope_head.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/collider.h"
+#include "platform/engine/components/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/ui/ui_helper.h"
 
 namespace haul::game {
 
@@ -40,7 +40,7 @@ engine::Routine InputSystem::CheckInput() {
     for (;;) {
         engine::Input& in = input();
         // A press on the UI (an open panel over the field) is the UI's, not the start of a drag.
-        if (in.PointerPressed() && !framework::UiHelper::IsOnUi(scene()) && HitRopeHead()) {
+        if (in.PointerPressed() && !ui::UiHelper::IsOnUi(scene()) && HitRopeHead()) {
             _activeAllyRope = _ropeHeadHit.collider
                                   ? _ropeHeadHit.collider->object().GetComponent<AllyRopeHead>()
                                   : nullptr;

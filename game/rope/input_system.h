@@ -3,7 +3,7 @@
 // hold moves the head, the release lets it go. A press on a UI element that takes raycasts starts nothing.
 
 #include "framework/di/injected_mono.h"
-#include "platform/engine/physics_world.h"
+#include "platform/engine/physics/physics_world.h"
 
 namespace haul::game {
 

@@ -4,7 +4,7 @@
 // RopeSystem starts both pulls together, 1.1 s after both ropes have hooked their leaders.
 
 #include "framework/di/injected_mono.h"
-#include "game/shared_types.h"
+#include "game/common/shared_types.h"
 #include "platform/rope/length_cursor.h"
 #include "platform/rope/rope.h"
 

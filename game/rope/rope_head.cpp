@@ -8,10 +8,10 @@
 #include "game/character/first_character.h"
 #include "game/config/general_configs.h"
 #include "game/rope/rope_handler.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/collider.h"
+#include "platform/engine/components/camera.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
+#include "platform/engine/physics/collider.h"
 #include "platform/tween/tween.h"
 
 namespace haul::game {

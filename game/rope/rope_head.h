@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "framework/di/injected_mono.h"
-#include "game/shared_types.h"
-#include "platform/engine/rigid_body.h"
+#include "game/common/shared_types.h"
+#include "platform/engine/physics/rigid_body.h"
 #include "platform/tween/tween_handle.h"
 
 namespace haul::game {

@@ -1,6 +1,6 @@
 #include "game/tutorial/cursor.h"
 
-#include "platform/engine/input.h"
+#include "platform/engine/input/input.h"
 #include "platform/ui/ui_tweens.h"
 
 namespace haul::game {

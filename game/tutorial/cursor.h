@@ -3,10 +3,10 @@
 // A press swells the ring to one and a half times its size and fades it to 0.2 over ClickTime; a release
 // takes it back to its size and full alpha, from wherever the press got it to.
 
-#include "platform/engine/behaviour.h"
-#include "platform/engine/math.h"
-#include "platform/engine/ref.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/objects/behaviour.h"
+#include "platform/engine/objects/scene_object.h"
 #include "platform/tween/tween_handle.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"

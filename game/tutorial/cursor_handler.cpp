@@ -1,7 +1,7 @@
 #include "game/tutorial/cursor_handler.h"
 
-#include "platform/engine/input.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/input/input.h"
+#include "platform/engine/objects/scene_object.h"
 #include "platform/tween/tween.h"
 
 namespace haul::game {

@@ -5,9 +5,9 @@
 // cursor's, which it hides.
 
 #include "game/tutorial/cursor.h"
-#include "platform/engine/behaviour.h"
-#include "platform/engine/math.h"
-#include "platform/engine/ref.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/objects/behaviour.h"
 #include "platform/tween/tween_handle.h"
 
 namespace haul::game {

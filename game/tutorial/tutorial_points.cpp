@@ -1,6 +1,6 @@
 #include "game/tutorial/tutorial_points.h"
 
-#include "platform/engine/camera.h"
+#include "platform/engine/components/camera.h"
 
 namespace haul::game {
 

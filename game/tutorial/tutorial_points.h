@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "platform/engine/component.h"
-#include "platform/engine/math.h"
-#include "platform/engine/ref.h"
-#include "platform/engine/transform.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/objects/component.h"
+#include "platform/engine/objects/transform.h"
 
 namespace haul::game {
 

@@ -7,11 +7,11 @@
 
 #include "framework/flow/start_menu.h"
 #include "framework/signals/signal_bus.h"
-#include "platform/engine/camera.h"
+#include "platform/engine/components/camera.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/input.h"
-#include "platform/engine/scene_object.h"
-#include "platform/engine/time.h"
+#include "platform/engine/input/input.h"
+#include "platform/engine/objects/scene_object.h"
+#include "platform/engine/time/time.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/rect_transform.h"
 

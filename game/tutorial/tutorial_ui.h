@@ -15,8 +15,8 @@
 #include "framework/di/injected_mono.h"
 #include "game/tutorial/cursor.h"
 #include "game/tutorial/tutorial_points.h"
-#include "platform/engine/ref.h"
-#include "platform/engine/routine.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/time/routine.h"
 
 namespace haul::game {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/engine/content_error.h"
+#include "platform/engine/core/content_error.h"
 
 namespace haul::audio {
 namespace {

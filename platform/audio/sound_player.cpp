@@ -1,7 +1,7 @@
 #include "platform/audio/sound_player.h"
 
-#include "platform/engine/content_error.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/content_error.h"
+#include "platform/engine/core/log.h"
 
 namespace haul::audio {
 

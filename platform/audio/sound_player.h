@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "platform/audio/audio_device.h"
-#include "platform/engine/audio.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/audio.h"
+#include "platform/engine/core/log.h"
 
 namespace haul::audio {
 

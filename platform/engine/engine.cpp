@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/engine/content_error.h"
-#include "platform/engine/font.h"
-#include "platform/engine/log.h"
-#include "platform/engine/physics_world.h"
-#include "platform/engine/scene_loader.h"
+#include "platform/engine/components/font.h"
+#include "platform/engine/core/content_error.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/resources/scene_loader.h"
 
 namespace haul::engine {
 std::filesystem::path DefaultDataDir() {

@@ -13,20 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/audio.h"
-#include "platform/engine/background_job.h"
-#include "platform/engine/extensions.h"
-#include "platform/engine/gui.h"
-#include "platform/engine/input.h"
-#include "platform/engine/layers.h"
-#include "platform/engine/log.h"
-#include "platform/engine/prefs.h"
-#include "platform/engine/random.h"
-#include "platform/engine/registry.h"
-#include "platform/engine/resources.h"
-#include "platform/engine/routine.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/time.h"
+#include "platform/engine/components/gui.h"
+#include "platform/engine/components/registry.h"
+#include "platform/engine/core/audio.h"
+#include "platform/engine/core/layers.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/core/random.h"
+#include "platform/engine/files/background_job.h"
+#include "platform/engine/files/prefs.h"
+#include "platform/engine/input/input.h"
+#include "platform/engine/objects/extensions.h"
+#include "platform/engine/objects/scene.h"
+#include "platform/engine/resources/resources.h"
+#include "platform/engine/time/routine.h"
+#include "platform/engine/time/time.h"
 
 namespace haul::engine {
 

@@ -1,5 +1,5 @@
 #include "platform/paint/brush.h"
-#include "platform/engine/field_traits.h"
+#include "platform/engine/components/field_traits.h"
 
 #include <algorithm>
 #include <cmath>

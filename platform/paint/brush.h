@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/asset.h"
-#include "platform/engine/registry.h"
+#include "platform/engine/components/registry.h"
+#include "platform/engine/resources/asset.h"
 
 namespace haul::paint {
 

@@ -1,7 +1,7 @@
 #include "platform/paint/paint_types.h"
-#include "platform/engine/field_traits.h"
+#include "platform/engine/components/field_traits.h"
 
-#include "platform/engine/registry.h"
+#include "platform/engine/components/registry.h"
 #include "platform/paint/paintable_surface.h"
 
 namespace haul::paint {

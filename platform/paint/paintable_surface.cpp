@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/engine/enabled_list.h"
+#include "platform/engine/components/mesh_renderer.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/mesh_renderer.h"
-#include "platform/engine/scene_object.h"
-#include "platform/engine/transform.h"
+#include "platform/engine/objects/enabled_list.h"
+#include "platform/engine/objects/scene_object.h"
+#include "platform/engine/objects/transform.h"
 #include "platform/paint/splat_stamp.h"
 
 namespace haul::paint {

@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/asset.h"
-#include "platform/engine/behaviour.h"
-#include "platform/engine/math.h"
-#include "platform/engine/registry.h"
+#include "platform/engine/components/registry.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/objects/behaviour.h"
+#include "platform/engine/resources/asset.h"
 #include "platform/paint/brush.h"
 
 namespace haul::paint {

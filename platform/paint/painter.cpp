@@ -1,7 +1,7 @@
 #include "platform/paint/painter.h"
 
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/paint/paintable_surface.h"
 
 namespace haul::paint {

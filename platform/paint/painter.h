@@ -1,7 +1,7 @@
 #pragma once
 // Painting: one splat where a ray meets the nearest paintable surface.
 
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 #include "platform/paint/brush.h"
 
 namespace haul::engine {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/engine/asset.h"
+#include "platform/engine/resources/asset.h"
 #include "platform/paint/brush.h"
 
 namespace haul::paint {

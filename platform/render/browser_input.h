@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/engine/input.h"
+#include "platform/engine/input/input.h"
 #include "platform/render/pointer_queue.h"
 
 namespace haul::render {

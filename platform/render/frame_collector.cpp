@@ -5,16 +5,16 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/animator.h"
-#include "platform/engine/camera.h"
+#include "platform/engine/components/animator.h"
+#include "platform/engine/components/camera.h"
+#include "platform/engine/components/font.h"
+#include "platform/engine/components/light.h"
+#include "platform/engine/components/mesh_renderer.h"
+#include "platform/engine/components/particle_system.h"
+#include "platform/engine/components/world_text.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/font.h"
-#include "platform/engine/light.h"
-#include "platform/engine/mesh_renderer.h"
-#include "platform/engine/particle_system.h"
-#include "platform/engine/scene_object.h"
-#include "platform/engine/transform.h"
-#include "platform/engine/world_text.h"
+#include "platform/engine/objects/scene_object.h"
+#include "platform/engine/objects/transform.h"
 #include "platform/render/pose.h"
 #include "platform/render/render_settings.h"
 

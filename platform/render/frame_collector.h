@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/time.h"
+#include "platform/engine/time/time.h"
 #include "platform/render/frame_data.h"
 
 namespace haul::engine {

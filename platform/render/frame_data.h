@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/asset.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/material.h"
-#include "platform/engine/math.h"
+#include "platform/engine/components/camera.h"
+#include "platform/engine/components/material.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/resources/asset.h"
 #include "platform/render/mesh_builder.h"
 
 namespace haul::render {

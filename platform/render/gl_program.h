@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 
 namespace haul::render {
 

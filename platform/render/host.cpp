@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/engine/camera.h"
+#include "platform/engine/components/camera.h"
+#include "platform/engine/components/overlay.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/overlay.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/surface.h"
@@ -41,14 +41,12 @@ void AddPausedOverlay(std::vector<engine::OverlayItem>& items, int width, int he
 
 }  // namespace
 
-Host::Host(engine::Engine& engine, HostOptions options) : _engine(engine), _options(std::move(options)) {
-    const int width = std::max(1, _options.width);
-    const int height = std::max(1, _options.height);
-    if (_options.offscreen) {
-        _surface = MakeOffscreenSurface(width, height, _options.es);
-    } else {
-        _surface = MakeWindowSurface(_options.title, width, height, _options.vsync,
-                                     (_engine.Options().contentDir / "icons" / "haul-64.png").string());
+Host::Host(engine::Engine& engine, std::unique_ptr<Surface> surface, HostOptions options)
+    : _engine(engine), _options(options), _surface(std::move(surface)), _offscreen(_surface->Offscreen()) {
+    const engine::Vec2 size = _surface->DrawableSize();
+    const int width = std::max(1, static_cast<int>(size.x));
+    const int height = std::max(1, static_cast<int>(size.y));
+    if (!_offscreen) {
         _engine.SetInputSource(&_surface->Input());
         _engine.SetUrlOpener(
             [surface = _surface.get()](const std::string& url) { return surface->OpenUrl(url); });
@@ -67,7 +65,7 @@ Host::~Host() {
     _engine.RemoveHook(_renderHook);
     _engine.RemoveHook(_guiHook);
     if (_engine.InputSource() == &_surface->Input()) _engine.SetInputSource(nullptr);
-    if (!_options.offscreen) _engine.SetUrlOpener(nullptr);
+    if (!_offscreen) _engine.SetUrlOpener(nullptr);
     MakeCurrent();
     _renderer.reset();
 }
@@ -80,12 +78,12 @@ engine::IInputSource& Host::Input() {
     return _surface->Input();
 }
 
-Window* Host::GetWindow() {
+backend::Window* Host::GetWindow() {
     return _surface->SdlWindow();
 }
 
 void Host::UpdateScreenSize() {
-    if (!_options.offscreen) {
+    if (!_offscreen) {
         const engine::Vec2 drawable = _surface->DrawableSize();
         const engine::Vec2 size = _surface->Size();
         _pixelWidth = std::max(1, static_cast<int>(drawable.x));
@@ -113,7 +111,7 @@ double Host::WaitForFrame() {
     const int target = _engine.time().targetFrameRate;
     // Paused, the picture does not change: sleep until something happens (or a few times a second, to
     // redraw after an expose), instead of drawing the same frame at the full rate.
-    if (!_options.offscreen && _engine.IsPaused()) _surface->WaitForEvents(250);
+    if (!_offscreen && _engine.IsPaused()) _surface->WaitForEvents(250);
     Clock::time_point now = Clock::now();
     if (!_paced) {
         _paced = true;
@@ -155,7 +153,7 @@ void Host::GuiStage() {
     _frameOpen = false;
     _renderer->DrawGui(_engine.gui().Labels(), _engine.fonts());
     _renderer->EndFrame();
-    if (!_options.offscreen) {
+    if (!_offscreen) {
         const engine::Vec2 drawable = _surface->DrawableSize();
         _renderer->Present(0, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
         _surface->Swap();

@@ -1,17 +1,17 @@
 #pragma once
 // Host: what the app needs to show the engine to a person, or to draw it without a display.
 //
-//   render::Host host(engine, render::HostOptions{});           // a 720 x 1280 window, vsync
+//   render::Host host(engine, backend::MakeWindowSurface({}));            // a 720 x 1280 window, vsync
 //   while (host.PumpEvents() && !engine.QuitRequested()) engine.Frame(host.WaitForFrame());
 //
-//   render::Host host(engine, {.offscreen = true});             // EGL surfaceless, no display needed
+//   render::Host host(engine, backend::MakeOffscreenSurface(720, 1280, false));  // no display needed
 //   for (...) engine.Frame();  host.SaveScreenshot("shot.png");
 //
 // The host hangs the renderer into the engine's Render stage (3D scene, then the UI canvases) and Gui stage
 // (the GUI labels, then the frame is finished and, in a window, shown), keeps engine.screen() at the
 // drawable's pixel size, and in a window feeds the window's input to the engine and opens URLs with the
-// system's browser. The window is the platform's (surface.h): an SDL window, or the page's canvas in a
-// browser build.
+// system's browser. The surface is the backend's (platform/backend/): an SDL window, the page's canvas in a
+// browser build, or an offscreen context.
 
 #include <chrono>
 #include <filesystem>
@@ -19,35 +19,31 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/input.h"
-#include "platform/engine/overlay.h"
+#include "platform/engine/components/overlay.h"
+#include "platform/engine/input/input.h"
 #include "platform/render/frame_collector.h"
 #include "platform/render/frame_data.h"
 
 namespace haul::engine {
 class Engine;
 }
+namespace haul::backend {
+class Window;
+}
 
 namespace haul::render {
 
 class Renderer;
 class Surface;
-class Window;
 
 struct HostOptions {
-    bool offscreen = false;  // no window: an offscreen GL context of width x height pixels
-    int width = 720;         // the window's size in screen coordinates (high-DPI screens give more pixels)
-    int height = 1280;
-    bool vsync = true;
-    std::string title = "Haul";
     int msaaSamples = 4;
-    bool es = false;  // offscreen: an OpenGL ES 3.0 context, as browsers give, instead of OpenGL 3.3 core
 };
 
 class Host {
 public:
-    // Throws std::runtime_error naming the reason when no window or GL context can be made.
-    Host(engine::Engine& engine, HostOptions options = {});
+    // Draws into `surface` (made by a backend), which it owns from here on.
+    Host(engine::Engine& engine, std::unique_ptr<Surface> surface, HostOptions options = {});
     ~Host();
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
@@ -56,7 +52,7 @@ public:
     // focus or minimising pauses the engine, getting it back or a click into the window resumes it). False
     // once the window was closed. Offscreen: true.
     bool PumpEvents();
-    bool IsOffscreen() const { return _options.offscreen; }
+    bool IsOffscreen() const { return _offscreen; }
     // The window's input (the engine gets it as its input source at construction in window mode).
     engine::IInputSource& Input();
 
@@ -78,7 +74,7 @@ public:
     int PixelWidth() const { return _pixelWidth; }
     int PixelHeight() const { return _pixelHeight; }
     Renderer& GetRenderer() { return *_renderer; }
-    Window* GetWindow();  // the SDL window, on the desktop; none offscreen
+    backend::Window* GetWindow();  // the SDL window, on the desktop; none offscreen
     CollectOptions& Collection() { return _collect; }
     const FrameData& LastFrame() const { return _frame; }
 
@@ -91,6 +87,7 @@ private:
     engine::Engine& _engine;
     HostOptions _options;
     std::unique_ptr<Surface> _surface;
+    bool _offscreen;
     std::unique_ptr<Renderer> _renderer;
     FrameCollector _collector;
     CollectOptions _collect;

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/engine/math.h"
-#include "platform/engine/mesh_renderer.h"
+#include "platform/engine/components/mesh_renderer.h"
+#include "platform/engine/core/math.h"
 
 namespace haul::render {
 

@@ -6,8 +6,8 @@
 // facing +Z. Arms are small capsules that hang from the shoulders; the renderer draws them for capsule
 // characters.
 
-#include "platform/engine/animator.h"
-#include "platform/engine/math.h"
+#include "platform/engine/components/animator.h"
+#include "platform/engine/core/math.h"
 
 namespace haul::render {
 

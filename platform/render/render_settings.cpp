@@ -1,6 +1,6 @@
 #include "platform/render/render_settings.h"
 
-#include "platform/engine/enabled_list.h"
+#include "platform/engine/objects/enabled_list.h"
 
 namespace haul::render {
 

@@ -2,8 +2,8 @@
 // RenderSettings: a scene's fog, ambient light and shadow range (SceneLook). A scene without one gets the
 // defaults, tuned for a field seen from a camera a few tens of units away.
 
-#include "platform/engine/behaviour.h"
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/objects/behaviour.h"
 #include "platform/render/frame_data.h"
 
 namespace haul::render {

@@ -1,7 +1,7 @@
 #include "platform/render/render_types.h"
-#include "platform/engine/field_traits.h"
+#include "platform/engine/components/field_traits.h"
 
-#include "platform/engine/registry.h"
+#include "platform/engine/components/registry.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/trigger_on_start.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/engine/font.h"
+#include "platform/engine/components/font.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/pose.h"
 #include "platform/render/shaders.h"

@@ -12,10 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/asset.h"
-#include "platform/engine/font.h"
-#include "platform/engine/gui.h"
-#include "platform/engine/overlay.h"
+#include "platform/engine/components/font.h"
+#include "platform/engine/components/gui.h"
+#include "platform/engine/components/overlay.h"
+#include "platform/engine/resources/asset.h"
 #include "platform/render/frame_data.h"
 #include "platform/render/gl_program.h"
 

@@ -2,18 +2,20 @@
 // Where a host shows its frames and hears the player: a window on the desktop, the page's canvas in a
 // browser, or an offscreen context that shows nothing. A surface owns the GL context the renderer draws with.
 //
-// Each build defines the factories for its platform: the SDL window and the EGL context on the desktop
-// (sdl_surface.cpp, offscreen_surface.cpp), the canvas in the browser (web/canvas_surface.cpp).
+// The backends (platform/backend/) make them: the SDL window and the EGL context on the desktop, the canvas
+// in the browser.
 
 #include <memory>
 #include <string>
 
-#include "platform/engine/input.h"
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/input/input.h"
+
+namespace haul::backend {
+class Window;
+}
 
 namespace haul::render {
-
-class Window;
 
 class Surface {
 public:
@@ -36,18 +38,10 @@ public:
     virtual engine::IInputSource& Input() = 0;
     // Opens an address in the system's browser (a new tab, in a browser); false when it cannot.
     virtual bool OpenUrl(const std::string& url) = 0;
+    // Draws nothing anyone sees: frames are read back (screenshots), not shown.
+    virtual bool Offscreen() const { return false; }
     // The SDL window behind the surface, on the desktop; nullptr elsewhere.
-    virtual Window* SdlWindow() { return nullptr; }
+    virtual backend::Window* SdlWindow() { return nullptr; }
 };
-
-// The platform's window, `width` x `height` screen coordinates at first, with the icon from `iconFile` (a
-// PNG) where windows have icons. Throws std::runtime_error naming the reason when none can be made (no
-// display, no GL).
-std::unique_ptr<Surface> MakeWindowSurface(const std::string& title, int width, int height, bool vsync,
-                                           const std::string& iconFile);
-
-// An offscreen GL context of `width` x `height` pixels with no input: OpenGL 3.3 core, or with `es` the
-// OpenGL ES 3.0 that browsers give. Throws std::runtime_error naming what is missing.
-std::unique_ptr<Surface> MakeOffscreenSurface(int width, int height, bool es);
 
 }  // namespace haul::render

@@ -1,9 +1,9 @@
 #include "platform/render/trigger_on_start.h"
 
-#include "platform/engine/animator.h"
+#include "platform/engine/components/animator.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/objects/scene_object.h"
 
 namespace haul::render {
 

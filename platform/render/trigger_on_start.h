@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/engine/behaviour.h"
+#include "platform/engine/objects/behaviour.h"
 
 namespace haul::render {
 

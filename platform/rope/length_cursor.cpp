@@ -1,6 +1,6 @@
 #include "platform/rope/length_cursor.h"
 
-#include "platform/engine/scene_object.h"
+#include "platform/engine/objects/scene_object.h"
 
 namespace haul::rope {
 

@@ -2,8 +2,8 @@
 // LengthCursor: where rope is paid out and taken in. ChangeLength(L) makes L the rope's rest length; the rope
 // adds or removes particles at the cursor, by its anchor, so the rope already laid out keeps its shape.
 
-#include "platform/engine/behaviour.h"
-#include "platform/engine/ref.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/objects/behaviour.h"
 #include "platform/rope/rope.h"
 
 namespace haul::rope {

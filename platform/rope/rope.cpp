@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/components/mesh_renderer.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/mesh_renderer.h"
-#include "platform/engine/physics_world.h"
-#include "platform/engine/scene_object.h"
-#include "platform/engine/time.h"
+#include "platform/engine/objects/scene_object.h"
+#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/time/time.h"
 
 namespace haul::rope {
 

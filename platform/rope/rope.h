@@ -20,12 +20,12 @@
 #include <limits>
 #include <vector>
 
-#include "platform/engine/behaviour.h"
-#include "platform/engine/layers.h"
-#include "platform/engine/math.h"
-#include "platform/engine/ref.h"
-#include "platform/engine/rigid_body.h"
-#include "platform/engine/transform.h"
+#include "platform/engine/core/layers.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/objects/behaviour.h"
+#include "platform/engine/objects/transform.h"
+#include "platform/engine/physics/rigid_body.h"
 #include "platform/physics/shapes.h"
 #include "platform/rope/rope_solver.h"
 

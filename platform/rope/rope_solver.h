@@ -34,7 +34,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 #include "platform/physics/shapes.h"
 
 namespace haul::rope {

@@ -1,7 +1,7 @@
 #include "platform/rope/rope_types.h"
-#include "platform/engine/field_traits.h"
+#include "platform/engine/components/field_traits.h"
 
-#include "platform/engine/registry.h"
+#include "platform/engine/components/registry.h"
 #include "platform/rope/length_cursor.h"
 #include "platform/rope/rope.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/engine/registry.h"
+#include "platform/engine/components/registry.h"
 
 namespace haul::tween {
 

@@ -1,6 +1,6 @@
 #include "platform/tween/tween.h"
 
-#include "platform/engine/transform.h"
+#include "platform/engine/objects/transform.h"
 
 namespace haul::tween {
 

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/engine/delegate.h"
+#include "platform/engine/core/delegate.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween_types.h"
 

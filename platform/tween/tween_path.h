@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 
 namespace haul::tween {
 

@@ -16,10 +16,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/engine/content_error.h"
+#include "platform/engine/core/content_error.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/transform.h"
+#include "platform/engine/objects/transform.h"
 
 namespace haul::tween {
 

@@ -18,8 +18,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/engine/delegate.h"
-#include "platform/engine/math.h"
+#include "platform/engine/core/delegate.h"
+#include "platform/engine/core/math.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween_handle.h"
 #include "platform/tween/tween_path.h"

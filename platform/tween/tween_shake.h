@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 
 namespace haul::tween {
 

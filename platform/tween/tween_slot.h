@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <variant>
 
-#include "platform/engine/delegate.h"
-#include "platform/engine/handle.h"
-#include "platform/engine/math.h"
+#include "platform/engine/core/delegate.h"
+#include "platform/engine/core/handle.h"
+#include "platform/engine/core/math.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween_shake.h"
 #include "platform/tween/tween_types.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/button.h"
 
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/objects/scene_object.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "platform/engine/behaviour.h"
-#include "platform/engine/math.h"
-#include "platform/engine/ref.h"
-#include "platform/engine/registry.h"
+#include "platform/engine/components/registry.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/objects/behaviour.h"
 
 namespace haul::ui {
 

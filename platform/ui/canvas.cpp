@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/enabled_list.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_object.h"
-#include "platform/engine/transform.h"
+#include "platform/engine/objects/enabled_list.h"
+#include "platform/engine/objects/scene_object.h"
+#include "platform/engine/objects/transform.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"

@@ -8,11 +8,11 @@
 #include <functional>
 #include <vector>
 
-#include "platform/engine/behaviour.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/math.h"
-#include "platform/engine/overlay.h"
-#include "platform/engine/ref.h"
+#include "platform/engine/components/camera.h"
+#include "platform/engine/components/overlay.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/objects/behaviour.h"
 
 namespace haul::ui {
 

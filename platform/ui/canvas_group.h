@@ -2,7 +2,7 @@
 // CanvasGroup: fades and blocks a whole branch of the UI at once. Alphas multiply down the tree; a group that
 // does not block raycasts lets them through to whatever lies behind its graphics.
 
-#include "platform/engine/behaviour.h"
+#include "platform/engine/objects/behaviour.h"
 
 namespace haul::ui {
 

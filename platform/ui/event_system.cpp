@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/engine/enabled_list.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/objects/enabled_list.h"
+#include "platform/engine/objects/scene_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"

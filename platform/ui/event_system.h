@@ -9,9 +9,9 @@
 
 #include <vector>
 
-#include "platform/engine/behaviour.h"
-#include "platform/engine/math.h"
-#include "platform/engine/ref.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/ref.h"
+#include "platform/engine/objects/behaviour.h"
 
 namespace haul::engine {
 class Scene;

@@ -1,7 +1,7 @@
 #include "platform/ui/graphic.h"
 
-#include "platform/engine/scene_object.h"
-#include "platform/engine/transform.h"
+#include "platform/engine/objects/scene_object.h"
+#include "platform/engine/objects/transform.h"
 #include "platform/ui/rect_transform.h"
 
 namespace haul::ui {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/behaviour.h"
-#include "platform/engine/math.h"
-#include "platform/engine/overlay.h"
+#include "platform/engine/components/overlay.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/objects/behaviour.h"
 
 namespace haul::ui {
 

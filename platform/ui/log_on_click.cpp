@@ -1,7 +1,7 @@
 #include "platform/ui/log_on_click.h"
 
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 
 namespace haul::ui {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/scene_object.h"
-#include "platform/engine/transform.h"
+#include "platform/engine/objects/scene_object.h"
+#include "platform/engine/objects/transform.h"
 #include "platform/ui/canvas.h"
 
 namespace haul::ui {

@@ -10,8 +10,8 @@
 // the anchored position with it at the next layout; scaling or rotating the Transform scales or turns the
 // element.
 
-#include "platform/engine/component.h"
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/objects/component.h"
 
 namespace haul::ui {
 

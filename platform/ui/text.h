@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/engine/font.h"
+#include "platform/engine/components/font.h"
 #include "platform/ui/graphic.h"
 
 namespace haul::ui {

@@ -4,7 +4,7 @@
 // its element is destroyed; starting a new tween on the same value does not stop a running one (kill the old
 // handle first to take over from wherever it got to).
 
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 #include "platform/tween/tween_handle.h"
 
 namespace haul::ui {

@@ -1,7 +1,7 @@
 #include "platform/ui/ui_types.h"
-#include "platform/engine/field_traits.h"
+#include "platform/engine/components/field_traits.h"
 
-#include "platform/engine/registry.h"
+#include "platform/engine/components/registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"

@@ -8,7 +8,7 @@
 
 #include "app/cli.h"
 #include "app/runner.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 #include "tests/app/quiet_run.h"
 #include "tests/support/temp_dir.h"
 

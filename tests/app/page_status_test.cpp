@@ -7,7 +7,7 @@
 
 #include "app/autopilot.h"
 #include "app/run_hooks.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {

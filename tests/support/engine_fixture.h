@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {

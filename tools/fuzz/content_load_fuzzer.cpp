@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/engine/content_error.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/core/content_error.h"
+#include "platform/engine/objects/scene.h"
 #include "tools/fuzz/fuzz_engine.h"
 
 using namespace haul;

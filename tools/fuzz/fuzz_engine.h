@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/run_hooks.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 
 namespace haul::fuzz {
 

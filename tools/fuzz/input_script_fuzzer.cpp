@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine/content_error.h"
-#include "platform/engine/resources.h"
-#include "platform/engine/scripted_input.h"
+#include "platform/engine/core/content_error.h"
+#include "platform/engine/input/scripted_input.h"
+#include "platform/engine/resources/resources.h"
 #include "tools/fuzz/fuzz_engine.h"
 
 using namespace haul;

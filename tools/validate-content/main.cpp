@@ -11,11 +11,11 @@
 #include "framework/di/injected_mono.h"
 #include "game/config/general_configs.h"
 #include "game/config/tuning_ranges.h"
-#include "platform/engine/content_error.h"
+#include "platform/engine/core/content_error.h"
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/scene_loader.h"
-#include "platform/engine/scripted_input.h"
+#include "platform/engine/input/scripted_input.h"
+#include "platform/engine/resources/scene_loader.h"
 
 namespace fs = std::filesystem;
 using namespace haul;

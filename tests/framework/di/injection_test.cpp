@@ -6,8 +6,8 @@
 #include "framework/runtime/wait_system.h"
 #include "framework/services/analytics.h"
 #include "framework/signals/signal_bus.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/field_traits.h"
+#include "platform/engine/components/camera.h"
+#include "platform/engine/components/field_traits.h"
 #include "tests/framework/framework_fixture.h"
 
 namespace haul::test {

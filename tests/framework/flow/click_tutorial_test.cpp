@@ -2,8 +2,8 @@
 
 #include "framework/di/mono_di.h"
 #include "framework/flow/click_tutorial_ui.h"
-#include "platform/engine/animator.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/components/animator.h"
+#include "platform/engine/objects/scene_object.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/framework/framework_fixture.h"
 

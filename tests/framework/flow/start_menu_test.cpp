@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/flow/start_menu.h"
-#include "platform/engine/field_traits.h"
-#include "platform/engine/scripted_input.h"
+#include "platform/engine/components/field_traits.h"
+#include "platform/engine/input/scripted_input.h"
 #include "tests/framework/framework_fixture.h"
 
 namespace haul::test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 #include "tests/framework/persistence/crash_file_system.h"
 #include "tests/support/temp_dir.h"
 

@@ -10,8 +10,8 @@
 
 #include "framework/persistence/local_read_file_interface.h"
 #include "framework/persistence/save_format.h"
-#include "platform/engine/background_job.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/files/background_job.h"
 #include "tests/framework/persistence/recording_file.h"
 #include "tests/framework/persistence/table_builder.h"
 #include "tests/support/temp_dir.h"

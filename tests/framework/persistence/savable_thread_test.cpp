@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "framework/persistence/save_format.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/log.h"
 #include "tests/framework/persistence/recording_file.h"
 #include "tests/framework/persistence/table_builder.h"
 

@@ -5,7 +5,7 @@
 #include "framework/utils/object_list_extension_methods.h"
 #include "framework/utils/render_extension_methods.h"
 #include "framework/utils/transform_extension_methods.h"
-#include "platform/engine/scripted_input.h"
+#include "platform/engine/input/scripted_input.h"
 #include "tests/framework/framework_fixture.h"
 
 namespace haul::test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/utils/physics_extension_methods.h"
-#include "platform/engine/physics_world.h"
+#include "platform/engine/physics/physics_world.h"
 #include "tests/framework/framework_fixture.h"
 
 namespace haul::test {

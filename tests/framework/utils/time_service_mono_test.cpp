@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/objects/scene.h"
+#include "platform/engine/objects/scene_object.h"
 #include "tests/support/engine_fixture.h"
 
 namespace haul::framework {

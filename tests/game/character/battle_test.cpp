@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/character/multiplier.h"
 #include "game/character/second_character_handler.h"
+#include "game/field/multiplier.h"
 #include "tests/game/level_fixture.h"
 
 namespace haul::test {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "game/character/crowd_label.h"
-#include "game/character/multiplier.h"
 #include "game/character/second_character_handler.h"
-#include "platform/engine/camera.h"
+#include "game/field/multiplier.h"
+#include "platform/engine/components/camera.h"
 #include "tests/game/level_fixture.h"
 
 namespace haul::test {

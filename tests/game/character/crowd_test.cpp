@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/character/multiplier.h"
 #include "game/character/second_character_handler.h"
+#include "game/field/multiplier.h"
 #include "tests/game/level_fixture.h"
 
 namespace haul::test {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/shared_types.h"
+#include "game/common/shared_types.h"
 #include "tests/game/level_fixture.h"
 
 namespace haul::test {

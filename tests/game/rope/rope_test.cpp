@@ -5,8 +5,8 @@
 #include "game/rope/input_system.h"
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/scripted_input.h"
+#include "platform/engine/components/camera.h"
+#include "platform/engine/input/scripted_input.h"
 #include "tests/game/level_fixture.h"
 
 namespace haul::test {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "game/tutorial/tutorial_points.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/scene_object.h"
-#include "platform/engine/scripted_input.h"
+#include "platform/engine/components/camera.h"
+#include "platform/engine/input/scripted_input.h"
+#include "platform/engine/objects/scene_object.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"

@@ -8,8 +8,8 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/audio/sound_player.h"
-#include "platform/engine/content_error.h"
-#include "platform/engine/log.h"
+#include "platform/engine/core/content_error.h"
+#include "platform/engine/core/log.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/audio.h"
+#include "platform/engine/core/audio.h"
 
 namespace haul::test {
 namespace {

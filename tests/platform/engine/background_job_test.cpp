@@ -1,4 +1,4 @@
-#include "platform/engine/background_job.h"
+#include "platform/engine/files/background_job.h"
 
 #include <gtest/gtest.h>
 

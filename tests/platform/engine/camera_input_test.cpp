@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/camera.h"
+#include "platform/engine/components/camera.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scripted_input.h"
+#include "platform/engine/input/scripted_input.h"
 #include "tests/support/engine_fixture.h"
 
 namespace haul::test {

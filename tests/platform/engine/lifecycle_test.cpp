@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/components/field_traits.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/field_traits.h"
 #include "tests/platform/engine/recorder.h"
 #include "tests/support/engine_fixture.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/components/field_traits.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/field_traits.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/objects/scene.h"
 #include "tests/support/engine_fixture.h"
 
 namespace haul::test {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/collider.h"
-#include "platform/engine/physics_world.h"
-#include "platform/engine/rigid_body.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/physics/rigid_body.h"
 #include "tests/support/engine_fixture.h"
 
 namespace haul::test {

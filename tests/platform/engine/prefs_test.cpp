@@ -7,8 +7,8 @@
 
 #include "platform/engine/engine.h"
 
-#include "platform/engine/log.h"
-#include "platform/engine/prefs.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/files/prefs.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/behaviour.h"
-#include "platform/engine/routine.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/objects/behaviour.h"
+#include "platform/engine/objects/scene_object.h"
+#include "platform/engine/time/routine.h"
 
 namespace haul::test {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/components/field_traits.h"
+#include "platform/engine/components/mesh_renderer.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/field_traits.h"
-#include "platform/engine/mesh_renderer.h"
 #include "platform/paint/brush.h"
 #include "platform/paint/paint_types.h"
 #include "platform/paint/paintable_surface.h"

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "platform/engine/animator.h"
-#include "platform/engine/camera.h"
-#include "platform/engine/font.h"
-#include "platform/engine/light.h"
-#include "platform/engine/mesh_renderer.h"
-#include "platform/engine/particle_system.h"
-#include "platform/engine/scene_object.h"
-#include "platform/engine/world_text.h"
+#include "platform/engine/components/animator.h"
+#include "platform/engine/components/camera.h"
+#include "platform/engine/components/font.h"
+#include "platform/engine/components/light.h"
+#include "platform/engine/components/mesh_renderer.h"
+#include "platform/engine/components/particle_system.h"
+#include "platform/engine/components/world_text.h"
+#include "platform/engine/objects/scene_object.h"
 #include "platform/render/frame_collector.h"
 #include "tests/platform/render/render_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/backend/sdl/sdl_input.h"
 #include "platform/render/screenshot.h"
-#include "platform/render/sdl_input.h"
 #include "tests/platform/render/render_fixture.h"
 
 namespace haul::test {
@@ -47,14 +47,14 @@ SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, bool repeat = false) {
     return e;
 }
 
-std::vector<InputEvent> Drain(render::SdlInput& input) {
+std::vector<InputEvent> Drain(backend::SdlInput& input) {
     std::vector<InputEvent> out;
     input.EventsForFrame(1, out);
     return out;
 }
 
 TEST(SdlInputTest, MouseAndFirstFingerArePointerEventsInPixelsFromTheBottomLeft) {
-    render::SdlInput input;
+    backend::SdlInput input;
     // A high-DPI window: 360 x 640 screen coordinates, 720 x 1280 pixels.
     const Vec2 window(360, 640), drawable(720, 1280);
     input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 10, 40), window, drawable);
@@ -88,7 +88,7 @@ TEST(SdlInputTest, MouseAndFirstFingerArePointerEventsInPixelsFromTheBottomLeft)
 }
 
 TEST(SdlInputTest, KeysMapToEngineKeysAndRepeatsAreDropped) {
-    render::SdlInput input;
+    backend::SdlInput input;
     const struct {
         SDL_Keycode sdl;
         Key key;
@@ -96,7 +96,7 @@ TEST(SdlInputTest, KeysMapToEngineKeysAndRepeatsAreDropped) {
                 {SDLK_5, Key::Num5},          {SDLK_F12, Key::F12}, {SDLK_ESCAPE, Key::Escape},
                 {SDLK_CAPSLOCK, Key::Unknown}};
     for (const auto& k : keys)
-        EXPECT_EQ(render::SdlInput::MapKey(k.sdl), k.key);
+        EXPECT_EQ(backend::SdlInput::MapKey(k.sdl), k.key);
     const Vec2 size(720, 1280);
     input.Handle(KeyEvent(SDL_KEYDOWN, SDLK_SPACE), size, size);
     input.Handle(KeyEvent(SDL_KEYDOWN, SDLK_SPACE, true), size, size);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/particle_system.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/components/particle_system.h"
+#include "platform/engine/objects/scene_object.h"
 #include "tests/platform/render/render_fixture.h"
 
 namespace haul::test {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {

@@ -2,13 +2,14 @@
 
 #include <memory>
 
-#include "platform/engine/asset.h"
-#include "platform/engine/gui.h"
-#include "platform/engine/material.h"
-#include "platform/engine/mesh_renderer.h"
-#include "platform/engine/scene_object.h"
+#include "platform/backend/backend.h"
+#include "platform/backend/offscreen/offscreen_context.h"
+#include "platform/engine/components/gui.h"
+#include "platform/engine/components/material.h"
+#include "platform/engine/components/mesh_renderer.h"
+#include "platform/engine/objects/scene_object.h"
+#include "platform/engine/resources/asset.h"
 #include "platform/render/host.h"
-#include "platform/render/offscreen_context.h"
 #include "platform/render/renderer.h"
 #include "tests/platform/render/render_fixture.h"
 
@@ -22,10 +23,9 @@ class RendererTest : public RenderTest {
 protected:
     void SetUp() override {
         std::string reason;
-        if (!render::OffscreenContext::Available(&reason))
+        if (!backend::OffscreenContext::Available(&reason))
             GTEST_SKIP() << "no offscreen GL context: " << reason;
-        _host = std::make_unique<render::Host>(
-            Eng(), render::HostOptions{.offscreen = true, .width = 240, .height = 320});
+        _host = std::make_unique<render::Host>(Eng(), backend::MakeOffscreenSurface(240, 320, false));
     }
     void TearDown() override { _host.reset(); }
 

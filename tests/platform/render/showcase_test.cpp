@@ -2,10 +2,11 @@
 
 #include <cstdlib>
 
-#include "platform/engine/scene_object.h"
-#include "platform/engine/scripted_input.h"
+#include "platform/backend/backend.h"
+#include "platform/backend/offscreen/offscreen_context.h"
+#include "platform/engine/input/scripted_input.h"
+#include "platform/engine/objects/scene_object.h"
 #include "platform/render/host.h"
-#include "platform/render/offscreen_context.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/platform/render/render_fixture.h"
 
@@ -72,8 +73,8 @@ TEST_F(ShowcaseTest, RunsHeadlessAndLogsTheButtonPress) {
 
 TEST_F(ShowcaseTest, RendersOffscreenAt720x1280) {
     std::string reason;
-    if (!render::OffscreenContext::Available(&reason)) GTEST_SKIP() << "no offscreen GL context: " << reason;
-    render::Host host(Eng(), render::HostOptions{.offscreen = true, .width = 720, .height = 1280});
+    if (!backend::OffscreenContext::Available(&reason)) GTEST_SKIP() << "no offscreen GL context: " << reason;
+    render::Host host(Eng(), backend::MakeOffscreenSurface(720, 1280, false));
     EXPECT_EQ(Eng().screen().width, 720);
     EXPECT_EQ(Eng().screen().height, 1280);
     RenderAndCheck(host, "showcase_offscreen.png");
@@ -83,17 +84,16 @@ TEST_F(ShowcaseTest, RendersOffscreenAt720x1280) {
 // form, draws the same picture as on the desktop's OpenGL 3.3.
 TEST_F(ShowcaseTest, RendersTheSameOnAnOpenGlEsContextAsInABrowser) {
     std::string reason;
-    if (!render::OffscreenContext::Available(&reason, render::OffscreenContext::Api::Es30))
+    if (!backend::OffscreenContext::Available(&reason, backend::OffscreenContext::Api::Es30))
         GTEST_SKIP() << "no offscreen OpenGL ES context: " << reason;
     Image desktop, es;
     {
-        render::Host host(Eng(), render::HostOptions{.offscreen = true, .width = 360, .height = 640});
+        render::Host host(Eng(), backend::MakeOffscreenSurface(360, 640, false));
         desktop = RenderAndCheck(host, "showcase_gl33.png");
     }
     RestartEngine();
     {
-        render::Host host(Eng(),
-                          render::HostOptions{.offscreen = true, .width = 360, .height = 640, .es = true});
+        render::Host host(Eng(), backend::MakeOffscreenSurface(360, 640, true));
         es = RenderAndCheck(host, "showcase_es30.png");
     }
     ASSERT_EQ(desktop.rgba.size(), es.rgba.size());
@@ -116,7 +116,7 @@ TEST_F(ShowcaseTest, RendersInAWindow) {
     std::unique_ptr<render::Host> host;
     try {
         host = std::make_unique<render::Host>(
-            Eng(), render::HostOptions{.offscreen = false, .width = 720, .height = 1280, .vsync = false});
+            Eng(), backend::MakeWindowSurface({.width = 720, .height = 1280, .vsync = false}));
     } catch (const std::exception& e) {
         GTEST_SKIP() << "no window could be opened on DISPLAY=" << display << ": " << e.what();
     }

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/camera.h"
-#include "platform/engine/collider.h"
+#include "platform/engine/components/camera.h"
+#include "platform/engine/components/light.h"
+#include "platform/engine/components/mesh_renderer.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/light.h"
-#include "platform/engine/mesh_renderer.h"
-#include "platform/engine/physics_world.h"
-#include "platform/engine/rigid_body.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/physics/rigid_body.h"
 #include "platform/render/frame_collector.h"
 #include "platform/rope/rope.h"
 #include "platform/tween/tween.h"

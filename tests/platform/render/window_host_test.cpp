@@ -3,8 +3,9 @@
 
 #include <cstdlib>
 
+#include "platform/backend/backend.h"
+#include "platform/backend/sdl/window.h"
 #include "platform/render/host.h"
-#include "platform/render/window.h"
 #include "tests/platform/render/render_fixture.h"
 
 namespace haul::test {
@@ -17,7 +18,8 @@ protected:
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display)
             GTEST_SKIP() << "no X display to open a window on (./test.sh runs this under Xvfb)";
-        host = std::make_unique<render::Host>(Eng(), render::HostOptions{.width = 180, .height = 320});
+        host =
+            std::make_unique<render::Host>(Eng(), backend::MakeWindowSurface({.width = 180, .height = 320}));
         LoadScene("scenes/showcase.json");
         // What the X server says about the new window (mapped, focused) first, until it has been quiet a while.
         for (int quiet = 0, round = 0; quiet < 3 && round < 40; ++round) {
@@ -60,7 +62,7 @@ protected:
 };
 
 TEST_F(WindowHostTest, F11AndAltEnterSwitchFullscreenBothWays) {
-    render::Window& window = *host->GetWindow();
+    backend::Window& window = *host->GetWindow();
     ASSERT_FALSE(window.IsFullscreen());
     PushKey(SDLK_F11);
     EXPECT_TRUE(window.IsFullscreen());

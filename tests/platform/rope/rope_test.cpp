@@ -5,9 +5,9 @@
 #include <random>
 #include <string>
 
+#include "platform/engine/components/mesh_renderer.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/mesh_renderer.h"
-#include "platform/engine/rigid_body.h"
+#include "platform/engine/physics/rigid_body.h"
 #include "platform/rope/length_cursor.h"
 #include "platform/rope/rope.h"
 #include "platform/rope/rope_types.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/file_util.h"
+#include "platform/engine/files/file_util.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/sdk_recorder.h"
 #include "platform/sdk/social_sdk.h"

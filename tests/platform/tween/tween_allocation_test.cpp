@@ -8,8 +8,8 @@
 #include <new>
 #include <vector>
 
-#include "platform/engine/behaviour.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/objects/behaviour.h"
+#include "platform/engine/objects/scene_object.h"
 #include "tests/platform/tween/tween_fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/transform.h"
+#include "platform/engine/objects/scene.h"
+#include "platform/engine/objects/transform.h"
 #include "platform/tween/tween.h"
 #include "tests/support/engine_fixture.h"
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/engine/behaviour.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/objects/behaviour.h"
+#include "platform/engine/objects/scene_object.h"
 #include "tests/platform/tween/tween_fixture.h"
 
 namespace haul::test {

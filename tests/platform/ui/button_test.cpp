@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/field_traits.h"
-#include "platform/engine/log.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/components/field_traits.h"
+#include "platform/engine/core/log.h"
+#include "platform/engine/objects/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/log_on_click.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/engine/scene_object.h"
-#include "platform/engine/transform.h"
+#include "platform/engine/objects/scene_object.h"
+#include "platform/engine/objects/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/platform/ui/ui_fixture.h"

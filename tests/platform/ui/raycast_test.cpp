@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/overlay.h"
-#include "platform/engine/scene_object.h"
+#include "platform/engine/components/overlay.h"
+#include "platform/engine/objects/scene_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/components/font.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/font.h"
 #include "platform/ui/text.h"
 
 namespace haul::test {

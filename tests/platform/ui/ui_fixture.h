@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/engine/scripted_input.h"
+#include "platform/engine/input/scripted_input.h"
 #include "platform/ui/ui_types.h"
 #include "tests/support/engine_fixture.h"
 

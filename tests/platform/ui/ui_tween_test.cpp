@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/scene_object.h"
+#include "platform/engine/objects/scene_object.h"
 #include "platform/tween/tween_handle.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"

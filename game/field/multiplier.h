@@ -1,0 +1,72 @@
+#pragma once
+// The pieces of a level around the crowds: multiplier gates on the leaders' paths, the two-winged battle gate
+// and the objects that vanish when the battle begins.
+
+#include <limits>
+
+#include "framework/di/injected_mono.h"
+#include "game/common/shared_types.h"
+#include "platform/engine/physics/collider.h"
+
+namespace haul::game {
+
+// A gate that multiplies, adds to or subtracts from the crowd of the first leader that touches it (the leader
+// does the arithmetic), then shrinks away.
+class Multiplier : public framework::InjectedMono {
+    HAUL_COMPONENT(Multiplier, framework::InjectedMono);
+
+public:
+    int Value = 1;
+    MultiplierType Type = MultiplierType::Multiply;
+
+    // Switches the trigger off at once, shrinks the gate to nothing over 2 s, then deactivates it.
+    void Disable();
+
+    template <class B>
+    static void Reflect(B& type) {
+        type.Field("Value", &Multiplier::Value)
+            .Limit(-std::numeric_limits<double>::infinity(), kMaxFollowers)
+            .Field("Type", &Multiplier::Type);
+    }
+
+private:
+    framework::Get<engine::Collider> _collider;
+};
+
+// The battle gate: slides its wings apart along world x when the battle begins, once.
+class GateHandler : public framework::InjectedMono {
+    HAUL_COMPONENT(GateHandler, framework::InjectedMono);
+
+public:
+    void OnSyncStart() override;
+    void OnOpenGate(game::OnOpenGate data);
+    bool IsOpen() const { return _IsOpen; }
+
+    template <class B>
+    static void Reflect(B& type) {
+        type.Field("_lGate", &GateHandler::_lGate)
+            .Field("_rGate", &GateHandler::_rGate)
+            .Field("_distance", &GateHandler::_distance)
+            .Field("_time", &GateHandler::_time);
+    }
+
+private:
+    engine::Ref<engine::Transform> _lGate;
+    engine::Ref<engine::Transform> _rGate;
+    float _distance = 3;
+    float _time = 1;
+    bool _IsOpen = false;
+};
+
+// Marks an object to be deactivated when the battle begins.
+class DisableOnBattle : public framework::InjectedMono {
+    HAUL_COMPONENT(DisableOnBattle, framework::InjectedMono);
+
+public:
+    void OnSyncStart() override;
+
+private:
+    void OnDisableObjects();
+};
+
+}  // namespace haul::game

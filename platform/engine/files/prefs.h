@@ -1,0 +1,71 @@
+#pragma once
+// Player preferences: integers, floats and texts by key, kept in one JSON file under the data dir. The engine
+// hands the changes of each frame to a writer that replaces the file off the frame (PrefsWriter), atomically,
+// so a crash never leaves a torn file and the file always holds the values of one moment; the last changes
+// are written when the prefs are destroyed (at exit). A value that does not read well is dropped, named in a
+// warning, and the others are kept; a file that cannot be read at all is read as empty. Either way the file
+// is kept aside ("<file>.corrupt", then numbered) before the first save, so that nothing it held is lost.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <variant>
+
+#include "platform/engine/files/background_job.h"
+#include "platform/engine/files/file_util.h"
+
+namespace haul::engine {
+
+class Log;
+
+class PrefsWriter;
+
+class Prefs {
+public:
+    // An empty path keeps the preferences in memory only. Problems go to `log` (stderr without one); `mode`
+    // says where the writes run, `loop` is the frame loop that runs them in FrameLoop mode.
+    explicit Prefs(std::filesystem::path file = {}, Log* log = nullptr, WorkMode mode = DefaultWorkMode(),
+                   FrameLoopJobs* loop = nullptr);
+    ~Prefs();  // writes what is left
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    float GetFloat(const std::string& key, float defaultValue = 0) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key) const { return _values.count(key) != 0; }
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // Hands the changes to the writer, which writes them off the frame (the engine calls it every frame).
+    void Commit();
+    // Writes pending changes now and waits for the file; false when it could not be written (reported once
+    // per run of failures in the log).
+    bool Save();
+    bool IsDirty() const { return _dirty; }
+    // The last write failed: progress is not being saved.
+    bool IsWriteFailing() const;
+    const std::filesystem::path& File() const { return _file; }
+
+    nlohmann::json ToJson() const;
+    void SetWriteHook(AtomicWriteHook hook);
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    void Load();
+    void Set(const std::string& key, Value value);
+    std::string Image() const;
+
+    std::filesystem::path _file;
+    Log* _log;
+    std::map<std::string, Value> _values;
+    bool _dirty = false;
+    std::unique_ptr<PrefsWriter> _writer;  // none for prefs in memory
+};
+
+}  // namespace haul::engine

@@ -1,0 +1,134 @@
+#pragma once
+// Per-frame input state: one pointer (first touch or left mouse button) and the keyboard. Every source (SDL
+// events in window mode, a scripted event list or the autopilot in headless mode) hands in events that apply at
+// the start of a frame.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/core/math.h"
+
+namespace haul::engine {
+
+enum class Key : uint16_t {
+    Unknown = 0,
+    Space,
+    Escape,
+    Return,
+    Tab,
+    Backspace,
+    Left,
+    Right,
+    Up,
+    Down,
+    LeftShift,
+    LeftControl,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Count
+};
+
+Key KeyFromName(std::string_view name);  // "Space", "A", "Num1", ...; Key::Unknown when not a key name
+std::string_view KeyName(Key key);
+
+struct InputEvent {
+    // FocusLost and FocusGained: the window lost the player's attention (another window took the focus, or
+    // it was minimised) or has it back.
+    enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusLost, FocusGained };
+    Kind kind = Kind::PointerMove;
+    Vec2 position{0};  // pixels, origin bottom-left (pointer events)
+    Key key = Key::Unknown;
+};
+
+class IInputSource {
+public:
+    virtual ~IInputSource() = default;
+    // Appends the events that apply at the start of `frame` (1 is the first frame).
+    virtual void EventsForFrame(uint64_t frame, std::vector<InputEvent>& out) = 0;
+};
+
+class Input {
+public:
+    bool PointerPressed() const { return _pointerPressed; }    // went down this frame
+    bool PointerHeld() const { return _pointerHeld; }          // is down now
+    bool PointerReleased() const { return _pointerReleased; }  // went up this frame
+    Vec2 PointerPosition() const { return _pointerPosition; }
+
+    bool KeyPressed(Key key) const { return _keys[Index(key)].pressed; }
+    bool KeyHeld(Key key) const { return _keys[Index(key)].held; }
+    bool KeyReleased(Key key) const { return _keys[Index(key)].released; }
+
+    // Whether the window has the player's attention; the engine pauses the game while it has not.
+    bool HasFocus() const { return _focused; }
+    void SetFocus(bool focused) { _focused = focused; }
+
+    // Clears the per-frame flags and applies the frame's events in order. `keepEdges` keeps the pressed and
+    // released flags of the frames before (paused frames, whose input no behaviour saw).
+    void BeginFrame(std::span<const InputEvent> events, bool keepEdges = false);
+    void Reset();
+
+private:
+    struct KeyState {
+        bool pressed = false, held = false, released = false;
+    };
+    static size_t Index(Key key) { return static_cast<size_t>(key) < kKeys ? static_cast<size_t>(key) : 0; }
+    static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+
+    bool _pointerPressed = false;
+    bool _pointerHeld = false;
+    bool _pointerReleased = false;
+    Vec2 _pointerPosition{0};
+    std::array<KeyState, kKeys> _keys{};
+    bool _focused = true;
+};
+
+}  // namespace haul::engine

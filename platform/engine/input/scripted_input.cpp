@@ -1,0 +1,93 @@
+#include "platform/engine/input/scripted_input.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/core/content_error.h"
+#include "platform/engine/core/json_numbers.h"
+#include "platform/engine/resources/resources.h"
+
+namespace haul::engine {
+
+ScriptedInput ScriptedInput::FromFile(const std::filesystem::path& file) {
+    return FromJson(ReadJsonFile(file), file.string());
+}
+
+ScriptedInput ScriptedInput::FromJson(const nlohmann::json& document, const std::string& file) {
+    if (!document.is_object() || !document.contains("events") || !document["events"].is_array())
+        throw ContentError(file, "", "scripted input is {\"events\": [...]}");
+    ScriptedInput script;
+    size_t index = 0;
+    for (const auto& e : document["events"]) {
+        auto fail = [&](const std::string& message) {
+            throw ContentError(file, "", "event " + std::to_string(index) + ": " + message);
+        };
+        if (!e.is_object()) fail("every event is an object");
+        if (!e.contains("frame") || !e["frame"].is_number_unsigned() || e["frame"].get<uint64_t>() < 1)
+            fail("\"frame\" must be a frame number of at least 1");
+        uint64_t frame = e["frame"].get<uint64_t>();
+        InputEvent event;
+        if (e.contains("pointer")) {
+            if (!e["pointer"].is_string()) fail("\"pointer\" is \"down\", \"move\" or \"up\"");
+            std::string kind = e["pointer"].get<std::string>();
+            if (kind == "down")
+                event.kind = InputEvent::Kind::PointerDown;
+            else if (kind == "move")
+                event.kind = InputEvent::Kind::PointerMove;
+            else if (kind == "up")
+                event.kind = InputEvent::Kind::PointerUp;
+            else
+                fail("\"pointer\" is \"down\", \"move\" or \"up\", not \"" + kind + "\"");
+            std::optional<float> x = e.contains("x") ? JsonFloat(e["x"]) : std::nullopt;
+            std::optional<float> y = e.contains("y") ? JsonFloat(e["y"]) : std::nullopt;
+            if (!x || !y) fail("a pointer event needs numbers \"x\" and \"y\" (pixels)");
+            event.position = Vec2(*x, *y);
+        } else if (e.contains("key")) {
+            if (!e["key"].is_string()) fail("\"key\" is a key name");
+            event.key = KeyFromName(e["key"].get<std::string>());
+            if (event.key == Key::Unknown) fail("unknown key \"" + e["key"].get<std::string>() + "\"");
+            const std::string action = e.contains("action") && e["action"].is_string()
+                                           ? e["action"].get<std::string>()
+                                           : std::string();
+            if (action == "down")
+                event.kind = InputEvent::Kind::KeyDown;
+            else if (action == "up")
+                event.kind = InputEvent::Kind::KeyUp;
+            else
+                fail("a key event needs \"action\": \"down\" or \"up\"");
+        } else if (e.contains("window")) {
+            const std::string what = e["window"].is_string() ? e["window"].get<std::string>() : "";
+            if (what == "focus-lost")
+                event.kind = InputEvent::Kind::FocusLost;
+            else if (what == "focus-gained")
+                event.kind = InputEvent::Kind::FocusGained;
+            else
+                fail("\"window\" is \"focus-lost\" or \"focus-gained\"");
+        } else {
+            fail("an event has \"pointer\", \"key\" or \"window\"");
+        }
+        script.Add(frame, event);
+        ++index;
+    }
+    return script;
+}
+
+void ScriptedInput::EventsForFrame(uint64_t frame, std::vector<InputEvent>& out) {
+    auto it = _events.find(frame);
+    if (it != _events.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+}
+
+void ScriptedInput::Tap(uint64_t frame, Vec2 position) {
+    Add(frame, InputEvent{InputEvent::Kind::PointerDown, position, Key::Unknown});
+    Add(frame + 1, InputEvent{InputEvent::Kind::PointerUp, position, Key::Unknown});
+}
+
+void ScriptedInput::Drag(uint64_t downFrame, Vec2 from, uint64_t upFrame, Vec2 to) {
+    Add(downFrame, InputEvent{InputEvent::Kind::PointerDown, from, Key::Unknown});
+    for (uint64_t f = downFrame + 1; f < upFrame; ++f) {
+        float t = static_cast<float>(f - downFrame) / static_cast<float>(upFrame - downFrame);
+        Add(f, InputEvent{InputEvent::Kind::PointerMove, from + (to - from) * t, Key::Unknown});
+    }
+    Add(upFrame, InputEvent{InputEvent::Kind::PointerUp, to, Key::Unknown});
+}
+
+}  // namespace haul::engine
