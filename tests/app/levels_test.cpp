@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/run_hooks.h"
 #include "framework/di/mono_di.h"
@@ -230,6 +231,41 @@ TEST_F(ShippedFieldTest, TheDraggedHeadStopsAtTheRailsAndGoesRoundPosts) {
         for (engine::Collider* c : Eng().physics().OverlapSphere(p, AllyRope().Radius * 0.5f, Obstacles()))
             ADD_FAILURE() << "a rope point at (" << p.x << ", " << p.z << ") is inside "
                           << c->object().Path();
+}
+
+TEST_F(ShippedFieldTest, TheDraggedHeadSlidesOnTheGroundAndStaysInsideTheRails) {
+    // Drags past one rail and then past the other, and into a wall: the head stops where the field's obstacles
+    // stand, slides along them and never climbs one. The divider down the middle of the field stops a drag
+    // across it as a rail does.
+    const struct {
+        const char* name;
+        int level;
+        std::vector<engine::Vec2> stops;  // on the field (x, z), each past the last
+    } cases[] = {
+        {"from the left rail across to the right one", 1, {{-14, 15}, {14, 15}}},
+        {"from the divider across to the left rail", 1, {{14, 12}, {-14, 12}}},
+        {"into the wall and along it", 8, {{-2.1f, 11}, {-10, 9}}},
+        {"out of the field beyond the rail", 5, {{-30, 30}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.level);
+        StartLevel();
+        RunUntilCameraSettles();
+        const engine::Camera* camera = engine::Camera::Main(*Eng().ActiveScene());
+        const float height = Head().transform().Position().y;
+        const float radius = AllyRope().EndRadius;
+        for (const engine::Vec2& stop : c.stops) {
+            const engine::Vec3 to = camera->WorldToScreenPoint(engine::Vec3(stop.x, height, stop.y));
+            Drag(engine::Vec2(to.x, to.y), 40);
+            const engine::Vec3 head = Head().transform().Position();
+            SCOPED_TRACE("stopped at (" + std::to_string(head.x) + ", " + std::to_string(head.z) + ")");
+            EXPECT_NEAR(head.y, height, 1e-4f) << "at the height it started";
+            EXPECT_LT(std::fabs(head.x), 8.0f - radius) << "inside the rails";
+            for (engine::Collider* collider : Eng().physics().OverlapSphere(head, radius * 0.9f, Obstacles()))
+                ADD_FAILURE() << "the head is inside " << collider->object().Path();
+        }
+    }
 }
 
 }  // namespace
