@@ -11,6 +11,7 @@
 #include "app/input_recorder.h"
 #include "app/report.h"
 #include "app/run_hooks.h"
+#include "framework/flow/scene_progression.h"
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input/scripted_input.h"
@@ -73,6 +74,18 @@ engine::EngineOptions EngineOptionsFor(const Options& options) {
     return eo;
 }
 
+// A level started by number on a player with no progress yet plays as that level: it shows "LEVEL N", reports
+// level N, and a replay reloads it. Progress already made is the player's and is kept.
+void SeedProgressFor(engine::Engine& engine, int scene) {
+    using framework::SceneProgression;
+    engine::Prefs& prefs = engine.prefs();
+    if (scene < 1 || prefs.HasKey(SceneProgression::kCurrentSceneKey) ||
+        prefs.HasKey(SceneProgression::kTotalFinishedScenesKey))
+        return;
+    prefs.SetInt(SceneProgression::kCurrentSceneKey, scene);
+    prefs.SetInt(SceneProgression::kTotalFinishedScenesKey, scene);
+}
+
 // The scene the run starts in, loaded; false (with the reason on `err`) when it is not in the build.
 bool LoadFirstScene(engine::Engine& engine, const Options& options, std::ostream& err) {
     if (!options.sceneFile.empty()) {
@@ -84,6 +97,7 @@ bool LoadFirstScene(engine::Engine& engine, const Options& options, std::ostream
                 << " scenes)\n";
             return false;
         }
+        SeedProgressFor(engine, scene);
         engine.LoadScene(scene);
     }
     engine.PerformPendingLoad();
