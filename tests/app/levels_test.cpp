@@ -33,7 +33,10 @@ namespace {
 
 class ShippedLevelTest : public ::testing::Test {
 protected:
-    ShippedLevelTest() {
+    ShippedLevelTest() { Restart(); }
+    // A new engine, as a new run of the game starts one.
+    void Restart() {
+        _engine.reset();
         engine::EngineOptions options;
         options.logToStderr = false;
         options.headless = true;
@@ -265,6 +268,44 @@ TEST_F(ShippedFieldTest, TheDraggedHeadSlidesOnTheGroundAndStaysInsideTheRails) 
             for (engine::Collider* collider : Eng().physics().OverlapSphere(head, radius * 0.9f, Obstacles()))
                 ADD_FAILURE() << "the head is inside " << collider->object().Path();
         }
+    }
+}
+
+TEST_F(ShippedLevelTest, ShorteningRopesNeverFoldBackOnThemselves) {
+    // Each level's winning route played through its pull: a rope taken in lies in a line or bends round what
+    // it meets, but no joint of it turns back on itself (a head left coasting, or floating off the ground,
+    // folds the rope behind it into a zig-zag).
+    constexpr float kSharpestTurn = 120;  // degrees between neighbouring segments
+    for (int level = 1; level < Eng().SceneCount(); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Restart();
+        engine::ScriptedInput route = engine::ScriptedInput::FromFile(
+            std::string(HAUL_TEST_CONTENT_DIR) + "/routes/level" + std::to_string(level) + "-win.json");
+        Load(level);
+        Eng().SetInputSource(&route);
+        float sharpest = 0;
+        bool ropes = true;
+        for (int frame = 0; frame < 1200 && ropes; ++frame) {
+            RunFrames(1);
+            ropes = false;
+            for (const game::RopeHead* head : Scene().FindComponents<game::RopeHead>()) {
+                const game::RopeHandler* handler = head->RopeHandler.Get();
+                const rope::Rope* line = handler ? handler->SimulatedRope() : nullptr;
+                ropes = ropes || line;
+                // The last metres of a pull are a few segments round the anchor.
+                if (!line || handler->State != game::RopeState::Pull || line->RestLength() < 4) continue;
+                const std::vector<engine::Vec3>& p = line->Points();
+                for (size_t k = 2; k + 1 < p.size(); ++k) {
+                    const engine::Vec3 before = p[k] - p[k - 1], after = p[k + 1] - p[k];
+                    const float lengths = glm::length(before) * glm::length(after);
+                    if (lengths < 1e-6f) continue;
+                    sharpest = std::max(
+                        sharpest,
+                        glm::degrees(std::acos(std::clamp(glm::dot(before, after) / lengths, -1.0f, 1.0f))));
+                }
+            }
+        }
+        EXPECT_LT(sharpest, kSharpestTurn);
     }
 }
 
