@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/character/first_character.h"
 #include "game/common/shared_types.h"
 #include "game/config/general_configs.h"
+#include "game/field/multiplier.h"
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
 #include "platform/engine/components/camera.h"
@@ -24,6 +26,7 @@
 #include "platform/engine/objects/scene.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/physics_world.h"
+#include "platform/physics/shapes.h"
 #include "platform/rope/rope.h"
 #include "platform/ui/text.h"
 #include "tests/support/temp_dir.h"
@@ -34,10 +37,12 @@ namespace {
 class ShippedLevelTest : public ::testing::Test {
 protected:
     ShippedLevelTest() { Restart(); }
-    // A new engine, as a new run of the game starts one.
-    void Restart() {
+    // A new engine, as a new run of the game starts one, on a screen of that many pixels.
+    void Restart(int width = 720, int height = 1280) {
         _engine.reset();
         engine::EngineOptions options;
+        options.screenWidth = width;
+        options.screenHeight = height;
         options.logToStderr = false;
         options.headless = true;
         options.contentDir = HAUL_TEST_CONTENT_DIR;
@@ -306,6 +311,127 @@ TEST_F(ShippedLevelTest, ShorteningRopesNeverFoldBackOnThemselves) {
             }
         }
         EXPECT_LT(sharpest, kSharpestTurn);
+    }
+}
+
+// What a player has to see of the field on every screen, from every camera.
+class ShippedFramingTest : public ShippedLevelTest {
+protected:
+    // Whether the point is in front of the camera and inside its picture.
+    bool InPicture(const engine::Vec3& point) {
+        const engine::Camera& camera = *engine::Camera::Main(Scene());
+        const engine::Vec3 p = camera.WorldToScreenPoint(point);
+        return p.z > camera.NearClip && p.x >= 0 && p.x <= static_cast<float>(camera.PixelWidth()) &&
+               p.y >= 0 && p.y <= static_cast<float>(camera.PixelHeight());
+    }
+    std::array<engine::Vec3, 4> Box(const engine::WorldText& text) {
+        const engine::Transform& view = engine::Camera::Main(Scene())->transform();
+        return text.WorldCorners(*Eng().fonts().Default(text.Bold), view.Right(), view.Up());
+    }
+    // Both leaders, feet to head, and their crowds' numbers; the gates' numbers still to be met (`gates`), at
+    // least 16 pixels high; both rails: at the leaders' depth, or somewhere in the picture (`railsAnywhere`).
+    void ExpectTheFieldInView(bool gates, bool railsAnywhere) {
+        for (const game::FirstCharacter* leader : Scene().FindComponents<game::FirstCharacter>()) {
+            SCOPED_TRACE(leader->object().Path());
+            const engine::Vec3 feet = leader->transform().Position();
+            EXPECT_TRUE(InPicture(feet)) << "his feet";
+            EXPECT_TRUE(InPicture(feet + engine::Vec3(0, 1.6f, 0))) << "his head";
+            const engine::WorldText* count = leader->object().GetComponentInChildren<engine::WorldText>();
+            ASSERT_NE(count, nullptr);
+            for (const engine::Vec3& corner : Box(*count))
+                EXPECT_TRUE(InPicture(corner)) << "his crowd's number " << count->GetText();
+        }
+        const engine::Camera& camera = *engine::Camera::Main(Scene());
+        if (gates) {
+            for (const game::Multiplier* gate : Scene().FindComponents<game::Multiplier>()) {
+                const auto* trigger = gate->object().GetComponent<engine::Collider>();
+                if (!gate->object().ActiveInHierarchy() || !trigger || !trigger->Enabled()) continue;  // used
+                SCOPED_TRACE(gate->object().Path());
+                const engine::WorldText* label = gate->object().GetComponentInChildren<engine::WorldText>();
+                ASSERT_NE(label, nullptr);
+                const std::array<engine::Vec3, 4> box = Box(*label);
+                for (const engine::Vec3& corner : box)
+                    EXPECT_TRUE(InPicture(corner)) << "the gate's number";
+                const float drawn = glm::length(engine::Vec2(camera.WorldToScreenPoint(box[3])) -
+                                                engine::Vec2(camera.WorldToScreenPoint(box[0])));
+                EXPECT_GE(drawn, 16.0f - 0.01f) << "pixels of the gate's number";
+            }
+        }
+        const game::FirstCharacter* ally = Only<game::AllyFirstCharacter>();
+        const game::FirstCharacter* enemy = Only<game::EnemyFirstCharacter>();
+        for (const char* name : {"Rail Left", "Rail Right"}) {
+            SCOPED_TRACE(name);
+            engine::SceneObject* rail = nullptr;
+            for (engine::Collider* c : Scene().FindComponents<engine::Collider>())
+                if (c->object().Name() == name) rail = &c->object();
+            ASSERT_NE(rail, nullptr);
+            // The rail's top edge on the field's side.
+            const physics::Aabb box =
+                physics::BoundsOf(rail->GetComponent<engine::Collider>()->ComputeWorldShape());
+            const float x = box.min.x < 0 && box.max.x < 0 ? box.max.x : box.min.x;
+            if (railsAnywhere) {
+                bool seen = false;
+                for (float z = box.min.z; z <= box.max.z && !seen; z += 0.5f)
+                    seen = InPicture(engine::Vec3(x, box.max.y, z));
+                EXPECT_TRUE(seen) << "some of the rail";
+            } else {
+                for (const game::FirstCharacter* leader : {ally, enemy})
+                    EXPECT_TRUE(InPicture(engine::Vec3(x, box.max.y, leader->transform().Position().z)))
+                        << "the rail beside " << leader->object().Path();
+            }
+        }
+    }
+};
+
+TEST_F(ShippedFramingTest, EveryScreenShowsTheWholeFieldFromEveryCamera) {
+    // Tall phones, the 9:16 screen the stations were framed for, a square window, landscape: the start screen,
+    // the start station, the pull halfway through and the battle station.
+    const struct {
+        int width, height;
+    } screens[] = {{720, 1560}, {780, 1688}, {720, 1280}, {1080, 1080}, {1280, 720}};
+    for (const auto& screen : screens) {
+        for (int level : {1, 8, 10}) {
+            SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + ", level " +
+                         std::to_string(level));
+            Restart(screen.width, screen.height);
+            Load(level);
+            RunFrames(2);
+            {
+                SCOPED_TRACE("the start screen");
+                ExpectTheFieldInView(true, false);
+            }
+            StartLevel();
+            RunUntilCameraSettles();
+            {
+                SCOPED_TRACE("the start station");
+                ExpectTheFieldInView(true, false);
+            }
+            // The ally rope hooks its leader at once; the enemy's finds its own.
+            game::AllyRopeHead* head = Only<game::AllyRopeHead>();
+            head->RopeHandler->AttachCharacter(Only<game::AllyFirstCharacter>());
+            const rope::Rope& line = *head->RopeHandler->SimulatedRope();
+            float pullFrom = 0;
+            for (int i = 0; i < 60 * 20 && (pullFrom == 0 || line.RestLength() > pullFrom / 2); ++i) {
+                RunFrames(1);
+                if (pullFrom == 0 && head->RopeHandler->State == game::RopeState::Pull)
+                    pullFrom = line.RestLength();
+            }
+            ASSERT_GT(pullFrom, 0) << "the pull began";
+            {
+                SCOPED_TRACE("halfway through the pull");
+                ExpectTheFieldInView(true, false);
+            }
+            engine::Transform& camera = engine::Camera::Main(Scene())->transform();
+            const engine::Vec3 start = camera.Position();
+            for (int i = 0; i < 60 * 20 && camera.Position() == start; ++i)
+                RunFrames(1);
+            ASSERT_NE(camera.Position(), start) << "the camera leaves for the battle";
+            RunUntilCameraSettles();
+            {
+                SCOPED_TRACE("the battle station");
+                ExpectTheFieldInView(false, true);
+            }
+        }
     }
 }
 
