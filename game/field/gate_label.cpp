@@ -1,5 +1,7 @@
 #include "game/field/gate_label.h"
 
+#include <algorithm>
+
 #include "platform/engine/components/camera.h"
 #include "platform/engine/components/font.h"
 #include "platform/engine/engine.h"
@@ -34,7 +36,8 @@ void GateLabel::OnAfterUpdates() {
     const engine::Vec3 top = camera->WorldToScreenPoint(corners[3]);
     if (bottom.z <= camera->NearClip || top.z <= camera->NearClip) return;
     const float drawn = glm::length(engine::Vec2(top) - engine::Vec2(bottom));
-    const float least = MinHeight * InterfaceScale();
+    // Never under MinHeight pixels of the screen either, where the interface is drawn smaller than made.
+    const float least = MinHeight * std::max(1.0f, InterfaceScale());
     if (drawn > 1e-3f && drawn < least) text->Size = _madeSize * least / drawn;
 }
 

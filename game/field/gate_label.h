@@ -3,7 +3,7 @@
 // less than MinHeight pixels of the level's interface high (a far gate on a wide screen, which shows the whole
 // field small), the text grows to that height; where it reads larger, it keeps the size it was made with. The
 // interface's pixels are its canvas's, scaled to the screen as the rest of the interface is, so the number is
-// never smaller than the interface's own small print.
+// never smaller than the interface's own small print, nor than MinHeight pixels of the screen.
 
 #include "platform/engine/components/world_text.h"
 #include "platform/engine/core/ref.h"

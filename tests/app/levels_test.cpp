@@ -384,11 +384,13 @@ protected:
 };
 
 TEST_F(ShippedFramingTest, EveryScreenShowsTheWholeFieldFromEveryCamera) {
-    // Tall phones, the 9:16 screen the stations were framed for, a square window, landscape: the start screen,
-    // the start station, the pull halfway through and the battle station.
+    // The tallest phones (9:21), tall phones, the 9:16 screen the stations were framed for, the web page's
+    // portrait column (3:4), a square window, landscape: the start screen, the start station, the pull halfway
+    // through and the battle station.
     const struct {
         int width, height;
-    } screens[] = {{720, 1560}, {780, 1688}, {720, 1280}, {1080, 1080}, {1280, 720}};
+    } screens[] = {{720, 1680}, {720, 1560},  {780, 1688}, {720, 1280},
+                   {810, 1080}, {1080, 1080}, {1280, 720}};
     for (const auto& screen : screens) {
         for (int level : {1, 8, 10}) {
             SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + ", level " +
