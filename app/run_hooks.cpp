@@ -45,15 +45,10 @@ void RunHooks::OnSignal(std::string_view type, const nlohmann::ordered_json& fie
     engine::Scene* scene = _engine.ActiveScene();
     if (type == game::OnOpenGate::Name && scene) {
         // The battle is about to begin: who stands on each side.
-        auto* characters = scene->FindComponent<game::CharactersSystem>();
-        auto count = [&](game::StateType side) {
-            const game::CharactersData* data = characters ? characters->Data(side) : nullptr;
-            return data ? data->SecondCharacters.size() : 0;
-        };
         _pending = {{"scene", _engine.ActiveSceneIndex()},
                     {"result", nullptr},
-                    {"ally", count(game::StateType::Ally)},
-                    {"enemy", count(game::StateType::Enemy)}};
+                    {"ally", StandingFollowers(_engine, game::StateType::Ally)},
+                    {"enemy", StandingFollowers(_engine, game::StateType::Enemy)}};
     } else if (type == framework::FinishSignal::Name) {
         _finished = true;
         _lastResult = fields.value("IsWin", false) ? "win" : "lose";
@@ -80,6 +75,13 @@ nlohmann::ordered_json RunHooks::Complete(nlohmann::ordered_json report) const {
     report["sounds"] = _sounds;
     report["dropped"]["sounds"] = _droppedSounds;
     return report;
+}
+
+size_t StandingFollowers(engine::Engine& engine, game::StateType side) {
+    engine::Scene* scene = engine.ActiveScene();
+    auto* characters = scene ? scene->FindComponent<game::CharactersSystem>() : nullptr;
+    const game::CharactersData* data = characters ? characters->Data(side) : nullptr;
+    return data ? data->SecondCharacters.size() : 0;
 }
 
 void RegisterAllTypes(engine::Engine& engine) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot.h"
+#include "game/common/shared_types.h"
 #include "platform/engine/engine.h"
 
 namespace haul::app {
@@ -44,5 +45,8 @@ private:
 };
 
 void RegisterAllTypes(engine::Engine& engine);
+
+// Followers of `side` standing in the active scene's crowd now (0 without a level).
+size_t StandingFollowers(engine::Engine& engine, game::StateType side);
 
 }  // namespace haul::app
