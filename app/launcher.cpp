@@ -88,7 +88,7 @@ bool Launcher::Start(std::string& problem) {
     MakeInput();
     if ((!_options.headless || !_options.screenshotFile.empty()) && !MakeHost(problem)) return false;
 
-    engine::IInputSource* source = _input                      ? _input.get()
+    engine::IInputSource* source = _input                        ? _input.get()
                                    : _host && !_options.headless ? &_host->Input()
                                                                  : nullptr;
     if (source && !_options.recordInputFile.empty()) {
@@ -117,8 +117,9 @@ void Launcher::MakeInput() {
 
 bool Launcher::MakeHost(std::string& problem) {
     try {
-        _host = std::make_unique<render::Host>(_engine, MakeSurface(_engine, _options),
-                                               render::HostOptions{.msaaSamples = MultisampleCount(_options)});
+        _host =
+            std::make_unique<render::Host>(_engine, MakeSurface(_engine, _options),
+                                           render::HostOptions{.msaaSamples = MultisampleCount(_options)});
     } catch (const std::runtime_error& e) {
         problem = std::string(_options.headless ? "cannot make an offscreen GL context: "
                                                 : "cannot open a window: ") +
