@@ -15,11 +15,12 @@ namespace haul::app {
 RunHooks::RunHooks(engine::Engine& engine, Report& report) : _engine(engine), _report(report) {
     _sceneHook = _engine.AddHook(engine::EngineStage::SceneLoaded,
                                  [this] { _report.SceneEntered(_engine.ActiveSceneIndex()); });
-    // A tap, not a listener: it sees every signal of every scene's bus in firing order without changing the
-    // order in which listeners are called.
-    framework::SignalBus::SetTap([this](std::string_view type, const framework::SignalFields& fields) {
-        OnSignal(type, framework::FieldsJson(fields));
-    });
+    // A tap, not a listener: it sees every signal of every bus of the engine's scenes in firing order without
+    // changing the order in which listeners are called.
+    _tap = framework::SignalTaps::Of(_engine).Add(
+        [this](std::string_view type, const framework::SignalFields& fields) {
+            OnSignal(type, framework::FieldsJson(fields));
+        });
     sdk::SdkRecorder::ClearCalls();
     sdk::SdkRecorder::SetKeptCalls(_report.Keeps() ? _report.MaxKept() : 0);
     sdk::SdkRecorder::SetDataDir(_engine.DataDir());
@@ -34,7 +35,7 @@ RunHooks::RunHooks(engine::Engine& engine, Report& report) : _engine(engine), _r
 
 RunHooks::~RunHooks() {
     _engine.audio().RemoveListener(_soundListener);
-    framework::SignalBus::SetTap({});
+    framework::SignalTaps::Of(_engine).Remove(_tap);
     sdk::SdkRecorder::SetDataDir({});
     sdk::SdkRecorder::SetKeptCalls(sdk::SdkRecorder::kDefaultKeptCalls);
     _engine.RemoveHook(_sceneHook);

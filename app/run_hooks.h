@@ -33,6 +33,7 @@ private:
     engine::Engine& _engine;
     Report& _report;
     int _sceneHook = 0;
+    int _tap = 0;
     int _soundListener = 0;
     nlohmann::ordered_json _sounds = nlohmann::ordered_json::array();
     size_t _droppedSounds = 0;
