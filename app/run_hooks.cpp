@@ -19,7 +19,9 @@ RunHooks::RunHooks(engine::Engine& engine, Report& report) : _engine(engine), _r
     // changing the order in which listeners are called.
     _tap = framework::SignalTaps::Of(_engine).Add(
         [this](std::string_view type, const framework::SignalFields& fields) {
-            OnSignal(type, framework::FieldsJson(fields));
+            // A signal's fields are read by a kept report and at a level's finish only.
+            const bool read = _report.Keeps() || type == framework::FinishSignal::Name;
+            OnSignal(type, read ? framework::FieldsJson(fields) : nlohmann::ordered_json::object());
         });
     sdk::SdkRecorder::ClearCalls();
     sdk::SdkRecorder::SetKeptCalls(_report.Keeps() ? _report.MaxKept() : 0);
