@@ -31,8 +31,10 @@ TEST(LauncherTest, RefusesWhatCannotStartInTheWordsOfItsMain) {
         std::string problemStart;
     };
     const Case cases[] = {
-        {"no content", (dir / "nothing").string(), 0, "--scene ", "no game content in " + (dir / "nothing").string()},
-        {"the command line's scene", HAUL_TEST_CONTENT_DIR, 99, "--scene ", "--scene 99 is not in the build ("},
+        {"no content", (dir / "nothing").string(), 0, "--scene ",
+         "no game content in " + (dir / "nothing").string()},
+        {"the command line's scene", HAUL_TEST_CONTENT_DIR, 99, "--scene ",
+         "--scene 99 is not in the build ("},
         {"the page's scene", HAUL_TEST_CONTENT_DIR, 99, "?scene=", "?scene=99 is not in the build ("},
         {"a scene before the first", HAUL_TEST_CONTENT_DIR, -1, "?scene=", "?scene=-1 is not in the build ("},
     };
