@@ -107,7 +107,8 @@ public:
             }
             g.open = open;
         }
-        std::sort(taken.begin(), taken.end(), [](const Taken& a, const Taken& b) { return a.distance < b.distance; });
+        std::sort(taken.begin(), taken.end(),
+                  [](const Taken& a, const Taken& b) { return a.distance < b.distance; });
         for (const Taken& t : taken) {
             if (t.ally) {
                 _outcome.allyGates.push_back(t.gate->name);
@@ -156,7 +157,6 @@ private:
     double _seconds = 0;
 };
 
-
 app::Options LaunchOptions(const Level& level, const fs::path& dataDir) {
     app::Options o;
     o.headless = true;
@@ -172,7 +172,8 @@ app::Options LaunchOptions(const Level& level, const fs::path& dataDir) {
 
 // Starts the level in a launcher; throws std::runtime_error when it cannot.
 void Start(app::Launcher& launcher, const Level& level) {
-    if (std::string problem; !launcher.Start(problem)) throw std::runtime_error(level.Name() + ": " + problem);
+    if (std::string problem; !launcher.Start(problem))
+        throw std::runtime_error(level.Name() + ": " + problem);
 }
 
 }  // namespace

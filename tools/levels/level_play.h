@@ -42,10 +42,10 @@ enum class PlayUntil {
 };
 
 struct Outcome {
-    bool hooked = false;      // the ally rope hooked its leader
-    bool battle = false;      // the battle gate opened
-    bool finished = false;    // the battle was decided
-    bool won = false;         // as the finish signal said (finished only)
+    bool hooked = false;                  // the ally rope hooked its leader
+    bool battle = false;                  // the battle gate opened
+    bool finished = false;                // the battle was decided
+    bool won = false;                     // as the finish signal said (finished only)
     std::vector<std::string> allyGates;   // names of the gates the ally leader touched, in order
     std::vector<std::string> allyLabels;  // their numbers as the field shows them ("x3", "-2")
     std::vector<std::string> enemyGates;

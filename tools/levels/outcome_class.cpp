@@ -44,8 +44,8 @@ std::string OutcomeClass::Story() const {
 }
 
 nlohmann::json OutcomeClass::ToJson() const {
-    return {{"gates", gates},     {"labels", labels},     {"ally", ally},
-            {"enemy", enemy},     {"margin", Margin()},   {"result", Wins() ? "win" : "lose"},
+    return {{"gates", gates},  {"labels", labels},   {"ally", ally},
+            {"enemy", enemy},  {"margin", Margin()}, {"result", Wins() ? "win" : "lose"},
             {"story", Story()}};
 }
 
@@ -81,8 +81,11 @@ double Share::High() const {
 }
 
 nlohmann::json Share::ToJson() const {
-    return {{"share", Rounded(Value())}, {"low", Rounded(Low())}, {"high", Rounded(High())},
-            {"hits", hits},              {"plays", plays}};
+    return {{"share", Rounded(Value())},
+            {"low", Rounded(Low())},
+            {"high", Rounded(High())},
+            {"hits", hits},
+            {"plays", plays}};
 }
 
 }  // namespace haul::levels

@@ -97,7 +97,8 @@ bool RouteDrag::ToScreen(const engine::Vec3& world, engine::Vec2& out) const {
 bool RouteDrag::Hooked() const {
     const game::AllyRopeHead* head = _head.Get();
     const game::RopeHandler* handler = head ? head->RopeHandler.Get() : nullptr;
-    return handler && (handler->State == game::RopeState::Attached || handler->State == game::RopeState::Pull);
+    return handler &&
+           (handler->State == game::RopeState::Attached || handler->State == game::RopeState::Pull);
 }
 
 bool RouteDrag::PointAt(float distance, engine::Vec3& at) const {

@@ -71,7 +71,8 @@ public:
 private:
     enum class Phase { WaitForTap, WaitForCamera, Dragging, OnLeader, Done };
 
-    void Emit(uint64_t frame, engine::InputEvent::Kind kind, engine::Vec2 at, std::vector<engine::InputEvent>& out);
+    void Emit(uint64_t frame, engine::InputEvent::Kind kind, engine::Vec2 at,
+              std::vector<engine::InputEvent>& out);
     bool FindViews();
     bool ToScreen(const engine::Vec3& world, engine::Vec2& out) const;
     bool Hooked() const;

@@ -23,8 +23,8 @@ void WriteText(const std::filesystem::path& file, const std::string& text) {
 }  // namespace
 
 std::string RouteFileName(const Level& level, const std::string& kind) {
-    const std::string stem =
-        level.sceneFile.empty() ? "level" + std::to_string(level.buildIndex) : level.sceneFile.stem().string();
+    const std::string stem = level.sceneFile.empty() ? "level" + std::to_string(level.buildIndex)
+                                                     : level.sceneFile.stem().string();
     return stem + "-" + kind + ".json";
 }
 
@@ -43,13 +43,15 @@ nlohmann::json WriteRouteScripts(const Solution& solution, const std::filesystem
         const bool win = std::string(kind) == "win";
         const bool has = win ? solution.hasBest : solution.hasLose;
         const std::filesystem::path file = dir / RouteFileName(solution.level, kind);
-        if (!has) throw std::runtime_error(file.string() + ": the solver found no route that " +
-                                           (win ? "wins" : "loses") + " " + solution.level.Name());
+        if (!has)
+            throw std::runtime_error(file.string() + ": the solver found no route that " +
+                                     (win ? "wins" : "loses") + " " + solution.level.Name());
         const CheckedRoute& route = win ? solution.best : solution.lose;
         WriteText(file, ScriptText(ScriptJson(route.outcome.played)));
         PlayOptions full = options;
         full.until = PlayUntil::Finish;
-        const Outcome replayed = Play(solution.level, Script{engine::ReadJsonFile(file), file.string()}, full);
+        const Outcome replayed =
+            Play(solution.level, Script{engine::ReadJsonFile(file), file.string()}, full);
         const OutcomeClass expected = OutcomeClass::Of(route.outcome), got = OutcomeClass::Of(replayed);
         if (!replayed.finished || !(got == expected) || replayed.won != win)
             throw std::runtime_error(file.string() + ": the written script plays " +

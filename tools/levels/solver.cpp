@@ -13,8 +13,8 @@ using Clock = std::chrono::steady_clock;
 
 // The search's perturbations come from a stream of their own, never the checks' seeds.
 std::mt19937_64 SearchStream(uint64_t searchSeed, uint64_t purpose, uint64_t index) {
-    std::seed_seq seq{static_cast<uint32_t>(searchSeed), static_cast<uint32_t>(searchSeed >> 32),
-                      static_cast<uint32_t>(purpose), static_cast<uint32_t>(index),
+    std::seed_seq seq{static_cast<uint32_t>(searchSeed),  static_cast<uint32_t>(searchSeed >> 32),
+                      static_cast<uint32_t>(purpose),     static_cast<uint32_t>(index),
                       static_cast<uint32_t>(index >> 32), 0x51edu};
     return std::mt19937_64(seq);
 }
@@ -22,7 +22,10 @@ std::mt19937_64 SearchStream(uint64_t searchSeed, uint64_t purpose, uint64_t ind
 class Search {
 public:
     Search(const Level& level, const SolveOptions& options, Solution& solution)
-        : _level(level), _options(options), _solution(solution), _random(SearchStream(options.searchSeed, 1, 0)) {}
+        : _level(level),
+          _options(options),
+          _solution(solution),
+          _random(SearchStream(options.searchSeed, 1, 0)) {}
 
     void Run() {
         Phase("field", [&] { _solution.field = FieldOf(_level, _options.play); });
@@ -153,8 +156,8 @@ private:
 
     // The share of perturbations of `route` (`count` of them, from `stream`) whose result is `win`; also the
     // share that stays in class `keep` when asked.
-    Share Robustness(const Route& route, bool win, int count, bool checkSeeds, const OutcomeClass* keep = nullptr,
-                     Share* kept = nullptr) {
+    Share Robustness(const Route& route, bool win, int count, bool checkSeeds,
+                     const OutcomeClass* keep = nullptr, Share* kept = nullptr) {
         Share share;
         for (int i = 0; i < count; ++i) {
             std::mt19937_64 stream =
@@ -178,7 +181,8 @@ private:
         std::stable_sort(candidates.begin(), candidates.end(), [&](int a, int b) {
             const FoundClass &ca = _classes[static_cast<size_t>(a)], &cb = _classes[static_cast<size_t>(b)];
             if (ca.outcome.Margin() != cb.outcome.Margin())
-                return win ? ca.outcome.Margin() > cb.outcome.Margin() : ca.outcome.Margin() < cb.outcome.Margin();
+                return win ? ca.outcome.Margin() > cb.outcome.Margin()
+                           : ca.outcome.Margin() < cb.outcome.Margin();
             return ca.plays > cb.plays;
         });
         double bestEstimate = -1;
@@ -188,7 +192,8 @@ private:
             if (tried++ >= kCandidateClasses) break;
             const FoundClass& found = _classes[static_cast<size_t>(c)];
             for (size_t r = 0; r < found.routes.size() && r < kCandidateRoutes; ++r) {
-                const double estimate = Robustness(found.routes[r], win, _options.estimatePlays, false).Value();
+                const double estimate =
+                    Robustness(found.routes[r], win, _options.estimatePlays, false).Value();
                 if (estimate > bestEstimate) {
                     bestEstimate = estimate;
                     bestRoute = found.routes[r];
@@ -241,7 +246,9 @@ nlohmann::json OutcomeJson(const Outcome& o) {
     nlohmann::json j = OutcomeClass::Of(o).ToJson();
     j["hooked"] = o.hooked;
     j["won"] = o.finished && o.won;
-    auto seconds = [](double s) { return s < 0 ? nlohmann::json(nullptr) : nlohmann::json(std::round(s * 100) / 100); };
+    auto seconds = [](double s) {
+        return s < 0 ? nlohmann::json(nullptr) : nlohmann::json(std::round(s * 100) / 100);
+    };
     j["ally_hook"] = seconds(o.allyHook);
     j["enemy_hook"] = seconds(o.enemyHook);
     j["battle"] = seconds(o.battleAt);
@@ -272,7 +279,8 @@ nlohmann::json CheckedRoute::ToJson() const {
 
 nlohmann::json Solution::ToJson() const {
     nlohmann::json j;
-    j["level"] = level.sceneFile.empty() ? nlohmann::json(level.buildIndex) : nlohmann::json(level.sceneFile.string());
+    j["level"] =
+        level.sceneFile.empty() ? nlohmann::json(level.buildIndex) : nlohmann::json(level.sceneFile.string());
     nlohmann::json classList = nlohmann::json::array();
     for (const FoundClass& c : classes) {
         nlohmann::json entry = c.outcome.ToJson();

@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
         std::cerr << "solve-level: " << e.what() << "\n" << kUsage;
         return 2;
     }
-    if (!quiet) options.progress = [](const std::string& line) { std::cerr << "solve-level: " << line << "\n"; };
+    if (!quiet)
+        options.progress = [](const std::string& line) { std::cerr << "solve-level: " << line << "\n"; };
 
     try {
         const Solution solution = Solve(level, options);
