@@ -70,14 +70,15 @@ double Share::Low() const {
     if (plays == 0) return 0;
     double centre, half;
     Wilson(hits, plays, centre, half);
-    return std::max(0.0, centre - half);
+    // The range holds the share itself (rounding would put the bound of an all-or-nothing share beside it).
+    return std::clamp(centre - half, 0.0, Value());
 }
 
 double Share::High() const {
     if (plays == 0) return 1;
     double centre, half;
     Wilson(hits, plays, centre, half);
-    return std::min(1.0, centre + half);
+    return std::clamp(centre + half, Value(), 1.0);
 }
 
 nlohmann::json Share::ToJson() const {
