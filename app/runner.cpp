@@ -1,18 +1,22 @@
 #include "app/runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
+#include <optional>
 
 #include "app/autopilot.h"
 #include "app/display.h"
 #include "app/input_recorder.h"
 #include "app/report.h"
 #include "app/run_hooks.h"
+#include "app/stop_signals.h"
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/files/file_util.h"
 #include "platform/engine/input/scripted_input.h"
 
 namespace haul::app {
@@ -50,13 +54,19 @@ bool WriteReport(const nlohmann::ordered_json& report, const std::string& target
         out << text;
         return true;
     }
-    std::ofstream file(target);
-    file << text;
-    if (!file) {
-        err << "haul: cannot write the report to " << target << "\n";
+    std::string problem;
+    if (!engine::WriteUserFile(target, text, &problem)) {
+        err << "haul: cannot write the report: " << problem << "\n";
         return false;
     }
     return true;
+}
+
+// The last frame a run plays: its --frames, else for a headless run its cap, else none.
+uint64_t LastFrameOfRun(const Options& options, const RunLimits& limits) {
+    const uint64_t headlessCap =
+        limits.headlessFramesPerLevel * static_cast<uint64_t>(options.autopilot ? options.levels : 1);
+    return options.frames.value_or(options.headless ? headlessCap : std::numeric_limits<uint64_t>::max());
 }
 
 engine::EngineOptions EngineOptionsFor(const Options& options) {
@@ -92,13 +102,19 @@ bool LoadFirstScene(engine::Engine& engine, const Options& options, std::ostream
 
 // What plays the run: the scripted input, the autopilot (also handed back typed), or none (the window's).
 std::unique_ptr<engine::IInputSource> MakeInput(engine::Engine& engine, const Options& options,
-                                                Autopilot*& autopilot) {
+                                                const RunLimits& limits, Autopilot*& autopilot) {
     autopilot = nullptr;
-    if (!options.inputFile.empty())
-        return std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::FromFile(options.inputFile));
+    if (!options.inputFile.empty()) {
+        // An event the run cannot reach is refused with the script, before anything plays.
+        engine::ScriptBounds bounds;
+        bounds.lastFrame = std::min(LastFrameOfRun(options, limits), engine::ScriptBounds::kAnyRun);
+        return std::make_unique<engine::ScriptedInput>(
+            engine::ScriptedInput::FromFile(options.inputFile, bounds));
+    }
     if (!options.autopilot) return nullptr;
     AutopilotOptions settings;
     settings.levels = options.levels;
+    settings.lastRouteFrame = limits.headlessFramesPerLevel;
     settings.routeDir = options.routeDir;
     settings.randomRoute = options.randomRoute;
     auto pilot = std::make_unique<Autopilot>(engine, settings);
@@ -121,13 +137,15 @@ public:
     // Runs until a stop condition holds; false (with the reason on `err`) when a screenshot cannot be written
     // or a headless run meets a scene that is refused.
     bool Run(std::ostream& err) {
-        const uint64_t headlessCap =
-            _limits.headlessFramesPerLevel * static_cast<uint64_t>(_options.autopilot ? _options.levels : 1);
-        const uint64_t maxFrames =
-            _options.frames.value_or(_options.headless ? headlessCap : std::numeric_limits<uint64_t>::max());
+        const uint64_t maxFrames = LastFrameOfRun(_options, _limits);
         _capReached = !_options.frames && _options.headless;
         while (_frames < maxFrames) {
             if (_display && !_options.headless && !_display->PumpEvents()) break;
+            // A headless run that is told to stop ends here, between two frames, as a finished one does.
+            if (_options.headless && StopSignals::Received()) {
+                _ended = true;
+                break;
+            }
             Step();
             // A window keeps playing the scene it has; a headless run is a check, and fails.
             if (_options.headless && _engine.RefusedLoad()) {
@@ -211,13 +229,19 @@ private:
 
 }  // namespace
 
-int Run(const Options& options, std::ostream& out, std::ostream& err, const RunLimits& limits) {
+namespace {
+
+int RunGame(const Options& options, std::ostream& out, std::ostream& err, const RunLimits& limits) {
     Report report(!options.reportFile.empty());
     engine::EngineOptions engineOptions = EngineOptionsFor(options);
     engineOptions.logSink = report.Sink();
     engine::Engine engine(engineOptions);
     RunHooks hooks(engine, report);
     const auto wallStart = std::chrono::steady_clock::now();
+    if (!options.dataDir.empty() && !engine.heldDataDir()->IsOpen()) {
+        err << "haul: --data-dir: " << engine.heldDataDir()->Problem() << "\n";
+        return 2;
+    }
     if (std::error_code ec; !std::filesystem::exists(engine.Options().contentDir / "build.json", ec)) {
         err << "haul: no game content in " << engine.Options().contentDir.string()
             << " (a folder with build.json; --content-dir DIR names another)\n";
@@ -233,7 +257,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, const RunL
         RegisterAllTypes(engine);
         engine.LoadBuildSettings();
         if (!LoadFirstScene(engine, options, err)) return 2;
-        input = MakeInput(engine, options, autopilot);
+        input = MakeInput(engine, options, limits, autopilot);
         if (!options.headless || !options.screenshotFile.empty()) {
             std::string problem;
             display = MakeDisplay(engine, options, problem);
@@ -271,11 +295,28 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, const RunL
         if (!WriteReport(hooks.Complete(report.Build(engine, frames, wall)), options.reportFile, out, err))
             return 2;
     }
+    if (const int signal = StopSignals::Received(); options.headless && signal)
+        return StopSignals::ExitCode(signal);
     if (!unreached.empty()) {
         err << "haul: " << unreached << "\n";
         return 3;
     }
     return 0;
+}
+
+}  // namespace
+
+int Run(const Options& options, std::ostream& out, std::ostream& err, const RunLimits& limits) {
+    // First: the engine it outlives writes its last prefs when it goes, and no signal may cut that short.
+    std::optional<StopSignals> stopSignals;
+    if (options.headless) stopSignals.emplace();
+    try {
+        return RunGame(options, out, err, limits);
+    } catch (const std::filesystem::filesystem_error& e) {
+        // Every file the game reads and writes names its own problems; this is a last guard.
+        err << "haul: " << e.what() << "\n";
+        return 2;
+    }
 }
 
 }  // namespace haul::app

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/files/file_util.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/sdk_recorder.h"
 #include "platform/sdk/social_sdk.h"
@@ -43,10 +42,11 @@ TEST(SdkRecorderTest, ALineSinkTakesTheLinesInPlaceOfTheFile) {
     EXPECT_EQ(json["provider"], "social");
     EXPECT_EQ(json["args"]["parameters"]["level"], 3);
     EXPECT_EQ(sdk::SdkRecorder::Calls().size(), 2u) << "the in-process list keeps every call";
-    const auto file = engine::ReadWholeFile(dir / "sdk-calls.jsonl");
-    ASSERT_TRUE(file.has_value()) << "without a sink the file takes the lines again";
-    EXPECT_EQ(file->find("level_start"), std::string::npos);
-    EXPECT_NE(file->find("level_end"), std::string::npos);
+    ASSERT_TRUE(std::filesystem::exists(dir / "sdk-calls.jsonl"))
+        << "without a sink the file takes the lines again";
+    const std::string file = ReadFile(dir / "sdk-calls.jsonl");
+    EXPECT_EQ(file.find("level_start"), std::string::npos);
+    EXPECT_NE(file.find("level_end"), std::string::npos);
     sdk::SdkRecorder::SetDataDir({});
     sdk::SdkRecorder::ResetAll();
 }
