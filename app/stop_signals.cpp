@@ -16,7 +16,8 @@ StopSignals::StopSignals() {
     struct sigaction action {};
     action.sa_handler = Note;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;  // a write in progress goes on; the frame loop looks at the end of the frame
+    action.sa_flags =
+        SA_RESTART;  // a write in progress goes on; the frame loop looks at the end of the frame
     sigaction(SIGINT, &action, &_previousInterrupt);
     sigaction(SIGTERM, &action, &_previousTerminate);
 }

@@ -15,8 +15,8 @@ size_t Utf8Length(std::string_view text, size_t at) {
         if ((byte(at + k) & 0xC0) != 0x80) return 0;
     // Overlong forms, surrogates and code points past U+10FFFF.
     const unsigned char second = byte(at + 1);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90) ||
-        (lead == 0xF4 && second >= 0x90))
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
         return 0;
     return length;
 }

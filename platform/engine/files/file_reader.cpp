@@ -23,11 +23,16 @@ const KindInfo& Info(FileKind kind) {
     // Far above anything the game's own files need (its largest scene is 40 KiB, its largest sound 90 KiB,
     // a font under 1 MiB), far below what would hurt to hold in memory.
     static const KindInfo kinds[] = {
-        {"player prefs file", "a", 1 * kMiB},   {"save file", "a", 64 * kMiB},
-        {"build settings file", "a", 1 * kMiB}, {"scene", "a", 16 * kMiB},
-        {"prefab", "a", 16 * kMiB},             {"asset", "an", 4 * kMiB},
-        {"input script", "an", 32 * kMiB},      {"sound", "a", 32 * kMiB},
-        {"image", "an", 32 * kMiB},             {"font", "a", 32 * kMiB},
+        {"player prefs file", "a", 1 * kMiB},
+        {"save file", "a", 64 * kMiB},
+        {"build settings file", "a", 1 * kMiB},
+        {"scene", "a", 16 * kMiB},
+        {"prefab", "a", 16 * kMiB},
+        {"asset", "an", 4 * kMiB},
+        {"input script", "an", 32 * kMiB},
+        {"sound", "a", 32 * kMiB},
+        {"image", "an", 32 * kMiB},
+        {"font", "a", 32 * kMiB},
     };
     return kinds[static_cast<size_t>(kind)];
 }
@@ -46,10 +51,10 @@ const KindInfo& Info(FileKind kind) {
         case ENAMETOOLONG:
             Refuse(file, FileProblem::NameTooLong, "has a name too long for the file system");
         case ELOOP:
-            Refuse(file, FileProblem::TooManyLinks,
-                   "leads through more than " + std::to_string(kMaxLinksFollowed) +
-                       " symbolic links (a loop?)",
-                   kMaxLinksFollowed);
+            Refuse(
+                file, FileProblem::TooManyLinks,
+                "leads through more than " + std::to_string(kMaxLinksFollowed) + " symbolic links (a loop?)",
+                kMaxLinksFollowed);
         default:
             Refuse(file, FileProblem::Unreadable, std::string("cannot be read: ") + std::strerror(error));
     }
@@ -60,8 +65,8 @@ void CheckType(const std::filesystem::path& file, const struct stat& info, FileK
     const uint64_t limit = FileSizeLimit(kind);
     if (info.st_size > 0 && static_cast<uint64_t>(info.st_size) > limit)
         Refuse(file, FileProblem::TooLarge,
-               "is " + SizeText(static_cast<uint64_t>(info.st_size)) + ", more than the " + SizeText(limit) + " " +
-                   Info(kind).article + " " + Info(kind).name + " may have",
+               "is " + SizeText(static_cast<uint64_t>(info.st_size)) + ", more than the " + SizeText(limit) +
+                   " " + Info(kind).article + " " + Info(kind).name + " may have",
                limit);
 }
 
@@ -132,7 +137,8 @@ std::optional<std::string> ReadFileIfPresent(const std::filesystem::path& file, 
     for (int hops = 0;; ++hops) {
         if (::lstat(at.c_str(), &info) != 0) {
             if (errno == ENOENT && hops == 0) return std::nullopt;
-            if (errno == ENOENT) Refuse(file, FileProblem::Missing, "is a symbolic link to nothing (" + at.string() + ")");
+            if (errno == ENOENT)
+                Refuse(file, FileProblem::BrokenLink, "is a symbolic link to nothing (" + at.string() + ")");
             RefuseErrno(file, errno);
         }
         if (!S_ISLNK(info.st_mode)) break;
@@ -167,7 +173,8 @@ std::optional<std::string> ReadFileInDirectory(int directory, const std::string&
         if (errno == ENOENT) return std::nullopt;
         RefuseErrno(shownAs, errno);
     }
-    if (S_ISLNK(info.st_mode)) Refuse(shownAs, FileProblem::Link, "is a symbolic link, which is not followed");
+    if (S_ISLNK(info.st_mode))
+        Refuse(shownAs, FileProblem::Link, "is a symbolic link, which is not followed");
     CheckType(shownAs, info, kind);
     const int fd = ::openat(directory, name.c_str(), kOpenFlags);
     if (fd < 0) {

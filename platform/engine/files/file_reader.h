@@ -27,13 +27,14 @@ std::string SizeText(uint64_t bytes);
 constexpr int kMaxLinksFollowed = 8;
 
 enum class FileProblem {
-    Missing,      // nothing at that name, or a folder on the way is missing
-    NotRegular,   // a FIFO, a device, a socket or a directory
-    TooLarge,     // over the kind's size limit
-    TooManyLinks, // more links than kMaxLinksFollowed, or a loop
-    Link,         // a link where links are not followed (the data dir's own files)
-    NameTooLong,  // a name or path the file system cannot take
-    Unreadable,   // refused by the system (permissions, an I/O error)
+    Missing,       // nothing at that name, or a folder on the way is missing
+    BrokenLink,    // a link to nothing
+    NotRegular,    // a FIFO, a device, a socket or a directory
+    TooLarge,      // over the kind's size limit
+    TooManyLinks,  // more links than kMaxLinksFollowed, or a loop
+    Link,          // a link where links are not followed (the data dir's own files)
+    NameTooLong,   // a name or path the file system cannot take
+    Unreadable,    // refused by the system (permissions, an I/O error)
 };
 
 class FileError : public ContentError {

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <system_error>
 
-
 namespace haul::engine {
 
 HeldDirectory::HeldDirectory(std::filesystem::path path) : _path(std::move(path)) {
@@ -31,7 +30,8 @@ HeldDirectory::Lock HeldDirectory::TakeLock() {
     if (_lockTried) return _lock;
     _lockTried = true;
     if (_fd < 0) return _lock;
-    _lockFd = ::openat(_fd, kLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    _lockFd =
+        ::openat(_fd, kLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (_lockFd < 0) return _lock;
     struct stat info {};
     if (::fstat(_lockFd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -29,9 +29,9 @@ public:
 
     static constexpr const char* kLockName = "haul.lock";
     enum class Lock {
-        Held,          // this holder is the directory's writer
-        HeldElsewhere, // another process holds the lock: read, never write
-        Unavailable,   // no lock could be taken (no directory, or no file locks here): write as before
+        Held,           // this holder is the directory's writer
+        HeldElsewhere,  // another process holds the lock: read, never write
+        Unavailable,    // no lock could be taken (no directory, or no file locks here): write as before
     };
     // Takes the lock (once; later calls say how the first went).
     Lock TakeLock();

@@ -28,8 +28,8 @@ std::string ParseErrorText(const json::exception& e, const std::string& lastToke
 // stack with the count of its elements, so every limit is one comparison at the value that would pass it.
 class BoundedBuilder {
 public:
-    BoundedBuilder(json& root, const std::string& file, const JsonLimits& limits, const std::string& streamedKey,
-                   const JsonElementSink& sink)
+    BoundedBuilder(json& root, const std::string& file, const JsonLimits& limits,
+                   const std::string& streamedKey, const JsonElementSink& sink)
         : _root(root), _file(file), _limits(limits), _streamedKey(streamedKey), _sink(sink) {}
 
     bool null() { return Scalar(json(nullptr)); }
@@ -57,6 +57,7 @@ private:
         json* value;
         size_t elements = 0;
         bool streamed = false;
+        std::string key;  // under which it stands in its object, for messages
     };
 
     [[noreturn]] void Fail(const std::string& message) const { throw ContentError(_file, "", message); }
@@ -73,7 +74,8 @@ private:
         Container& top = _open.back();
         if (top.value->is_array()) {
             if (++top.elements > _limits.maxArrayLength)
-                Fail("an array holds more than " + std::to_string(_limits.maxArrayLength) + " elements");
+                Fail((top.key.empty() ? std::string("an array") : "the array " + Quoted(top.key)) +
+                     " holds more than " + std::to_string(_limits.maxArrayLength) + " elements");
             auto& elements = top.value->get_ref<json::array_t&>();
             elements.push_back(std::move(value));
             return &elements.back();
@@ -101,10 +103,11 @@ private:
     bool Open(json::value_t type) {
         if (_open.size() >= static_cast<size_t>(_limits.maxDepth))
             Fail("nested more than " + std::to_string(_limits.maxDepth) + " levels deep");
-        const bool streamed = type == json::value_t::array && _sink && _open.size() == 1 &&
-                              _open.front().value->is_object() && _key == _streamedKey;
+        const bool inObject = !_open.empty() && _open.back().value->is_object();
+        const bool streamed =
+            type == json::value_t::array && _sink && _open.size() == 1 && inObject && _key == _streamedKey;
         json* value = Place(json(type));
-        _open.push_back(Container{value, 0, streamed});
+        _open.push_back(Container{value, 0, streamed, inObject ? _key : std::string()});
         return true;
     }
 
@@ -134,9 +137,9 @@ JsonLimits JsonLimitsFor(FileKind kind) {
             limits.maxValues = 100000;
             break;
         case FileKind::InputScript:
-            // The events are streamed; their count is the array's limit.
+            // Streamed event by event, so held one at a time; how many there may be is the script's own
+            // bound (ScriptBounds), this is room for their values.
             limits.maxValues = 1500000;
-            limits.maxArrayLength = 200000;
             break;
         default:
             break;

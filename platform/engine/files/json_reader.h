@@ -19,9 +19,9 @@ namespace haul::engine {
 constexpr int kMaxJsonDepth = 256;
 
 struct JsonLimits {
-    int maxDepth = kMaxJsonDepth;     // arrays and objects open at once
-    size_t maxValues = 500000;        // values of every kind in the document, keys not counted
-    size_t maxArrayLength = 100000;   // elements of any one array (a streamed one too)
+    int maxDepth = kMaxJsonDepth;    // arrays and objects open at once
+    size_t maxValues = 500000;       // values of every kind in the document, keys not counted
+    size_t maxArrayLength = 100000;  // elements of any one array (a streamed one too)
 };
 
 // The limits of a kind of file.

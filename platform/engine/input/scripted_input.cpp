@@ -23,7 +23,7 @@ ScriptedInput ScriptedInput::FromText(std::string_view text, const std::string& 
                                       const ScriptBounds& bounds) {
     ScriptedInput script;
     JsonLimits limits = JsonLimitsFor(FileKind::InputScript);
-    limits.maxArrayLength = ScriptBounds::kMaxEvents;
+    limits.maxArrayLength = bounds.maxEvents;
     const nlohmann::json document =
         ParseJson(text, file, limits, "events",
                   [&](const nlohmann::json& e, size_t i) { script.AddEvent(e, i, file, bounds); });
@@ -37,8 +37,10 @@ ScriptedInput ScriptedInput::FromJson(const nlohmann::json& document, const std:
     if (!document.is_object() || !document.contains("events") || !document["events"].is_array())
         throw ContentError(file, "", kShape);
     const nlohmann::json& events = document["events"];
-    if (events.size() > ScriptBounds::kMaxEvents)
-        throw ContentError(file, "", "more than " + std::to_string(ScriptBounds::kMaxEvents) + " events");
+    if (events.size() > bounds.maxEvents)
+        throw ContentError(
+            file, "",
+            "the array \"events\" holds more than " + std::to_string(bounds.maxEvents) + " elements");
     ScriptedInput script;
     for (size_t index = 0; index < events.size(); ++index)
         script.AddEvent(events[index], index, file, bounds);

@@ -26,6 +26,7 @@ struct ScriptBounds {
     static constexpr uint64_t kAnyRun = 1ull << 32;
     static constexpr size_t kMaxEvents = 200000;
     uint64_t lastFrame = kAnyRun;
+    size_t maxEvents = kMaxEvents;
 };
 
 class ScriptedInput : public IInputSource {
