@@ -242,8 +242,10 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err, const 
         err << "haul: --data-dir: " << engine.heldDataDir()->Problem() << "\n";
         return 2;
     }
-    if (std::error_code ec; !std::filesystem::exists(engine.Options().contentDir / "build.json", ec)) {
+    if (std::error_code ec; !std::filesystem::exists(
+            std::filesystem::symlink_status(engine.Options().contentDir / "build.json", ec))) {
         err << "haul: no game content in " << engine.Options().contentDir.string()
+            << (ec && ec != std::errc::no_such_file_or_directory ? " (" + ec.message() + ")" : std::string())
             << " (a folder with build.json; --content-dir DIR names another)\n";
         return 2;
     }

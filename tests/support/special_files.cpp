@@ -25,7 +25,8 @@ void PlantSpecialFile(const std::filesystem::path& path, SpecialFile kind) {
     std::filesystem::remove_all(path);
     switch (kind) {
         case SpecialFile::Fifo:
-            if (::mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("cannot make a FIFO at " + path.string());
+            if (::mkfifo(path.c_str(), 0644) != 0)
+                throw std::runtime_error("cannot make a FIFO at " + path.string());
             break;
         case SpecialFile::DeviceLink:
             std::filesystem::create_symlink("/dev/zero", path);

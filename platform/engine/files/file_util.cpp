@@ -101,6 +101,14 @@ bool AtomicWriteFileAt(int directory, const std::string& name, std::string_view 
         errno = EBADF;
         return Fail(error, "cannot create " + shownTemp + " (the directory could not be opened)");
     }
+    // Only a file (or a link, which the rename replaces, never follows) is replaced: a FIFO, a device or a
+    // directory under the name stays, and nothing is made beside it.
+    if (struct stat info{}; ::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+        errno = 0;
+        return Fail(error,
+                    shownAs.string() + " " + NotRegularReason(info.st_mode) + ", so it is not replaced");
+    }
     const mode_t mode = PermissionsFor(directory, name);
 
     // Always a new file: a name planted beforehand (a link, a FIFO, a file of someone else's) makes this fail.

@@ -38,10 +38,13 @@ std::shared_ptr<Asset> Resources::LoadUncached(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/' ||
         HasControlCharacter(name))
         return nullptr;
-    // Whatever has the name is the resource, a link or a FIFO too: reading it says what is wrong with it.
+    // Whatever has the name is the resource, a link or a FIFO too, and so is a name the system refuses (too
+    // long, a loop on the way): reading it says what is wrong with it.
     auto present = [](const std::filesystem::path& file) {
         std::error_code ec;
-        return std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+        const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+        return exists ||
+               (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory);
     };
     std::filesystem::path asset = _contentDir / "assets" / (name + ".json");
     if (present(asset)) {

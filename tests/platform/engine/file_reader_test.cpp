@@ -50,23 +50,37 @@ TEST(FileReaderTest, OnlyARegularFileWithinItsKindsLimitIsReadAndEveryRefusalIsN
         const char* reason;
         uint64_t limit;
     } cases[] = {
-        {"a FIFO", [](const TempDir& d) { PlantSpecialFile(d / "f.json", SpecialFile::Fifo); return d / "f.json"; },
+        {"a FIFO",
+         [](const TempDir& d) {
+             PlantSpecialFile(d / "f.json", SpecialFile::Fifo);
+             return d / "f.json";
+         },
          FileProblem::NotRegular, "is a FIFO, not a regular file", 0},
         {"a link to /dev/zero",
-         [](const TempDir& d) { PlantSpecialFile(d / "f.json", SpecialFile::DeviceLink); return d / "f.json"; },
+         [](const TempDir& d) {
+             PlantSpecialFile(d / "f.json", SpecialFile::DeviceLink);
+             return d / "f.json";
+         },
          FileProblem::NotRegular, "is a character device, not a regular file", 0},
         {"a link to itself",
-         [](const TempDir& d) { PlantSpecialFile(d / "f.json", SpecialFile::LinkLoop); return d / "f.json"; },
+         [](const TempDir& d) {
+             PlantSpecialFile(d / "f.json", SpecialFile::LinkLoop);
+             return d / "f.json";
+         },
          FileProblem::TooManyLinks, "more than 8 symbolic links", 8},
         {"a directory",
-         [](const TempDir& d) { PlantSpecialFile(d / "f.json", SpecialFile::Directory); return d / "f.json"; },
+         [](const TempDir& d) {
+             PlantSpecialFile(d / "f.json", SpecialFile::Directory);
+             return d / "f.json";
+         },
          FileProblem::NotRegular, "is a directory, not a regular file", 0},
-        {"a name of 300 characters", [](const TempDir& d) { return d / OverlongName(); }, FileProblem::NameTooLong,
-         "name too long", 0},
+        {"a name of 300 characters", [](const TempDir& d) { return d / OverlongName(); },
+         FileProblem::NameTooLong, "name too long", 0},
         {"a folder of 300 characters on the way",
-         [](const TempDir& d) { return d / OverlongName() / "f.json"; }, FileProblem::NameTooLong, "name too long",
+         [](const TempDir& d) { return d / OverlongName() / "f.json"; }, FileProblem::NameTooLong,
+         "name too long", 0},
+        {"nothing", [](const TempDir& d) { return d / "none.json"; }, FileProblem::Missing, "does not exist",
          0},
-        {"nothing", [](const TempDir& d) { return d / "none.json"; }, FileProblem::Missing, "does not exist", 0},
         {"a link to nothing",
          [](const TempDir& d) {
              std::filesystem::create_symlink("none.json", d / "f.json");

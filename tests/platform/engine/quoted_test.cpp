@@ -16,7 +16,10 @@ TEST(QuotedTest, AQuoteHoldsNoRawByteAndAtMostItsShare) {
         {"a NUL", std::string("level\0.json", 11), 40, "\"level\\u0000.json\""},
         {"an escape sequence", "\x1b[2Jx", 40, "\"\\u001b[2Jx\""},
         {"quotes and backslashes", "a\"b\\c", 40, "\"a\\\"b\\\\c\""},
-        {"a byte that is no UTF-8", "a\xff" "b", 40, "\"a\\xffb\""},
+        {"a byte that is no UTF-8",
+         "a\xff"
+         "b",
+         40, "\"a\\xffb\""},
         {"half a character", "a\xc3", 40, "\"a\\xc3\""},
         {"whole characters", "gr\xc3\xbc\xc3\x9f", 40, "\"gr\xc3\xbc\xc3\x9f\""},
         {"cut short", std::string(100, 'x'), 4, "\"xxxx\"... (100 bytes)"},

@@ -19,7 +19,8 @@ using engine::ScriptedInput;
 std::string Events(int count, const std::string& frame = "1") {
     std::string text = "{\"events\": [";
     for (int i = 0; i < count; ++i)
-        text += std::string(i ? ", " : "") + "{\"frame\": " + frame + ", \"pointer\": \"move\", \"x\": 1, \"y\": 2}";
+        text += std::string(i ? ", " : "") + "{\"frame\": " + frame +
+                ", \"pointer\": \"move\", \"x\": 1, \"y\": 2}";
     return text;
 }
 
@@ -31,15 +32,24 @@ TEST(ScriptBoundsTest, AnEventPastTheRunOrPastTheCountIsRefusedWhenTheScriptIsRe
         const char* refusal;  // empty: read
     } cases[] = {
         {"the last frame", Events(1, "600") + "]}", {.lastFrame = 600}, ""},
-        {"a frame past the run", Events(1, "601") + "]}", {.lastFrame = 600},
+        {"a frame past the run",
+         Events(1, "601") + "]}",
+         {.lastFrame = 600},
          "event 0: frame 601 is past the run's last frame, 600"},
-        {"frame 10^11", Events(1, "100000000000") + "]}", {},
+        {"frame 10^11",
+         Events(1, "100000000000") + "]}",
+         {},
          "event 0: frame 100000000000 is past the run's last frame, 4294967296"},
-        {"the largest frame JSON holds", Events(1, "18446744073709551615") + "]}", {},
+        {"the largest frame JSON holds",
+         Events(1, "18446744073709551615") + "]}",
+         {},
          "event 0: frame 18446744073709551615 is past"},
         {"as many events as allowed", Events(3) + "]}", {.maxEvents = 3}, ""},
         // Refused at the fourth event, before the broken rest is read.
-        {"one event too many", Events(4) + ", broken", {.maxEvents = 3}, "the array \"events\" holds more than 3"},
+        {"one event too many",
+         Events(4) + ", broken",
+         {.maxEvents = 3},
+         "the array \"events\" holds more than 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
