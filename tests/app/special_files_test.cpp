@@ -106,8 +106,12 @@ const std::vector<Target>& Targets() {
              return std::string("--headless --scene 1 --frames 2");
          }},
         // Texts are drawn with the first font found; one that does not read is named and the next is used.
-        {"Font", "content/fonts/DejaVuSans.ttf",
-         "--headless --scene-file @C/scenes/showcase.json --screenshot @/shot.png --at-frame 2", 0, true, {}},
+        {"Font",
+         "content/fonts/DejaVuSans.ttf",
+         "--headless --scene-file @C/scenes/showcase.json --screenshot @/shot.png --at-frame 2",
+         0,
+         true,
+         {}},
         {"Sound", "content/sounds/button.wav", "--scene 1 --autopilot --frames 45", 0, true, {}, true},
         {"InputScript", "input.json", "--headless --scene 1 --input @/input.json", 2, true,
          [](const fs::path& run, const std::string& n) {
@@ -125,13 +129,13 @@ const std::vector<Target>& Targets() {
          [](const fs::path& run, const std::string& n) {
              return "--headless --frames 2 --report " + (run / n).string();
          }},
-        {"RecordedInput", "recorded.json", "--headless --scene 1 --autopilot --frames 2 --record-input @/recorded.json",
-         2, true,
+        {"RecordedInput", "recorded.json",
+         "--headless --scene 1 --autopilot --frames 2 --record-input @/recorded.json", 2, true,
          [](const fs::path& run, const std::string& n) {
              return "--headless --scene 1 --autopilot --frames 2 --record-input " + (run / n).string();
          }},
-        {"Screenshot", "shot.png", "--headless --scene-file @C/scenes/showcase.json --screenshot @/shot.png --at-frame 2",
-         2, true,
+        {"Screenshot", "shot.png",
+         "--headless --scene-file @C/scenes/showcase.json --screenshot @/shot.png --at-frame 2", 2, true,
          [](const fs::path& run, const std::string& n) {
              return "--headless --scene-file " + std::string(HAUL_TEST_CONTENT_DIR) +
                     "/scenes/showcase.json --at-frame 2 --screenshot " + (run / n).string();
@@ -182,8 +186,10 @@ TEST_P(SpecialFilesTest, TheRunEndsNamingTheFileAndStaysSmall) {
         PlantSpecialFile(run / target.file, static_cast<SpecialFile>(fault));
     }
     std::vector<std::string> argv = Split(args, run.Path(), content);
-    for (const auto& [option, value] : {std::pair{"--content-dir", content}, std::pair{"--data-dir", run / "data"}})
-        if (std::find(argv.begin(), argv.end(), option) == argv.end()) argv.insert(argv.end(), {option, value.string()});
+    for (const auto& [option, value] :
+         {std::pair{"--content-dir", content}, std::pair{"--data-dir", run / "data"}})
+        if (std::find(argv.begin(), argv.end(), option) == argv.end())
+            argv.insert(argv.end(), {option, value.string()});
     if (target.window) ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // a device to play into, on any machine
 
     const ChildOutcome outcome = RunHaul(argv, run.Path());
@@ -192,7 +198,8 @@ TEST_P(SpecialFilesTest, TheRunEndsNamingTheFileAndStaysSmall) {
     EXPECT_EQ(outcome.exitCode, fault == Fault::OverlongName && target.exitCode == 0 ? 2 : target.exitCode)
         << outcome.err;
     if (target.named || fault == Fault::OverlongName) {
-        const std::string named = fault == Fault::OverlongName ? "nnnnnnnn" : fs::path(target.file).filename().string();
+        const std::string named =
+            fault == Fault::OverlongName ? "nnnnnnnn" : fs::path(target.file).filename().string();
         EXPECT_NE(outcome.err.find(named), std::string::npos) << outcome.err;
         EXPECT_TRUE(std::regex_search(outcome.err, std::regex(FaultWords(fault)))) << outcome.err;
     }
@@ -204,7 +211,8 @@ TEST_P(SpecialFilesTest, TheRunEndsNamingTheFileAndStaysSmall) {
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (const Target& t : Targets()) {
-        for (Fault f : {Fault::Fifo, Fault::DeviceLink, Fault::LinkLoop, Fault::Directory, Fault::OverlongName}) {
+        for (Fault f :
+             {Fault::Fifo, Fault::DeviceLink, Fault::LinkLoop, Fault::Directory, Fault::OverlongName}) {
             if (f == Fault::OverlongName && !t.overlong) continue;
 #ifdef HAUL_SANITIZED
             // Under the sanitizers, the FIFO of every file and each fault of a route (each run takes seconds).
