@@ -12,12 +12,15 @@
 
 namespace haul::test {
 
-pid_t StartHaul(const std::vector<std::string>& args, const std::filesystem::path& dir) {
+pid_t StartHaul(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                const std::vector<std::string>& environment) {
     const std::string out = (dir / "child.out").string(), err = (dir / "child.err").string();
     std::vector<std::string> argv = {HAUL_EXECUTABLE};
     argv.insert(argv.end(), args.begin(), args.end());
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
+    for (const std::string& variable : environment)
+        ::putenv(const_cast<char*>(variable.c_str()));  // the child's own copy of the list
     std::vector<char*> raw;
     for (std::string& a : argv)
         raw.push_back(a.data());

@@ -19,13 +19,16 @@ struct ChildOutcome {
     std::string err;
 };
 
-// Starts `haul` with `args`; its stdout and stderr go to files in `dir`.
-pid_t StartHaul(const std::vector<std::string>& args, const std::filesystem::path& dir);
+// Starts `haul` with `args` and the variables `environment` ("NAME=value") beside the test's own; its stdout
+// and stderr go to files in `dir`.
+pid_t StartHaul(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                const std::vector<std::string>& environment = {});
 // Waits for it, killing it after `limit`.
 ChildOutcome WaitForHaul(pid_t pid, const std::filesystem::path& dir,
                          std::chrono::milliseconds limit = std::chrono::seconds(10));
-inline ChildOutcome RunHaul(const std::vector<std::string>& args, const std::filesystem::path& dir) {
-    return WaitForHaul(StartHaul(args, dir), dir);
+inline ChildOutcome RunHaul(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                            const std::vector<std::string>& environment = {}) {
+    return WaitForHaul(StartHaul(args, dir, environment), dir);
 }
 
 }  // namespace haul::test

@@ -112,7 +112,14 @@ const std::vector<Target>& Targets() {
          0,
          true,
          {}},
-        {"Sound", "content/sounds/button.wav", "--scene 1 --autopilot --frames 45", 0, true, {}, true},
+        // The start tap plays the button's sound.
+        {"Sound",
+         "content/sounds/button.wav",
+         "--scene 1 --input " HAUL_TEST_FIXTURES_DIR "/tap_frame5.json --frames 6",
+         0,
+         true,
+         {},
+         true},
         {"InputScript", "input.json", "--headless --scene 1 --input @/input.json", 2, true,
          [](const fs::path& run, const std::string& n) {
              return "--headless --scene 1 --input " + (run / n).string();
@@ -190,9 +197,16 @@ TEST_P(SpecialFilesTest, TheRunEndsNamingTheFileAndStaysSmall) {
          {std::pair{"--content-dir", content}, std::pair{"--data-dir", run / "data"}})
         if (std::find(argv.begin(), argv.end(), option) == argv.end())
             argv.insert(argv.end(), {option, value.string()});
-    if (target.window) ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // a device to play into, on any machine
+    // A window plays into SDL's dummy sound device, on any machine; under the sanitizers the GL driver's own
+    // leaks, from a module unloaded before the leak check looks, are not the game's.
+    std::vector<std::string> environment;
+    if (target.window) {
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        environment = {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=" + std::string(asan ? asan : "") +
+                                                    (asan && *asan ? ":" : "") + "detect_leaks=0"};
+    }
 
-    const ChildOutcome outcome = RunHaul(argv, run.Path());
+    const ChildOutcome outcome = RunHaul(argv, run.Path(), environment);
     ASSERT_FALSE(outcome.killed) << "hung on " << target.file;
     EXPECT_EQ(outcome.signal, 0) << outcome.err;
     EXPECT_EQ(outcome.exitCode, fault == Fault::OverlongName && target.exitCode == 0 ? 2 : target.exitCode)

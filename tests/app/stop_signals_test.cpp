@@ -23,11 +23,11 @@ TEST(StopSignalsTest, AStoppedHeadlessRunWritesWhatItWonAndItsReportAndSaysWhich
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const pid_t pid = StartHaul({"--headless", "--autopilot", "--levels", "1000", "--route-dir",
-                                     std::string(HAUL_TEST_CONTENT_DIR) + "/routes", "--data-dir",
-                                     (dir / "data").string(), "--content-dir", HAUL_TEST_CONTENT_DIR, "--report",
-                                     (dir / "report.json").string()},
-                                    dir.Path());
+        const pid_t pid =
+            StartHaul({"--headless", "--autopilot", "--levels", "1000", "--route-dir",
+                       std::string(HAUL_TEST_CONTENT_DIR) + "/routes", "--data-dir", (dir / "data").string(),
+                       "--content-dir", HAUL_TEST_CONTENT_DIR, "--report", (dir / "report.json").string()},
+                      dir.Path());
         // Once a level was won and its progress written.
         for (int i = 0; i < 2000 && ReadFile(dir / "data" / "prefs.json").find("TotalFinishedScenes") ==
                                         std::string::npos;

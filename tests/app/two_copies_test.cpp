@@ -40,7 +40,8 @@ bool HoldsFileLock(pid_t pid) {
         std::istringstream words(line);
         std::string number, kind, mode, access;
         long owner = 0;
-        if (words >> number >> kind >> mode >> access >> owner && kind == "FLOCK" && owner == pid) return true;
+        if (words >> number >> kind >> mode >> access >> owner && kind == "FLOCK" && owner == pid)
+            return true;
     }
     return false;
 }
@@ -68,11 +69,10 @@ TEST(TwoCopiesTest, TheCopyThatHoldsTheDataDirKeepsItsWinsAndTheOtherWritesNothi
     // that it is still at it when it is seen to hold the data dir); it is held then.
     fs::create_directories(dir / "first");
     const int levels = kSanitized ? 3 : 30;
-    const pid_t first =
-        StartHaul({"--headless", "--autopilot", "--levels", std::to_string(levels), "--route-dir",
-                   (content / "routes").string(),
-                   "--data-dir", data.string(), "--content-dir", content.string()},
-                  dir / "first");
+    const pid_t first = StartHaul(
+        {"--headless", "--autopilot", "--levels", std::to_string(levels), "--route-dir",
+         (content / "routes").string(), "--data-dir", data.string(), "--content-dir", content.string()},
+        dir / "first");
     ASSERT_TRUE(Eventually([&] { return HoldsFileLock(first); })) << ReadFile(dir / "first" / "child.err");
     ::kill(first, SIGSTOP);
     // The second reads the progress there is now; it is held in turn once it has started.

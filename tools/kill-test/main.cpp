@@ -66,6 +66,20 @@ pid_t Start(const std::string& haul, const fs::path& data, int levels, int seed,
     std::_Exit(127);
 }
 
+// Whether the process holds a lock taken with flock (the kernel lists them in /proc/locks): a run of the game
+// does once its engine has started, after it has set up what it does at SIGTERM and SIGINT.
+bool HoldsFileLock(pid_t pid) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream words(line);
+        std::string number, kind, mode, access;
+        long owner = 0;
+        if (words >> number >> kind >> mode >> access >> owner && kind == "FLOCK" && owner == pid)
+            return true;
+    }
+    return false;
+}
+
 struct Reached {
     long starts = 0;
     long finishes = 0;
@@ -196,6 +210,10 @@ int main(int argc, char** argv) {
 
     for (int i = 1; i <= kills; ++i) {
         const pid_t pid = Start(haul, data, 1000000, i, i % 2 == 0, routes);
+        // A signal that comes before the game has started is the default's (it ends the process, which has
+        // nothing to keep yet); the moments of SIGTERM and SIGINT count from the start of the engine.
+        for (int wait = 0; signal != SIGKILL && wait < 10000 && !HoldsFileLock(pid); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::milliseconds(moment(rng)));
         ::kill(pid, signal);
         int status = 0;
