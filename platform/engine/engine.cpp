@@ -19,7 +19,9 @@ std::filesystem::path DefaultDataDir() {
         return std::filesystem::path(xdg) / "haul";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "haul";
-    return std::filesystem::current_path() / ".haul";
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    return (ec ? std::filesystem::path(".") : here) / ".haul";
 }
 
 std::filesystem::path DefaultContentDir() {
