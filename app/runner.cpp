@@ -3,21 +3,17 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <iostream>
 #include <limits>
-#include <memory>
 #include <optional>
 
 #include "app/autopilot.h"
-#include "app/display.h"
-#include "app/input_recorder.h"
-#include "app/report.h"
-#include "app/run_hooks.h"
+#include "app/launcher.h"
 #include "app/stop_signals.h"
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/files/file_util.h"
 #include "platform/engine/input/scripted_input.h"
+#include "platform/render/host.h"
 
 namespace haul::app {
 namespace {
@@ -69,70 +65,16 @@ uint64_t LastFrameOfRun(const Options& options, const RunLimits& limits) {
     return options.frames.value_or(options.headless ? headlessCap : std::numeric_limits<uint64_t>::max());
 }
 
-engine::EngineOptions EngineOptionsFor(const Options& options) {
-    engine::EngineOptions eo;
-    eo.headless = options.headless;
-    if (options.headlessFps) eo.headlessFrameTime = 1.0 / *options.headlessFps;
-    if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
-    if (!options.contentDir.empty()) eo.contentDir = options.contentDir;
-    eo.seed = options.seed;
-    eo.logToStderr = options.logToStderr;
-    eo.programName = "haul";
-    eo.screenWidth = options.windowWidth;
-    eo.screenHeight = options.windowHeight;
-    return eo;
-}
-
-// The scene the run starts in, loaded; false (with the reason on `err`) when it is not in the build.
-bool LoadFirstScene(engine::Engine& engine, const Options& options, std::ostream& err) {
-    if (!options.sceneFile.empty()) {
-        engine.LoadSceneFile(options.sceneFile);
-    } else {
-        const int scene = options.scene.value_or(0);
-        if (scene >= engine.SceneCount()) {
-            err << "haul: --scene " << scene << " is not in the build (" << engine.SceneCount()
-                << " scenes)\n";
-            return false;
-        }
-        engine.LoadScene(scene);
-    }
-    engine.PerformPendingLoad();
-    return true;
-}
-
-// What plays the run: the scripted input, the autopilot (also handed back typed), or none (the window's).
-std::unique_ptr<engine::IInputSource> MakeInput(engine::Engine& engine, const Options& options,
-                                                const RunLimits& limits, Autopilot*& autopilot) {
-    autopilot = nullptr;
-    if (!options.inputFile.empty()) {
-        // An event the run cannot reach is refused with the script, before anything plays.
-        engine::ScriptBounds bounds;
-        bounds.lastFrame = std::min(LastFrameOfRun(options, limits), engine::ScriptBounds::kAnyRun);
-        return std::make_unique<engine::ScriptedInput>(
-            engine::ScriptedInput::FromFile(options.inputFile, bounds));
-    }
-    if (!options.autopilot) return nullptr;
-    AutopilotOptions settings;
-    settings.levels = options.levels;
-    settings.lastRouteFrame = limits.headlessFramesPerLevel;
-    settings.routeDir = options.routeDir;
-    settings.randomRoute = options.randomRoute;
-    auto pilot = std::make_unique<Autopilot>(engine, settings);
-    autopilot = pilot.get();
-    return pilot;
-}
-
 // The frames of a run and when they stop.
 class FrameLoop {
 public:
-    FrameLoop(engine::Engine& engine, const Options& options, const RunLimits& limits, const RunHooks& hooks,
-              Display* display, const Autopilot* autopilot)
-        : _engine(engine),
+    FrameLoop(Launcher& launcher, const Options& options, const RunLimits& limits)
+        : _engine(launcher.engine()),
           _options(options),
           _limits(limits),
-          _hooks(hooks),
-          _display(display),
-          _autopilot(autopilot) {}
+          _hooks(launcher.hooks()),
+          _host(launcher.host()),
+          _autopilot(launcher.autopilot()) {}
 
     // Runs until a stop condition holds; false (with the reason on `err`) when a screenshot cannot be written
     // or a headless run meets a scene that is refused.
@@ -140,7 +82,7 @@ public:
         const uint64_t maxFrames = LastFrameOfRun(_options, _limits);
         _capReached = !_options.frames && _options.headless;
         while (_frames < maxFrames) {
-            if (_display && !_options.headless && !_display->PumpEvents()) break;
+            if (_host && !_options.headless && !_host->PumpEvents()) break;
             // A headless run that is told to stop ends here, between two frames, as a finished one does.
             if (_options.headless && StopSignals::Received()) {
                 _ended = true;
@@ -178,21 +120,23 @@ public:
 
 private:
     void Step() {
-        if (_display) _display->BeforeFrame(_frames + 1);
-        if (_options.headless)
+        if (_options.headless) {
+            // Offscreen, only the screenshot frame is drawn.
+            if (_host) _host->SetDrawing(_frames + 1 == _options.screenshotFrame);
             _engine.Frame();
-        else
-            _engine.Frame(_display->FrameTime());
+        } else {
+            _engine.Frame(_host->WaitForFrame());
+        }
         ++_frames;
     }
 
     bool IsScreenshotFrame() const {
-        return _display && !_options.screenshotFile.empty() && _frames == _options.screenshotFrame;
+        return _host && !_options.screenshotFile.empty() && _frames == _options.screenshotFrame;
     }
 
     bool SaveScreenshot(std::ostream& err) {
         std::string problem;
-        if (_display->SaveScreenshot(_options.screenshotFile, problem)) return true;
+        if (_host->SaveScreenshot(_options.screenshotFile, &problem)) return true;
         err << "haul: cannot write the screenshot " << _options.screenshotFile << ": " << problem << "\n";
         return false;
     }
@@ -221,62 +165,27 @@ private:
     const Options& _options;
     const RunLimits& _limits;
     const RunHooks& _hooks;
-    Display* _display;
+    render::Host* _host;
     const Autopilot* _autopilot;
     uint64_t _frames = 0;
     bool _ended = false, _shotTaken = false, _capReached = false;
 };
 
-}  // namespace
-
-namespace {
-
 int RunGame(const Options& options, std::ostream& out, std::ostream& err, const RunLimits& limits) {
-    Report report(!options.reportFile.empty());
-    engine::EngineOptions engineOptions = EngineOptionsFor(options);
-    engineOptions.logSink = report.Sink();
-    engine::Engine engine(engineOptions);
-    RunHooks hooks(engine, report);
+    LaunchSettings settings;
+    // An event the run cannot reach is refused with the script, before anything plays.
+    settings.lastScriptFrame = std::min(LastFrameOfRun(options, limits), engine::ScriptBounds::kAnyRun);
+    settings.lastRouteFrame = limits.headlessFramesPerLevel;
+    Launcher launcher(options, settings);
     const auto wallStart = std::chrono::steady_clock::now();
-    if (!options.dataDir.empty() && !engine.heldDataDir()->IsOpen()) {
-        err << "haul: --data-dir: " << engine.heldDataDir()->Problem() << "\n";
-        return 2;
-    }
-    if (std::error_code ec; !std::filesystem::exists(
-            std::filesystem::symlink_status(engine.Options().contentDir / "build.json", ec))) {
-        err << "haul: no game content in " << engine.Options().contentDir.string()
-            << (ec && ec != std::errc::no_such_file_or_directory ? " (" + ec.message() + ")" : std::string())
-            << " (a folder with build.json; --content-dir DIR names another)\n";
-        return 2;
-    }
-    std::unique_ptr<Display> display;
-    std::unique_ptr<engine::IInputSource> input;
-    std::unique_ptr<InputRecorder> recorder;
-    Autopilot* autopilot = nullptr;
     uint64_t frames = 0;
     std::string unreached;
     try {
-        RegisterAllTypes(engine);
-        engine.LoadBuildSettings();
-        if (!LoadFirstScene(engine, options, err)) return 2;
-        input = MakeInput(engine, options, limits, autopilot);
-        if (!options.headless || !options.screenshotFile.empty()) {
-            std::string problem;
-            display = MakeDisplay(engine, options, problem);
-            if (!display) {
-                err << "haul: " << problem << "\n";
-                return 2;
-            }
+        if (std::string problem; !launcher.Start(problem)) {
+            err << "haul: " << problem << "\n";
+            return 2;
         }
-        engine::IInputSource* source = input                          ? input.get()
-                                       : display && !options.headless ? display->Input()
-                                                                      : nullptr;
-        if (source && !options.recordInputFile.empty()) {
-            recorder = std::make_unique<InputRecorder>(*source);
-            source = recorder.get();
-        }
-        if (source) engine.SetInputSource(source);
-        FrameLoop loop(engine, options, limits, hooks, display.get(), autopilot);
+        FrameLoop loop(launcher, options, limits);
         const bool ran = loop.Run(err);
         frames = loop.Frames();
         if (!ran) return 2;
@@ -285,17 +194,13 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err, const 
         err << "haul: " << e.what() << "\n";
         return 2;
     }
-    if (recorder) {
-        std::string problem;
-        if (!recorder->Write(options.recordInputFile, problem)) {
-            err << "haul: " << problem << "\n";
-            return 2;
-        }
+    if (std::string problem; !launcher.WriteRecordedInput(problem)) {
+        err << "haul: " << problem << "\n";
+        return 2;
     }
     if (!options.reportFile.empty()) {
         auto wall = std::chrono::steady_clock::now() - wallStart;
-        if (!WriteReport(hooks.Complete(report.Build(engine, frames, wall)), options.reportFile, out, err))
-            return 2;
+        if (!WriteReport(launcher.BuildReport(frames, wall), options.reportFile, out, err)) return 2;
     }
     if (const int signal = StopSignals::Received(); options.headless && signal)
         return StopSignals::ExitCode(signal);
