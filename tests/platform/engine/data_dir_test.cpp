@@ -25,7 +25,8 @@ protected:
         return false;
     }
     static int SavedScene(const std::filesystem::path& data) {
-        engine::Prefs prefs(data / "prefs.json");
+        engine::FrameLoopJobs loop;  // where a build without threads runs the prefs' writes
+        engine::Prefs prefs(data / "prefs.json", nullptr, engine::DefaultWorkMode(), &loop);
         return prefs.GetInt("CurrentScene", 1);
     }
     TempDir dir;
