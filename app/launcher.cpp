@@ -7,6 +7,7 @@
 
 #include "app/autopilot.h"
 #include "app/input_recorder.h"
+#include "framework/flow/scene_progression.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/sound_player.h"
 #include "platform/backend/backend.h"
@@ -24,6 +25,18 @@ engine::Log::Sink BothSinks(engine::Log::Sink first, engine::Log::Sink second) {
         first(entry);
         second(entry);
     };
+}
+
+// A level started by number on a player with no progress yet plays as that level: it shows "LEVEL N", reports
+// level N, and a replay reloads it. Progress already made is the player's and is kept.
+void SeedProgressFor(engine::Engine& engine, int scene) {
+    using framework::SceneProgression;
+    engine::Prefs& prefs = engine.prefs();
+    if (scene < 1 || prefs.HasKey(SceneProgression::kCurrentSceneKey) ||
+        prefs.HasKey(SceneProgression::kTotalFinishedScenesKey))
+        return;
+    prefs.SetInt(SceneProgression::kCurrentSceneKey, scene);
+    prefs.SetInt(SceneProgression::kTotalFinishedScenesKey, scene);
 }
 
 engine::EngineOptions EngineOptionsFor(const Options& options, engine::Log::Sink logSink) {
@@ -90,6 +103,7 @@ bool Launcher::Start(std::string& problem) {
                       std::to_string(_engine.SceneCount()) + " scenes)";
             return false;
         }
+        SeedProgressFor(_engine, scene);
         _engine.LoadScene(scene);
     }
     _engine.PerformPendingLoad();
