@@ -79,8 +79,16 @@ Launcher::~Launcher() {
 }
 
 bool Launcher::Start(std::string& problem) {
-    if (std::error_code ec; !std::filesystem::exists(_engine.Options().contentDir / "build.json", ec)) {
+    // A data dir asked for that cannot serve is a bad path, as a content dir without content is.
+    if (!_options.dataDir.empty() && !_engine.heldDataDir()->IsOpen()) {
+        problem = "--data-dir: " + _engine.heldDataDir()->Problem();
+        return false;
+    }
+    const std::filesystem::path build = _engine.Options().contentDir / "build.json";
+    if (std::error_code ec; !std::filesystem::exists(std::filesystem::symlink_status(build, ec))) {
+        const bool told = ec && ec != std::errc::no_such_file_or_directory;
         problem = "no game content in " + _engine.Options().contentDir.string() +
+                  (told ? " (" + ec.message() + ")" : std::string()) +
                   " (a folder with build.json; --content-dir DIR names another)";
         return false;
     }
@@ -116,12 +124,16 @@ bool Launcher::Start(std::string& problem) {
 
 void Launcher::MakeInput() {
     if (!_options.inputFile.empty()) {
-        _input = std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::FromFile(_options.inputFile));
+        engine::ScriptBounds bounds;
+        bounds.lastFrame = _settings.lastScriptFrame;
+        _input = std::make_unique<engine::ScriptedInput>(
+            engine::ScriptedInput::FromFile(_options.inputFile, bounds));
         return;
     }
     if (!_options.autopilot) return;
     AutopilotOptions pilot;
     pilot.levels = _options.levels;
+    pilot.lastRouteFrame = _settings.lastRouteFrame;
     pilot.routeDir = _options.routeDir;
     pilot.randomRoute = _options.randomRoute;
     auto autopilot = std::make_unique<Autopilot>(_engine, pilot);

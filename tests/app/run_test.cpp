@@ -180,6 +180,11 @@ TEST(ReportTest, KeepsNothingWithoutAReportAndAtMostItsBoundWithOne) {
     EXPECT_EQ(built["dropped"]["signals"], 2);
     EXPECT_EQ(built["dropped"]["scenes"], 2);
     EXPECT_EQ(built["dropped"]["log"], 3);
+    // Beside each kept list, how many entries there were in all.
+    EXPECT_EQ(built["totals"]["signals"], 5);
+    EXPECT_EQ(built["totals"]["scenes"], 5);
+    EXPECT_EQ(built["totals"]["log"], 6);
+    EXPECT_EQ(built["readOnly"], false);
 }
 
 TEST_F(RunTest, ARunWithoutAReportKeepsNoRecords) {
