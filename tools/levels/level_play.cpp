@@ -21,6 +21,7 @@
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
 #include "platform/engine/components/world_text.h"
+#include "platform/engine/files/file_reader.h"
 #include "platform/engine/input/scripted_input.h"
 #include "platform/engine/objects/scene.h"
 #include "platform/engine/objects/scene_object.h"
@@ -178,6 +179,10 @@ void Start(app::Launcher& launcher, const Level& level) {
 
 }  // namespace
 
+Script Script::FromFile(const std::filesystem::path& file) {
+    return {engine::ReadFileOfKind(file, engine::FileKind::InputScript), file.string()};
+}
+
 std::string Level::Name() const {
     return sceneFile.empty() ? "level " + std::to_string(buildIndex) : sceneFile.string();
 }
@@ -222,7 +227,7 @@ Outcome Play(const Level& level, const Hand& hand, const PlayOptions& options) {
         input = std::move(made);
     } else if (const auto* script = std::get_if<Script>(&hand)) {
         input = std::make_unique<engine::ScriptedInput>(
-            engine::ScriptedInput::FromJson(script->document, script->file));
+            engine::ScriptedInput::FromText(script->text, script->file));
     }
     if (input) engine.SetInputSource(input.get());
 

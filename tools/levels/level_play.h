@@ -31,8 +31,11 @@ struct RandomDrag {
 };
 struct StraightDrag {};
 struct Script {
-    nlohmann::json document;  // {"events": [...]}
-    std::string file;         // named in its errors
+    std::string text;  // {"events": [...]}
+    std::string file;  // named in its errors
+
+    // The script in that file (a FileError when it cannot be read).
+    static Script FromFile(const std::filesystem::path& file);
 };
 using Hand = std::variant<Route, Script, RandomDrag, StraightDrag>;
 

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/engine/resources/resources.h"
 #include "tools/levels/outcome_class.h"
 
 namespace haul::levels {
@@ -50,8 +49,7 @@ nlohmann::json WriteRouteScripts(const Solution& solution, const std::filesystem
         WriteText(file, ScriptText(ScriptJson(route.outcome.played)));
         PlayOptions full = options;
         full.until = PlayUntil::Finish;
-        const Outcome replayed =
-            Play(solution.level, Script{engine::ReadJsonFile(file), file.string()}, full);
+        const Outcome replayed = Play(solution.level, Script::FromFile(file), full);
         const OutcomeClass expected = OutcomeClass::Of(route.outcome), got = OutcomeClass::Of(replayed);
         if (!replayed.finished || !(got == expected) || replayed.won != win)
             throw std::runtime_error(file.string() + ": the written script plays " +

@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "platform/engine/core/content_error.h"
+#include "tests/support/temp_dir.h"
 #include "tools/levels/level_play.h"
 #include "tools/levels/outcome_class.h"
 #include "tools/levels/route_files.h"
-#include "tests/support/temp_dir.h"
 
 namespace haul::test {
 namespace {
@@ -57,8 +57,7 @@ TEST(LevelPlayTest, APlayedRouteWrittenAsAScriptPlaysTheSame) {
     const Outcome played = Play(Detour(), Route{{engine::Vec2(-6.9f, 11.5f)}});
     ASSERT_FALSE(played.played.empty());
     EXPECT_EQ(played.played.front().event.kind, engine::InputEvent::Kind::PointerDown) << "the start tap";
-    const Outcome replayed =
-        Play(Detour(), Script{nlohmann::json::parse(ScriptText(ScriptJson(played.played))), "written"});
+    const Outcome replayed = Play(Detour(), Script{ScriptText(ScriptJson(played.played)), "written"});
     EXPECT_EQ(OutcomeClass::Of(replayed), OutcomeClass::Of(played));
     EXPECT_EQ(replayed.won, played.won);
     EXPECT_DOUBLE_EQ(replayed.allyHook, played.allyHook);

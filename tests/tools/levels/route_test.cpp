@@ -72,7 +72,10 @@ TEST(RouteTest, ShareRangesAreWilsonsInterval) {
     const struct {
         int hits, plays;
         double low, high;
-    } cases[] = {{0, 10, 0.0, 0.278}, {10, 10, 0.722, 1.0}, {56, 100, 0.462, 0.653}, {380, 400, 0.923, 0.966},
+    } cases[] = {{0, 10, 0.0, 0.278},
+                 {10, 10, 0.722, 1.0},
+                 {56, 100, 0.462, 0.653},
+                 {380, 400, 0.923, 0.966},
                  {0, 0, 0.0, 1.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.hits) + " of " + std::to_string(c.plays));
@@ -93,8 +96,8 @@ TEST(RouteTest, AWrittenScriptPlaysTheEventsItWasWrittenFrom) {
         {98, {Kind::PointerMove, engine::Vec2(271.13f, 820.01f), engine::Key::Unknown}},
         {120, {Kind::PointerUp, engine::Vec2(271.13f, 820.01f), engine::Key::Unknown}},
     };
-    engine::ScriptedInput script = engine::ScriptedInput::FromJson(
-        nlohmann::json::parse(levels::ScriptText(levels::ScriptJson(played))), "written");
+    engine::ScriptedInput script =
+        engine::ScriptedInput::FromText(levels::ScriptText(levels::ScriptJson(played)), "written");
     size_t next = 0;
     for (uint64_t frame = 1; frame <= 130; ++frame) {
         std::vector<engine::InputEvent> events;

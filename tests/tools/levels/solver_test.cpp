@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/resources/resources.h"
+#include "tests/support/temp_dir.h"
 #include "tools/levels/route_files.h"
 #include "tools/levels/solver.h"
-#include "tests/support/temp_dir.h"
 
 namespace haul::test {
 namespace {
@@ -38,7 +37,8 @@ TEST(SolverTest, FindsTheDetourAndWritesScriptsThatWinAndLose) {
     EXPECT_TRUE(solution.best.outcome.won);
     EXPECT_FALSE(solution.best.route.points.empty()) << "a detour, not the straight way";
     EXPECT_EQ(solution.best.keepsResult.plays, 8);
-    EXPECT_GE(solution.best.keepsResult.hits, solution.best.keepsClass.hits) << "a kept class keeps the result";
+    EXPECT_GE(solution.best.keepsResult.hits, solution.best.keepsClass.hits)
+        << "a kept class keeps the result";
     ASSERT_TRUE(solution.hasLose);
     EXPECT_FALSE(solution.lose.outcome.won);
     EXPECT_FALSE(solution.straight.won);
@@ -55,7 +55,7 @@ TEST(SolverTest, FindsTheDetourAndWritesScriptsThatWinAndLose) {
         SCOPED_TRACE(kind);
         const std::filesystem::path file = dir / (std::string("solver-detour-") + kind + ".json");
         EXPECT_EQ(written[kind], file.string());
-        const Outcome o = Play(level, Script{engine::ReadJsonFile(file), file.string()});
+        const Outcome o = Play(level, Script::FromFile(file));
         ASSERT_TRUE(o.finished);
         EXPECT_EQ(o.won, std::string(kind) == "win");
     }
