@@ -37,6 +37,7 @@ public:
         Phase("lose", [&] { ChooseLose(); });
         Phase("straight", [&] { _solution.straight = PlayOnce(StraightDrag{}); });
         Phase("random", [&] { MeasureRandom(); });
+        if (_options.heldOutFirstSeed > 0) Phase("held-out", [&] { MeasureHeldOut(); });
         std::vector<FoundClass> sorted;
         for (FoundClass& c : _classes)
             sorted.push_back(std::move(c));
@@ -228,6 +229,13 @@ private:
         }
     }
 
+    void MeasureHeldOut() {
+        for (int i = 0; i < _options.randomDrags; ++i) {
+            const Outcome o = PlayOnce(RandomDrag{_options.heldOutFirstSeed + static_cast<uint64_t>(i)});
+            _solution.heldOut.Add(o.finished && o.won);
+        }
+    }
+
     static constexpr size_t kRoutesKept = 4;
     static constexpr int kClimbSteps = 14;
     static constexpr int kCandidateClasses = 6;
@@ -303,6 +311,11 @@ nlohmann::json Solution::ToJson() const {
     nlohmann::json r = random.ToJson();
     r["first_seed"] = options.randomFirstSeed;
     j["random"] = r;
+    if (options.heldOutFirstSeed > 0) {
+        nlohmann::json h = heldOut.ToJson();
+        h["first_seed"] = options.heldOutFirstSeed;
+        j["held_out"] = h;
+    }
     j["perturbations"] = {{"count", options.perturbations},
                           {"first_seed", options.perturbFirstSeed},
                           {"radius", options.perturbRadius}};

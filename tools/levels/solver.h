@@ -27,6 +27,8 @@ struct SolveOptions {
     // The autopilot's random drags measured: seeds randomFirstSeed, randomFirstSeed + 1, ...
     int randomDrags = 100;
     uint64_t randomFirstSeed = 1;
+    // As many again from this seed on, reported beside them and used for nothing else (0: none).
+    uint64_t heldOutFirstSeed = 0;
     // The check of the chosen routes: perturbations perturbFirstSeed, ... of their points by up to
     // perturbRadius world units each.
     int perturbations = 100;
@@ -71,7 +73,8 @@ struct Solution {
     bool hasBest = false, hasLose = false;
     CheckedRoute best, lose;
     Outcome straight;
-    Share random;  // random drags that win
+    Share random;   // random drags that win
+    Share heldOut;  // ... of the held-out seeds
     // Random drags' classes that the search did not find, with the first seed that ended in each.
     std::vector<std::pair<OutcomeClass, uint64_t>> randomOnly;
     int plays = 0;
