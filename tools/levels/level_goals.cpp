@@ -27,10 +27,11 @@ double LevelTarget::Formula(int level, bool teaches, int last) {
 }
 
 std::vector<LevelTarget> ReadTargets(const std::filesystem::path& file) {
-    const nlohmann::json json = nlohmann::json::parse(engine::ReadFileOfKind(file, engine::FileKind::Asset),
-                                                      nullptr, false);
+    const nlohmann::json json =
+        nlohmann::json::parse(engine::ReadFileOfKind(file, engine::FileKind::Asset), nullptr, false);
     if (json.is_discarded() || !json.is_object() || !json.contains("levels") || !json["levels"].is_array())
-        throw std::runtime_error(file.string() + ": the targets are {\"levels\": [{\"level\": N, \"target\": S}]}");
+        throw std::runtime_error(file.string() +
+                                 ": the targets are {\"levels\": [{\"level\": N, \"target\": S}]}");
     std::vector<LevelTarget> targets;
     for (const nlohmann::json& entry : json["levels"]) {
         if (!entry.is_object() || !entry.contains("level") || !entry["level"].is_number_integer() ||
@@ -81,7 +82,8 @@ std::vector<std::string> MissedGoals(const Solution& s, const LevelGoals& goals)
     if (s.ClassCount() < goals.minClasses)
         missed.push_back(std::to_string(s.ClassCount()) + " outcome classes, not " +
                          std::to_string(goals.minClasses) + " or more");
-    if (goals.straightLoses && s.straight.finished && s.straight.won) missed.push_back("the straight drag wins");
+    if (goals.straightLoses && s.straight.finished && s.straight.won)
+        missed.push_back("the straight drag wins");
     if (goals.targetShare && std::fabs(s.random.Value() - *goals.targetShare) > goals.tolerance)
         missed.push_back("random drags win " + Fixed(s.random.Value(), 2) + ", not within " +
                          Fixed(goals.tolerance, 2) + " of " + Fixed(*goals.targetShare, 2));
@@ -89,8 +91,8 @@ std::vector<std::string> MissedGoals(const Solution& s, const LevelGoals& goals)
 }
 
 std::vector<nlohmann::json> Figures(const Solution& s) {
-    const std::string n = s.level.sceneFile.empty() ? std::to_string(s.level.buildIndex)
-                                                    : s.level.sceneFile.stem().string();
+    const std::string n =
+        s.level.sceneFile.empty() ? std::to_string(s.level.buildIndex) : s.level.sceneFile.stem().string();
     auto share = [&](const char* name, const Share& share, uint64_t first) {
         return nlohmann::json{{"figure", std::string(name) + "/" + n},
                               {"value", Rounded(share.Value())},
@@ -104,15 +106,19 @@ std::vector<nlohmann::json> Figures(const Solution& s) {
     figures.push_back(share("level.win_share", s.random, s.options.randomFirstSeed));
     if (s.options.heldOutFirstSeed > 0)
         figures.push_back(share("level.win_share_held_out", s.heldOut, s.options.heldOutFirstSeed));
-    figures.push_back({{"figure", "level.outcome_classes/" + n}, {"value", s.ClassCount()}, {"unit", "classes"}});
+    figures.push_back(
+        {{"figure", "level.outcome_classes/" + n}, {"value", s.ClassCount()}, {"unit", "classes"}});
     if (s.hasBest) {
-        figures.push_back(
-            {{"figure", "level.best_margin/" + n}, {"value", s.best.outcome.Margin()}, {"unit", "followers"}});
-        nlohmann::json robust = share("level.best_robustness", s.best.keepsResult, s.options.perturbFirstSeed);
+        figures.push_back({{"figure", "level.best_margin/" + n},
+                           {"value", s.best.outcome.Margin()},
+                           {"unit", "followers"}});
+        nlohmann::json robust =
+            share("level.best_robustness", s.best.keepsResult, s.options.perturbFirstSeed);
         robust["radius"] = s.options.perturbRadius;
         figures.push_back(robust);
-        figures.push_back(
-            {{"figure", "level.seconds/" + n}, {"value", std::round(s.best.outcome.finishAt * 100) / 100}, {"unit", "s"}});
+        figures.push_back({{"figure", "level.seconds/" + n},
+                           {"value", std::round(s.best.outcome.finishAt * 100) / 100},
+                           {"unit", "s"}});
     }
     return figures;
 }

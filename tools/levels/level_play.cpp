@@ -187,17 +187,24 @@ std::string Level::Name() const {
     return sceneFile.empty() ? "level " + std::to_string(buildIndex) : sceneFile.string();
 }
 
-Field FieldOf(const Level& level, const PlayOptions& options) {
+void LookAt(const Level& level, const PlayOptions& options,
+            const std::function<void(engine::Engine&)>& look) {
     ScratchDataDir data(options.scratchDir);
     app::Launcher launcher(LaunchOptions(level, data.Path()));
     Start(launcher, level);
-    engine::Scene& scene = *launcher.engine().ActiveScene();
-    const auto* head = scene.FindComponent<game::AllyRopeHead>();
-    const auto* leader = scene.FindComponent<game::AllyFirstCharacter>();
-    if (!head || !leader) throw std::runtime_error(level.Name() + ": no ally rope end or no ally leader");
+    look(launcher.engine());
+}
+
+Field FieldOf(const Level& level, const PlayOptions& options) {
     Field field;
-    field.head = head->transform().Position();
-    field.leader = leader->transform().Position();
+    LookAt(level, options, [&](engine::Engine& engine) {
+        engine::Scene& scene = *engine.ActiveScene();
+        const auto* head = scene.FindComponent<game::AllyRopeHead>();
+        const auto* leader = scene.FindComponent<game::AllyFirstCharacter>();
+        if (!head || !leader) throw std::runtime_error(level.Name() + ": no ally rope end or no ally leader");
+        field.head = head->transform().Position();
+        field.leader = leader->transform().Position();
+    });
     field.left = app::Autopilot::kFieldLeft;
     field.right = app::Autopilot::kFieldRight;
     field.nearZ = std::min(field.head.z, field.leader.z) + 1;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -82,6 +83,10 @@ struct Field {
     bool Contains(engine::Vec2 p) const { return p.x >= left && p.x <= right && p.y >= nearZ && p.y <= farZ; }
 };
 Field FieldOf(const Level& level, const PlayOptions& options = {});
+
+// Calls `look` with the engine of the level started as a play starts it, before its first frame: its scene
+// built, nothing played. Throws as Play does.
+void LookAt(const Level& level, const PlayOptions& options, const std::function<void(engine::Engine&)>& look);
 
 // Throws std::runtime_error for a level that cannot be started (no content, a scene not in the build) and
 // engine::ContentError for broken content or a broken script.

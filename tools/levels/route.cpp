@@ -67,8 +67,8 @@ nlohmann::json ScriptJson(const std::vector<TimedEvent>& events) {
     for (const TimedEvent& e : events) {
         nlohmann::json entry = {{"frame", e.frame},
                                 {"pointer", PointerName(e.event.kind)},
-                                {"x", e.event.position.x},
-                                {"y", e.event.position.y}};
+                                {"x", Round(e.event.position.x, 0.01)},
+                                {"y", Round(e.event.position.y, 0.01)}};
         list.push_back(entry);
     }
     return {{"events", list}};

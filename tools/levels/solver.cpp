@@ -128,8 +128,9 @@ private:
         return next;
     }
 
-    // From the routes of the best classes, and of every class once, towards bigger margins: a move is kept when
-    // it ends in a class with a bigger margin. New classes join the climb.
+    // From the route of each class, the biggest margins first, towards bigger margins: a move is kept when it
+    // ends in a class with a bigger margin. New classes join the climb; once every class has climbed, random
+    // starts spend what is left of the search.
     void Climb() {
         std::vector<bool> climbed;
         while (SearchLeft()) {
@@ -140,7 +141,15 @@ private:
                 if (!climbed[i] && (from < 0 || _classes[i].outcome.Margin() >
                                                     _classes[static_cast<size_t>(from)].outcome.Margin()))
                     from = static_cast<int>(i);
-            if (from < 0) break;
+            if (from < 0) {
+                // Every class climbed: a new random start, which may find a class of its own.
+                Route route;
+                std::uniform_int_distribution<int> points(1, 4);
+                for (int k = points(_random); k > 0; --k)
+                    route.points.push_back(RandomPoint());
+                Try(route);
+                continue;
+            }
             climbed[static_cast<size_t>(from)] = true;
             Route at = _classes[static_cast<size_t>(from)].routes.front();
             int margin = _classes[static_cast<size_t>(from)].outcome.Margin();
