@@ -38,8 +38,8 @@ std::optional<levels::Route> ReadRoute(const std::string& file, const levels::Le
     if (json.contains("points")) return levels::Route::FromJson(json);
     if (json.contains("levels") && json["levels"].is_array())
         for (const nlohmann::json& entry : json["levels"])
-            if (entry.value("level", nlohmann::json()) == nlohmann::json(level.buildIndex) && entry.contains("best") &&
-                entry["best"].is_object())
+            if (entry.value("level", nlohmann::json()) == nlohmann::json(level.buildIndex) &&
+                entry.contains("best") && entry["best"].is_object())
                 return levels::Route::FromJson(entry["best"]["route"]);
     return std::nullopt;
 }
@@ -119,8 +119,8 @@ int main(int argc, char** argv) {
             }
         }
         for (size_t i = 0; i + 1 < plan.enemyPath.size(); ++i)
-            canvas.DashedLine(at(plan.enemyPath[i]), at(plan.enemyPath[i + 1]), std::max(1.5f, scale / 5), scale / 2,
-                              kEnemy);
+            canvas.DashedLine(at(plan.enemyPath[i]), at(plan.enemyPath[i + 1]), std::max(1.5f, scale / 5),
+                              scale / 2, kEnemy);
         for (const levels::PlanItem& item : plan.items) {
             using Kind = levels::PlanItem::Kind;
             const Rgb side = item.ally ? kAlly : kEnemy;

@@ -19,8 +19,9 @@ namespace {
 
 // The convex hull of points (Andrew's monotone chain), counter-clockwise.
 std::vector<engine::Vec2> Hull(std::vector<engine::Vec2> points) {
-    std::sort(points.begin(), points.end(),
-              [](const engine::Vec2& a, const engine::Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(points.begin(), points.end(), [](const engine::Vec2& a, const engine::Vec2& b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
     if (points.size() < 3) return points;
     auto cross = [](const engine::Vec2& o, const engine::Vec2& a, const engine::Vec2& b) {
         return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -28,11 +29,13 @@ std::vector<engine::Vec2> Hull(std::vector<engine::Vec2> points) {
     std::vector<engine::Vec2> hull(2 * points.size());
     size_t k = 0;
     for (size_t i = 0; i < points.size(); ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
         hull[k++] = points[i];
     }
     for (size_t i = points.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0) --k;
+        while (k >= t && cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0)
+            --k;
         hull[k++] = points[i - 1];
     }
     hull.resize(k - 1);
@@ -115,8 +118,9 @@ FieldPlan PlanOf(const Level& level, const PlayOptions& options) {
             plan.items.push_back(std::move(item));
         };
         for (const game::FirstCharacter* leader : scene.FindComponents<game::FirstCharacter>())
-            point(PlanItem::Kind::Leader, leader->object().GetComponent<game::AllyFirstCharacter>() != nullptr,
-                  leader->object(), 0.6f);
+            point(PlanItem::Kind::Leader,
+                  leader->object().GetComponent<game::AllyFirstCharacter>() != nullptr, leader->object(),
+                  0.6f);
         for (const game::RopeHandler* rope : scene.FindComponents<game::RopeHandler>())
             point(PlanItem::Kind::Anchor, rope->object().GetComponent<game::AllyRopeHandler>() != nullptr,
                   rope->object(), 0.35f);

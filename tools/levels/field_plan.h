@@ -26,7 +26,7 @@ struct PlanItem {
 
 struct FieldPlan {
     std::vector<PlanItem> items;
-    std::vector<engine::Vec2> enemyPath;  // from the enemy's rope end through its waypoints
+    std::vector<engine::Vec2> enemyPath;           // from the enemy's rope end through its waypoints
     float minX = 0, maxX = 0, minZ = 0, maxZ = 0;  // what a picture of the field shows
 };
 

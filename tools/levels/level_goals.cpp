@@ -62,6 +62,17 @@ LevelGoals LevelGoals::ForLevel(int level, const std::optional<LevelTarget>& tar
     return goals;
 }
 
+std::vector<std::string> UnavoidableGates(const Solution& s) {
+    std::vector<std::string> unavoidable;
+    for (const std::string& gate : s.field.hurtingGates) {
+        const bool avoided = std::any_of(s.classes.begin(), s.classes.end(), [&](const FoundClass& c) {
+            return std::find(c.outcome.gates.begin(), c.outcome.gates.end(), gate) == c.outcome.gates.end();
+        });
+        if (!avoided && !s.classes.empty()) unavoidable.push_back(gate);
+    }
+    return unavoidable;
+}
+
 std::vector<std::string> MissedGoals(const Solution& s, const LevelGoals& goals) {
     std::vector<std::string> missed;
     if (!s.hasBest) {
@@ -79,6 +90,15 @@ std::vector<std::string> MissedGoals(const Solution& s, const LevelGoals& goals)
             missed.push_back("the level lasts " + Fixed(seconds, 1) + " s with its best route, not " +
                              Fixed(goals.minSeconds, 0) + " to " + Fixed(goals.maxSeconds, 0));
     }
+    if (s.hasBest && s.best.outcome.enemyHook >= 0 && s.best.outcome.allyHook >= 0) {
+        const double gap = s.best.outcome.enemyHook - s.best.outcome.allyHook;
+        if (std::fabs(gap) > goals.hookGap)
+            missed.push_back("the enemy hooks " + Fixed(std::fabs(gap), 1) + " s " +
+                             (gap > 0 ? "after" : "before") + " the best route's hook, not within " +
+                             Fixed(goals.hookGap, 1));
+    }
+    for (const std::string& gate : UnavoidableGates(s))
+        missed.push_back("every way goes through " + gate + ", which takes followers away");
     if (s.ClassCount() < goals.minClasses)
         missed.push_back(std::to_string(s.ClassCount()) + " outcome classes, not " +
                          std::to_string(goals.minClasses) + " or more");

@@ -5,7 +5,9 @@
 //   - at least `minClasses` outcome classes;
 //   - the straight drag loses (from level 5 on, except in a level that teaches a new piece);
 //   - its random drags' win share within `tolerance` of its target;
-//   - it lasts `minSeconds` to `maxSeconds` with its best route (from its first frame to the battle's end).
+//   - it lasts `minSeconds` to `maxSeconds` with its best route (from its first frame to the battle's end);
+//   - the enemy hooks within `hookGap` seconds of the best route's hook (the pull starts soon after it);
+//   - every gate on the player's half that takes followers away can be avoided: some class misses it.
 // A level's target comes from content/levels/targets.json: 0.90 on level 1, falling evenly to 0.25 on the last
 // level (50), 0.25 more (at most 0.90) on a level that teaches a new piece.
 
@@ -41,11 +43,15 @@ struct LevelGoals {
     std::optional<double> targetShare;
     double tolerance = 0.15;
     double minSeconds = 12, maxSeconds = 30;
+    double hookGap = 1.5;
 
     // The goals of a shipped level with this number and target (the straight drag has to lose from level 5
     // on unless the level teaches).
     static LevelGoals ForLevel(int level, const std::optional<LevelTarget>& target);
 };
+
+// The hurting gates of the player's half that every class found goes through.
+std::vector<std::string> UnavoidableGates(const Solution& solution);
 
 // The goals the solution misses, one line each ("the best route wins by 0, not 2 or more"); empty: all met.
 std::vector<std::string> MissedGoals(const Solution& solution, const LevelGoals& goals);

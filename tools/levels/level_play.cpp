@@ -171,6 +171,15 @@ app::Options LaunchOptions(const Level& level, const fs::path& dataDir) {
     return o;
 }
 
+// On the ground: how far p is from the segment from a to b.
+float DistanceToSegment(const engine::Vec3& p, const engine::Vec3& a, const engine::Vec3& b) {
+    const engine::Vec2 q(p.x, p.z), u(a.x, a.z), v(b.x, b.z);
+    const engine::Vec2 d = v - u;
+    const float length2 = glm::dot(d, d);
+    const float t = length2 > 0 ? std::clamp(glm::dot(q - u, d) / length2, 0.0f, 1.0f) : 0;
+    return glm::length(q - (u + d * t));
+}
+
 // Starts the level in a launcher; throws std::runtime_error when it cannot.
 void Start(app::Launcher& launcher, const Level& level) {
     if (std::string problem; !launcher.Start(problem))
@@ -204,6 +213,20 @@ Field FieldOf(const Level& level, const PlayOptions& options) {
         if (!head || !leader) throw std::runtime_error(level.Name() + ": no ally rope end or no ally leader");
         field.head = head->transform().Position();
         field.leader = leader->transform().Position();
+        // A gate is the player's when it lies nearer his leader's way to his rope's anchor than the enemy's.
+        const auto* enemy = scene.FindComponent<game::EnemyFirstCharacter>();
+        const auto* allyRope = scene.FindComponent<game::AllyRopeHandler>();
+        const auto* enemyRope = scene.FindComponent<game::EnemyRopeHandler>();
+        for (const game::Multiplier* gate : scene.FindComponents<game::Multiplier>()) {
+            if (gate->Type != game::MultiplierType::Subtract) continue;
+            const engine::Vec3 at = gate->transform().Position();
+            const float toAlly =
+                allyRope ? DistanceToSegment(at, field.leader, allyRope->transform().Position()) : 0;
+            const float toEnemy = enemy && enemyRope ? DistanceToSegment(at, enemy->transform().Position(),
+                                                                         enemyRope->transform().Position())
+                                                     : std::numeric_limits<float>::infinity();
+            if (toAlly <= toEnemy) field.hurtingGates.push_back(gate->object().Path());
+        }
     });
     field.left = app::Autopilot::kFieldLeft;
     field.right = app::Autopilot::kFieldRight;

@@ -79,6 +79,8 @@ struct PlayOptions {
 struct Field {
     engine::Vec3 head{0}, leader{0};
     float left = 0, right = 0, nearZ = 0, farZ = 0;
+    // The gates on the player's half that take followers away (their paths): each should be avoidable.
+    std::vector<std::string> hurtingGates;
 
     bool Contains(engine::Vec2 p) const { return p.x >= left && p.x <= right && p.y >= nearZ && p.y <= farZ; }
 };

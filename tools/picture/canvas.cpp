@@ -62,21 +62,27 @@ void Canvas::Fill(int x0, int y0, int x1, int y1, Rgb c, float alpha) {
 }
 
 void Canvas::Disc(Point centre, float radius, Rgb c, float alpha) {
-    const int x0 = static_cast<int>(std::floor(centre.x - radius - 1)), x1 = static_cast<int>(std::ceil(centre.x + radius + 1));
-    const int y0 = static_cast<int>(std::floor(centre.y - radius - 1)), y1 = static_cast<int>(std::ceil(centre.y + radius + 1));
+    const int x0 = static_cast<int>(std::floor(centre.x - radius - 1)),
+              x1 = static_cast<int>(std::ceil(centre.x + radius + 1));
+    const int y0 = static_cast<int>(std::floor(centre.y - radius - 1)),
+              y1 = static_cast<int>(std::ceil(centre.y + radius + 1));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
-            const float d = std::hypot(static_cast<float>(x) + 0.5f - centre.x, static_cast<float>(y) + 0.5f - centre.y);
+            const float d =
+                std::hypot(static_cast<float>(x) + 0.5f - centre.x, static_cast<float>(y) + 0.5f - centre.y);
             Put(x, y, c, alpha * Clamp01(radius - d + 0.5f));
         }
 }
 
 void Canvas::Ring(Point centre, float radius, float width, Rgb c) {
-    const int x0 = static_cast<int>(std::floor(centre.x - radius - width)), x1 = static_cast<int>(std::ceil(centre.x + radius + width));
-    const int y0 = static_cast<int>(std::floor(centre.y - radius - width)), y1 = static_cast<int>(std::ceil(centre.y + radius + width));
+    const int x0 = static_cast<int>(std::floor(centre.x - radius - width)),
+              x1 = static_cast<int>(std::ceil(centre.x + radius + width));
+    const int y0 = static_cast<int>(std::floor(centre.y - radius - width)),
+              y1 = static_cast<int>(std::ceil(centre.y + radius + width));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
-            const float d = std::hypot(static_cast<float>(x) + 0.5f - centre.x, static_cast<float>(y) + 0.5f - centre.y);
+            const float d =
+                std::hypot(static_cast<float>(x) + 0.5f - centre.x, static_cast<float>(y) + 0.5f - centre.y);
             Put(x, y, c, Clamp01(width / 2 - std::fabs(d - radius) + 0.5f));
         }
 }
@@ -98,7 +104,8 @@ void Canvas::Polygon(const std::vector<Point>& corners, Rgb c, float alpha) {
     }
     const float sign = area >= 0 ? 1.0f : -1.0f;
     for (int y = static_cast<int>(std::floor(minY)) - 1; y <= static_cast<int>(std::ceil(maxY)) + 1; ++y)
-        for (int x = static_cast<int>(std::floor(minX)) - 1; x <= static_cast<int>(std::ceil(maxX)) + 1; ++x) {
+        for (int x = static_cast<int>(std::floor(minX)) - 1; x <= static_cast<int>(std::ceil(maxX)) + 1;
+             ++x) {
             const Point p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
             float inside = 1e9f;
             for (size_t i = 0; i < corners.size(); ++i) {
@@ -113,11 +120,14 @@ void Canvas::Polygon(const std::vector<Point>& corners, Rgb c, float alpha) {
 
 void Canvas::Line(Point from, Point to, float width, Rgb c, float alpha) {
     const float pad = width + 1;
-    const int x0 = static_cast<int>(std::floor(std::min(from.x, to.x) - pad)), x1 = static_cast<int>(std::ceil(std::max(from.x, to.x) + pad));
-    const int y0 = static_cast<int>(std::floor(std::min(from.y, to.y) - pad)), y1 = static_cast<int>(std::ceil(std::max(from.y, to.y) + pad));
+    const int x0 = static_cast<int>(std::floor(std::min(from.x, to.x) - pad)),
+              x1 = static_cast<int>(std::ceil(std::max(from.x, to.x) + pad));
+    const int y0 = static_cast<int>(std::floor(std::min(from.y, to.y) - pad)),
+              y1 = static_cast<int>(std::ceil(std::max(from.y, to.y) + pad));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
-            const float d = SegmentDistance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, from, to);
+            const float d =
+                SegmentDistance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, from, to);
             Put(x, y, c, alpha * Clamp01(width / 2 - d + 0.5f));
         }
 }
@@ -155,7 +165,8 @@ void Canvas::Text(const std::string& text, float x, float y, float size, Rgb c, 
         unsigned char* glyph = stbtt_GetCodepointBitmap(info, scale, scale, ch, &w, &h, &xo, &yo);
         for (int gy = 0; gy < h; ++gy)
             for (int gx = 0; gx < w; ++gx)
-                Put(static_cast<int>(pen) + xo + gx, static_cast<int>(y) + yo + gy, c, glyph[gy * w + gx] / 255.0f);
+                Put(static_cast<int>(pen) + xo + gx, static_cast<int>(y) + yo + gy, c,
+                    glyph[gy * w + gx] / 255.0f);
         stbtt_FreeBitmap(glyph, nullptr);
         stbtt_GetCodepointHMetrics(info, ch, &advance, &bearing);
         pen += static_cast<float>(advance) * scale;

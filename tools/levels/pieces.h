@@ -1,0 +1,70 @@
+#pragma once
+// The pieces a recipe can place, by kind. A kind knows how to draw one piece from its recipe entry (its type,
+// its number, its size), where it may stand, how much ground it takes and what its scene object is; the
+// generator only asks the kind. A new kind is one more entry in PieceKinds() (pieces.cpp):
+//
+//   {"post", [](const PieceRequest& r) { return r.PlaceAt(Prefab("Post", ...), {0.45f, 0.45f}); }},
+//
+// Entries of a recipe:
+//   {"kind": "gate", "type": "Multiply" | "Add" | "Subtract", "value": 2 | [2, 4]}
+//   {"kind": "post"}
+//   {"kind": "wall", "width": [1.5, 3], "turn": [-30, 30]}
+// and for every kind "count": N | [A, B] (one by default), "side": "ally" (default) | "enemy", "on_line": true
+// (on the straight way between that side's leader and rope anchor, where a pulled leader walks when nothing
+// is in his way).
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tools/levels/level_layout.h"
+
+namespace haul::levels {
+
+// A number or a range of them in a recipe: 3, or [2, 4] (drawn evenly; whole numbers drawn as such).
+struct Spread {
+    double low = 0, high = 0;
+
+    // Throws std::invalid_argument naming `what`.
+    static Spread Read(const nlohmann::json& entry, const std::string& key, Spread otherwise);
+    int DrawInt(std::mt19937_64& random) const;
+    double Draw(std::mt19937_64& random) const;
+};
+
+// Where a side's pieces may stand.
+struct Area {
+    float left = 0, right = 0, nearZ = 0, farZ = 0;
+};
+
+// One piece to place: the recipe's entry, the layout so far, the side's area and the draws.
+struct PieceRequest {
+    const nlohmann::json& entry;
+    const LevelLayout& layout;
+    Area area;
+    bool ally = true;
+    std::mt19937_64& random;
+    // The one place the piece may take, when the generator has chosen it (a trap's).
+    std::optional<engine::Vec2> at = std::nullopt;
+
+    // A place for a piece taking `halfSize` of ground (clearance included) where nothing else stands: `at`
+    // when given, else on the side's straight way when the entry says "on_line", else anywhere in the area;
+    // nullopt when none is found.
+    std::optional<engine::Vec2> FindPlace(engine::Vec2 halfSize) const;
+};
+
+struct PieceKind {
+    std::string name;
+    // The piece, or nullopt when there is no room for it; throws std::invalid_argument for a bad entry.
+    std::function<std::optional<PlacedPiece>(const PieceRequest&)> place;
+};
+
+const std::vector<PieceKind>& PieceKinds();
+const PieceKind* FindPieceKind(const std::string& name);
+
+// The gate's number as the field shows it ("x3", "+4", "-2").
+std::string GateLabel(const std::string& type, int value);
+
+}  // namespace haul::levels
