@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -70,7 +71,8 @@ bool PlaceTrap(const nlohmann::json& trap, LevelLayout& layout, std::mt19937_64&
         gate["on_line"] = true;
         return PlaceEntry(gate, 1, layout, random, why);
     }
-    if (kind != "bait") throw std::invalid_argument("a trap's kind is \"straight\" or \"bait\", not '" + kind + "'");
+    if (kind != "bait")
+        throw std::invalid_argument("a trap's kind is \"straight\" or \"bait\", not '" + kind + "'");
     if (!trap.contains("bait") || !trap["bait"].is_object())
         throw std::invalid_argument("a bait trap has its \"bait\": {\"type\": ..., \"value\": ...}");
     nlohmann::json bait = trap["bait"];
@@ -85,6 +87,21 @@ bool PlaceTrap(const nlohmann::json& trap, LevelLayout& layout, std::mt19937_64&
     return false;
 }
 
+// What a first look tells for sure: the straight drag's result, too few classes (those found are there), a win
+// share far off its target.
+std::vector<std::string> Glance(const Solution& s, const LevelGoals& goals, double slack) {
+    std::vector<std::string> missed;
+    if (!s.hasBest) missed.push_back("no route wins");
+    if (goals.straightLoses && s.straight.finished && s.straight.won)
+        missed.push_back("the straight drag wins");
+    if (s.ClassCount() < goals.minClasses - 1)
+        missed.push_back(std::to_string(s.ClassCount()) + " outcome classes at a first look");
+    if (goals.targetShare && std::fabs(s.random.Value() - *goals.targetShare) > goals.tolerance + slack)
+        missed.push_back("random drags win " + std::to_string(s.random.Value()).substr(0, 4) +
+                         " at a first look");
+    return missed;
+}
+
 void WriteText(const fs::path& file, const std::string& text) {
     std::ofstream out(file);
     out << text;
@@ -94,6 +111,11 @@ void WriteText(const fs::path& file, const std::string& text) {
 }  // namespace
 
 GenerateOptions::GenerateOptions() {
+    glance.randomDrags = 30;
+    glance.randomFirstSeed = 20001;
+    glance.perturbations = 0;
+    glance.searchPlays = 60;
+    glance.estimatePlays = 0;
     screen.randomDrags = 100;
     screen.randomFirstSeed = 20001;
     screen.perturbations = 40;
@@ -136,7 +158,8 @@ Recipe Recipe::FromJson(const nlohmann::json& json, const std::string& file) {
             if (l.contains("enemy_path")) {
                 r.base.enemyPath.clear();
                 for (const nlohmann::json& p : l["enemy_path"]) {
-                    if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
+                    if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() ||
+                        !p[2].is_number())
                         throw std::invalid_argument("an enemy path point is [x, y, z]");
                     r.base.enemyPath.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
                 }
@@ -160,8 +183,8 @@ Recipe Recipe::FromJson(const nlohmann::json& json, const std::string& file) {
 }
 
 std::optional<LevelLayout> LayOut(const Recipe& recipe, uint64_t seed, int attempt, std::string& why) {
-    std::seed_seq seq{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32), static_cast<uint32_t>(attempt),
-                      0x1e7e1u};
+    std::seed_seq seq{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32),
+                      static_cast<uint32_t>(attempt), 0x1e7e1u};
     std::mt19937_64 random(seq);
     LevelLayout layout = recipe.base;
     layout.name = "Level" + std::to_string(recipe.level);
@@ -176,8 +199,8 @@ std::optional<LevelLayout> LayOut(const Recipe& recipe, uint64_t seed, int attem
 }
 
 Generated Generate(const Recipe& recipe, uint64_t seed, const GenerateOptions& options) {
-    const fs::path targetsFile = !options.targetsFile.empty() ? options.targetsFile
-                                                              : options.contentDir / "levels" / "targets.json";
+    const fs::path targetsFile =
+        !options.targetsFile.empty() ? options.targetsFile : options.contentDir / "levels" / "targets.json";
     std::optional<LevelTarget> target;
     if (fs::exists(targetsFile)) target = TargetOf(ReadTargets(targetsFile), recipe.level);
     if (recipe.target) target = LevelTarget{recipe.level, *recipe.target, recipe.teaches};
@@ -202,8 +225,12 @@ Generated Generate(const Recipe& recipe, uint64_t seed, const GenerateOptions& o
         }
         const nlohmann::ordered_json scene = SceneJson(*layout);
         WriteText(level.sceneFile, SceneText(scene));
-        if (options.progress) options.progress("attempt " + std::to_string(attempt) + ": screening");
-        tried.missed = MissedGoals(Solve(level, options.screen), goals);
+        if (options.progress) options.progress("attempt " + std::to_string(attempt) + ": a first look");
+        tried.missed = Glance(Solve(level, options.glance), goals, options.glanceSlack);
+        if (tried.missed.empty()) {
+            if (options.progress) options.progress("attempt " + std::to_string(attempt) + ": screening");
+            tried.missed = MissedGoals(Solve(level, options.screen), goals);
+        }
         if (tried.missed.empty()) {
             if (options.progress) options.progress("attempt " + std::to_string(attempt) + ": confirming");
             Solution confirmed = Solve(level, options.confirm);

@@ -52,6 +52,10 @@ struct Recipe {
 struct GenerateOptions {
     std::filesystem::path contentDir = "content";
     std::filesystem::path targetsFile;  // empty: contentDir/levels/targets.json, when there
+    // A first look at each attempt, a few dozen plays: an attempt whose straight drag wins where it must lose,
+    // with too few classes, or whose win share is far off its target goes no further.
+    SolveOptions glance;
+    double glanceSlack = 0.2;  // how much farther than the tolerance its win share may be
     // The solver as the screening runs it; the seeds are the generator's own (see above).
     SolveOptions screen;
     // The confirming run of a candidate that passed the screening.

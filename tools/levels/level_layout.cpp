@@ -33,24 +33,31 @@ nlohmann::ordered_json SceneJson(const LevelLayout& layout) {
     nlohmann::ordered_json configs = {{"type", "Configs"}, {"StartCharacters", layout.startCharacters}};
     if (!layout.tuning.empty()) configs["Tuning"] = layout.tuning;
     nlohmann::ordered_json objects = nlohmann::ordered_json::array();
-    objects.push_back({{"prefab", "Level"},
-                       {"children", {{{"name", "System"}, {"components", nlohmann::ordered_json::array({configs})}}}}});
+    objects.push_back(
+        {{"prefab", "Level"},
+         {"children", {{{"name", "System"}, {"components", nlohmann::ordered_json::array({configs})}}}}});
     objects.push_back({{"prefab", "LevelUI"}, {"name", "UI"}});
+    objects.push_back({{"prefab", "LeaderAlly"},
+                       {"name", "Ally Leader"},
+                       {"transform", {{"position", Position(layout.allyLeader)}}}});
     objects.push_back(
-        {{"prefab", "LeaderAlly"}, {"name", "Ally Leader"}, {"transform", {{"position", Position(layout.allyLeader)}}}});
-    objects.push_back({{"prefab", "LeaderEnemy"},
-                       {"name", "Enemy Leader"},
-                       {"transform", {{"position", Position(layout.enemyLeader)}, {"rotation", {0, 180, 0}}}}});
-    objects.push_back(
-        {{"prefab", "RopeAlly"}, {"name", "Ally Rope"}, {"transform", {{"position", Position(layout.allyAnchor)}}}});
-    objects.push_back(
-        {{"prefab", "RopeEnemy"}, {"name", "Enemy Rope"}, {"transform", {{"position", Position(layout.enemyAnchor)}}}});
-    nlohmann::ordered_json points = nlohmann::ordered_json::array(), children = nlohmann::ordered_json::array();
+        {{"prefab", "LeaderEnemy"},
+         {"name", "Enemy Leader"},
+         {"transform", {{"position", Position(layout.enemyLeader)}, {"rotation", {0, 180, 0}}}}});
+    objects.push_back({{"prefab", "RopeAlly"},
+                       {"name", "Ally Rope"},
+                       {"transform", {{"position", Position(layout.allyAnchor)}}}});
+    objects.push_back({{"prefab", "RopeEnemy"},
+                       {"name", "Enemy Rope"},
+                       {"transform", {{"position", Position(layout.enemyAnchor)}}}});
+    nlohmann::ordered_json points = nlohmann::ordered_json::array(),
+                           children = nlohmann::ordered_json::array();
     for (size_t i = 0; i < layout.enemyPath.size(); ++i) {
         const std::string name = "P" + std::to_string(i);
         const engine::Vec3& p = layout.enemyPath[i];
         points.push_back("@Enemy Path/" + name);
-        children.push_back({{"name", name}, {"transform", {{"position", {Round(p.x), Round(p.y), Round(p.z)}}}}});
+        children.push_back(
+            {{"name", name}, {"transform", {{"position", {Round(p.x), Round(p.y), Round(p.z)}}}}});
     }
     objects.push_back({{"name", "Enemy Path"},
                        {"components", {{{"type", "EnemyWayPoints"}, {"_wayPoints", points}}}},

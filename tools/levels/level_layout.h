@@ -37,8 +37,10 @@ struct LevelLayout {
     int startCharacters = 5;
     engine::Vec2 allyLeader{-4, 2}, allyAnchor{-4, 24};
     engine::Vec2 enemyLeader{3, 58}, enemyAnchor{3, 36};
-    std::vector<engine::Vec3> enemyPath = {{3.6f, 0.45f, 45}, {2.6f, 0.45f, 52}, {3.0f, 0.45f, 58}, {3.4f, 0.45f, 61}};
-    nlohmann::ordered_json tuning = nlohmann::ordered_json::object();  // the level's own values of the shared tuning
+    std::vector<engine::Vec3> enemyPath = {
+        {3.6f, 0.45f, 45}, {2.6f, 0.45f, 52}, {3.0f, 0.45f, 58}, {3.4f, 0.45f, 61}};
+    nlohmann::ordered_json tuning =
+        nlohmann::ordered_json::object();  // the level's own values of the shared tuning
     std::vector<PlacedPiece> pieces;
 
     // Where the ally rope's end lies before the drag: the rope prefab's head, 3 units short of its anchor.

@@ -29,11 +29,11 @@ struct GateType {
 };
 constexpr GateType kGateTypes[] = {{"Multiply", "x", false}, {"Add", "+", false}, {"Subtract", "-", true}};
 
-PlacedPiece Placed(const char* group, engine::Vec2 at, engine::Vec2 halfSize, nlohmann::ordered_json object) {
+PlacedPiece Placed(const char* group, engine::Vec2 at, engine::Vec2 ground, nlohmann::ordered_json object) {
     PlacedPiece piece;
     piece.group = group;
     piece.at = at;
-    piece.footprint = Footprint::Around(at, halfSize);
+    piece.footprint = Footprint::Around(at, ground);
     piece.object = std::move(object);
     return piece;
 }
@@ -48,16 +48,17 @@ std::optional<PlacedPiece> Gate(const PieceRequest& r) {
     const GateType& type = GateTypeOf(r.entry.value("type", ""));
     const int value = Spread::Read(r.entry, "value", {2, 2}).DrawInt(r.random);
     if (value < 1) throw std::invalid_argument("a gate's value is 1 or more");
-    const engine::Vec2 half(1.1f + 0.6f, 0.5f + 0.7f);
-    const std::optional<engine::Vec2> at = r.FindPlace(half);
+    const engine::Vec2 half(1.1f, 0.5f), clearance(0.6f, 0.4f);
+    const std::optional<engine::Vec2> at = r.FindPlace(half, clearance);
     if (!at) return std::nullopt;
     nlohmann::ordered_json children = nlohmann::ordered_json::array();
     children.push_back({{"name", "Label"},
                         {"components", {{{"type", "WorldText"}, {"Text", GateLabel(type.name, value)}}}}});
     if (type.hurts)
         children.push_back(
-            {{"name", "Panel"}, {"components", {{{"type", "MeshRenderer"}, {"Material", "asset:MatGateOrange"}}}}});
-    return Placed("Gates", *at, half,
+            {{"name", "Panel"},
+             {"components", {{{"type", "MeshRenderer"}, {"Material", "asset:MatGateOrange"}}}}});
+    return Placed("Gates", *at, half + clearance,
                   {{"prefab", "GateNarrow"},
                    {"name", r.layout.NextName("Gate", r.ally)},
                    {"transform", At(*at)},
@@ -66,10 +67,10 @@ std::optional<PlacedPiece> Gate(const PieceRequest& r) {
 }
 
 std::optional<PlacedPiece> Post(const PieceRequest& r) {
-    const engine::Vec2 half(0.45f + kClearance, 0.45f + kClearance);
-    const std::optional<engine::Vec2> at = r.FindPlace(half);
+    const engine::Vec2 half(0.45f, 0.45f), clearance(kClearance, kClearance);
+    const std::optional<engine::Vec2> at = r.FindPlace(half, clearance);
     if (!at) return std::nullopt;
-    return Placed("Obstacles", *at, half,
+    return Placed("Obstacles", *at, half + clearance,
                   {{"prefab", "Post"}, {"name", r.layout.NextName("Post", r.ally)}, {"transform", At(*at)}});
 }
 
@@ -80,16 +81,19 @@ std::optional<PlacedPiece> Wall(const PieceRequest& r) {
     constexpr double kDepth = 0.8;
     // The turned wall's extent along x and z.
     const double radians = turn * std::numbers::pi / 180;
-    const auto halfX = static_cast<float>(std::fabs(std::cos(radians)) * width / 2 + std::fabs(std::sin(radians)) * kDepth / 2);
-    const auto halfZ = static_cast<float>(std::fabs(std::sin(radians)) * width / 2 + std::fabs(std::cos(radians)) * kDepth / 2);
-    const engine::Vec2 half(halfX + kClearance, halfZ + kClearance);
-    const std::optional<engine::Vec2> at = r.FindPlace(half);
+    const auto halfX = static_cast<float>(std::fabs(std::cos(radians)) * width / 2 +
+                                          std::fabs(std::sin(radians)) * kDepth / 2);
+    const auto halfZ = static_cast<float>(std::fabs(std::sin(radians)) * width / 2 +
+                                          std::fabs(std::cos(radians)) * kDepth / 2);
+    const engine::Vec2 half(halfX, halfZ), clearance(kClearance, kClearance);
+    const std::optional<engine::Vec2> at = r.FindPlace(half, clearance);
     if (!at) return std::nullopt;
     nlohmann::ordered_json transform = At(*at, 0.6f);
     if (turn != 0) transform["rotation"] = {0, Round(turn), 0};
     transform["scale"] = {Round(width), 1.2, kDepth};
-    return Placed("Obstacles", *at, half,
-                  {{"prefab", "Wall"}, {"name", r.layout.NextName("Wall", r.ally)}, {"transform", transform}});
+    return Placed(
+        "Obstacles", *at, half,
+        {{"prefab", "Wall"}, {"name", r.layout.NextName("Wall", r.ally)}, {"transform", transform}});
 }
 
 }  // namespace
@@ -98,13 +102,15 @@ Spread Spread::Read(const nlohmann::json& entry, const std::string& key, Spread 
     if (!entry.contains(key)) return otherwise;
     const nlohmann::json& v = entry[key];
     if (v.is_number()) return {v.get<double>(), v.get<double>()};
-    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number() && v[0].get<double>() <= v[1].get<double>())
+    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number() &&
+        v[0].get<double>() <= v[1].get<double>())
         return {v[0].get<double>(), v[1].get<double>()};
     throw std::invalid_argument("\"" + key + "\" is a number or [low, high], not " + v.dump());
 }
 
 int Spread::DrawInt(std::mt19937_64& random) const {
-    std::uniform_int_distribution<int> d(static_cast<int>(std::ceil(low)), static_cast<int>(std::floor(high)));
+    std::uniform_int_distribution<int> d(static_cast<int>(std::ceil(low)),
+                                         static_cast<int>(std::floor(high)));
     return d(random);
 }
 
@@ -113,8 +119,9 @@ double Spread::Draw(std::mt19937_64& random) const {
     return std::uniform_real_distribution<double>(low, high)(random);
 }
 
-std::optional<engine::Vec2> PieceRequest::FindPlace(engine::Vec2 halfSize) const {
-    if (at) return layout.Free(Footprint::Around(*at, halfSize)) ? at : std::nullopt;
+std::optional<engine::Vec2> PieceRequest::FindPlace(engine::Vec2 halfSize, engine::Vec2 clearance) const {
+    const engine::Vec2 ground = halfSize + clearance;
+    if (at) return layout.Free(Footprint::Around(*at, ground)) ? at : std::nullopt;
     const bool onLine = entry.value("on_line", false);
     const engine::Vec2 leader = ally ? layout.allyLeader : layout.enemyLeader;
     const engine::Vec2 anchor = ally ? layout.allyAnchor : layout.enemyAnchor;
@@ -128,7 +135,7 @@ std::optional<engine::Vec2> PieceRequest::FindPlace(engine::Vec2 halfSize) const
                 std::fabs(anchor.y - leader.y) > 1e-3f ? (place.y - leader.y) / (anchor.y - leader.y) : 0;
             place.x = leader.x + (anchor.x - leader.x) * t + off(random);
         }
-        if (layout.Free(Footprint::Around(place, halfSize))) return place;
+        if (layout.Free(Footprint::Around(place, ground))) return place;
     }
     return std::nullopt;
 }

@@ -49,10 +49,10 @@ struct PieceRequest {
     // The one place the piece may take, when the generator has chosen it (a trap's).
     std::optional<engine::Vec2> at = std::nullopt;
 
-    // A place for a piece taking `halfSize` of ground (clearance included) where nothing else stands: `at`
-    // when given, else on the side's straight way when the entry says "on_line", else anywhere in the area;
-    // nullopt when none is found.
-    std::optional<engine::Vec2> FindPlace(engine::Vec2 halfSize) const;
+    // A place inside the area for a piece of `halfSize` whose ground, widened by `clearance` for a rope and a
+    // leader to pass, holds nothing else: `at` when given, else on the side's straight way when the entry
+    // says "on_line", else anywhere; nullopt when none is found.
+    std::optional<engine::Vec2> FindPlace(engine::Vec2 halfSize, engine::Vec2 clearance) const;
 };
 
 struct PieceKind {

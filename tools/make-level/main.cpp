@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
         std::cerr << "make-level: name the recipe, the seed and the level file to write\n" << kUsage;
         return 2;
     }
-    if (!quiet) options.progress = [](const std::string& line) { std::cerr << "make-level: " << line << "\n"; };
+    if (!quiet)
+        options.progress = [](const std::string& line) { std::cerr << "make-level: " << line << "\n"; };
     try {
         const Recipe recipe = Recipe::Read(recipeFile);
         const Generated generated = Generate(recipe, seed, options);

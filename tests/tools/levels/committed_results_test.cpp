@@ -24,8 +24,8 @@ constexpr int kLastLevelReplayed = 1 << 20;
 #endif
 
 nlohmann::json Solutions() {
-    return nlohmann::json::parse(engine::ReadFileOfKind(fs::path(HAUL_TEST_CONTENT_DIR) / "levels" / "solutions.json",
-                                                        engine::FileKind::Asset));
+    return nlohmann::json::parse(engine::ReadFileOfKind(
+        fs::path(HAUL_TEST_CONTENT_DIR) / "levels" / "solutions.json", engine::FileKind::Asset));
 }
 
 // What the play came to, as the committed class says it.
@@ -51,7 +51,8 @@ TEST(CommittedResultsTest, EveryLevelsScriptsAndClassRoutesEndWhereTheSolverSaid
             SCOPED_TRACE(kind);
             const fs::path script = level.contentDir / "routes" /
                                     ("level" + std::to_string(level.buildIndex) + "-" + kind + ".json");
-            ExpectClass(Play(level, Script::FromFile(script)), entry.at(kind == std::string("win") ? "best" : "lose").at("outcome"));
+            ExpectClass(Play(level, Script::FromFile(script)),
+                        entry.at(kind == std::string("win") ? "best" : "lose").at("outcome"));
         }
         {
             SCOPED_TRACE("the straight drag");

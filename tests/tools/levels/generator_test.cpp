@@ -1,0 +1,168 @@
+// The level generator's layouts: recipes read or refused, pieces placed apart where their kind and trap say,
+// the same layout from the same seed, and a level file the game plays.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "game/field/multiplier.h"
+#include "platform/engine/objects/scene.h"
+#include "tests/support/temp_dir.h"
+#include "tools/levels/generator.h"
+#include "tools/levels/level_play.h"
+#include "tools/levels/outcome_class.h"
+
+namespace haul::test {
+namespace {
+
+using namespace levels;
+
+Recipe Read(const char* json) {
+    return Recipe::FromJson(nlohmann::json::parse(json), "recipe.json");
+}
+
+const char* const kRecipe = R"({
+    "level": 7, "start_characters": [4, 6],
+    "trap": {"kind": "straight", "gate": {"type": "Subtract", "value": 3}},
+    "pieces": [
+        {"kind": "post", "count": [2, 3]},
+        {"kind": "gate", "type": "Multiply", "value": [2, 3], "count": 2},
+        {"kind": "wall", "width": [1.5, 2.5], "turn": [-20, 20]},
+        {"kind": "gate", "side": "enemy", "type": "Add", "value": 2, "on_line": true}
+    ]})";
+
+TEST(GeneratorTest, ARecipeThatCannotBeMadeIsNamedWithWhatIsWrong) {
+    const struct {
+        const char* json;
+        const char* says;
+    } broken[] = {
+        {R"({"pieces": []})", "\"level\""},
+        {R"({"level": 3, "pieces": [{"kind": "tower"}]})", "no piece of the kind"},
+        {R"({"level": 3, "pieces": {"kind": "post"}})", "\"pieces\" is a list"},
+        {R"({"level": 3, "start_characters": [6, 2]})", "\"start_characters\" is a number or [low, high]"},
+        {R"({"level": 3, "layout": {"ally_leader": [1]}})", "\"ally_leader\" is [x, z]"},
+    };
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.json);
+        try {
+            Read(b.json);
+            ADD_FAILURE() << "read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("recipe.json: "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(b.says), std::string::npos) << e.what();
+        }
+    }
+    // Entries are checked as they are placed.
+    const struct {
+        const char* json;
+        const char* says;
+    } badEntries[] = {
+        {R"({"level": 3, "pieces": [{"kind": "gate", "type": "Square"}]})", "Multiply, Add or Subtract"},
+        {R"({"level": 3, "pieces": [{"kind": "post", "side": "middle"}]})", "\"side\""},
+        {R"({"level": 3, "trap": {"kind": "pit", "gate": {"type": "Subtract"}}})", "a trap's kind"},
+    };
+    for (const auto& b : badEntries) {
+        SCOPED_TRACE(b.json);
+        std::string why;
+        EXPECT_THROW(
+            try { LayOut(Read(b.json), 1, 0, why); } catch (const std::invalid_argument& e) {
+                EXPECT_NE(std::string(e.what()).find(b.says), std::string::npos) << e.what();
+                throw;
+            },
+            std::invalid_argument);
+    }
+}
+
+TEST(GeneratorTest, PiecesStandApartWhereTheirKindAndTrapSay) {
+    const Recipe recipe = Read(kRecipe);
+    int laidOut = 0;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        std::string why;
+        const std::optional<LevelLayout> layout = LayOut(recipe, 5, attempt, why);
+        if (!layout) {
+            EXPECT_NE(why.find("no room"), std::string::npos) << why;
+            continue;
+        }
+        ++laidOut;
+        std::string again;
+        EXPECT_EQ(SceneJson(*layout), SceneJson(*LayOut(recipe, 5, attempt, again))) << "the same seed";
+        EXPECT_GE(layout->startCharacters, 4);
+        EXPECT_LE(layout->startCharacters, 6);
+        int posts = 0, allyGates = 0, enemyGates = 0, walls = 0;
+        for (size_t i = 0; i < layout->pieces.size(); ++i) {
+            const PlacedPiece& p = layout->pieces[i];
+            SCOPED_TRACE(p.object.value("name", ""));
+            for (size_t j = i + 1; j < layout->pieces.size(); ++j)
+                EXPECT_FALSE(p.footprint.Overlaps(layout->pieces[j].footprint)) << "apart from "
+                                                                                << layout->pieces[j].object["name"];
+            EXPECT_EQ(p.ally, p.at.x < 0) << "on its side of the divider";
+            posts += p.kind == "post";
+            walls += p.kind == "wall";
+            if (p.kind == "gate") ++(p.ally ? allyGates : enemyGates);
+        }
+        EXPECT_GE(posts, 2);
+        EXPECT_LE(posts, 3);
+        EXPECT_EQ(walls, 1);
+        EXPECT_EQ(allyGates, 3) << "the trap's and two doubling or tripling ones";
+        EXPECT_EQ(enemyGates, 1);
+        // The trap is the first piece: on the straight way from the leader to the rope's anchor (x = -4).
+        const PlacedPiece& trap = layout->pieces.front();
+        EXPECT_EQ(trap.object["components"][0]["Type"], "Subtract");
+        EXPECT_NEAR(trap.at.x, -4.0f, 0.31f);
+        const PlacedPiece& enemyGate = layout->pieces.back();
+        EXPECT_NEAR(enemyGate.at.x, 3.0f, 0.31f) << "on the enemy's straight way";
+    }
+    EXPECT_GT(laidOut, 10) << "most attempts find room";
+}
+
+TEST(GeneratorTest, ABaitStandsRightBeforeItsHurtingGate) {
+    const Recipe recipe = Read(R"({"level": 9,
+        "trap": {"kind": "bait", "bait": {"type": "Multiply", "value": 3}, "gate": {"type": "Subtract", "value": 6}}})");
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        std::string why;
+        const std::optional<LevelLayout> layout = LayOut(recipe, 2, attempt, why);
+        ASSERT_TRUE(layout) << why;
+        ASSERT_EQ(layout->pieces.size(), 2u);
+        const PlacedPiece &bait = layout->pieces[0], &gate = layout->pieces[1];
+        EXPECT_EQ(bait.object["children"][0]["components"][0]["Text"], "x3");
+        EXPECT_EQ(gate.object["children"][0]["components"][0]["Text"], "-6");
+        // The leader is pulled from z 2 towards his anchor at 24: the hurting gate comes next.
+        EXPECT_GE(gate.at.y - bait.at.y, 2.5f);
+        EXPECT_LE(gate.at.y - bait.at.y, 3.2f);
+        EXPECT_LE(std::fabs(gate.at.x - bait.at.x), 0.4f);
+    }
+}
+
+TEST(GeneratorTest, ALaidOutLevelIsALevelTheGamePlays) {
+    std::string why;
+    const std::optional<LevelLayout> layout = LayOut(Read(kRecipe), 5, 0, why);
+    ASSERT_TRUE(layout) << why;
+    TempDir dir;
+    WriteFile(dir / "level7.json", SceneText(SceneJson(*layout)));
+    Level level;
+    level.contentDir = HAUL_TEST_CONTENT_DIR;
+    level.sceneFile = dir / "level7.json";
+    size_t gates = 0;
+    LookAt(level, {}, [&](engine::Engine& engine) {
+        gates = engine.ActiveScene()->FindComponents<game::Multiplier>().size();
+    });
+    EXPECT_EQ(gates, 4u) << "the gates placed";
+    const Outcome o = Play(level, StraightDrag{});
+    EXPECT_TRUE(o.finished) << "played to its result";
+    EXPECT_EQ(o.allyGates.front(), "Gates/Ally Gate 1") << "the straight drag meets the trap";
+}
+
+TEST(GeneratorTest, AnAttemptWithoutRoomIsTurnedDownAndSaysWhy) {
+    const Recipe recipe = Read(R"({"level": 3, "attempts": 2, "pieces": [{"kind": "post", "count": 60}]})");
+    GenerateOptions options;
+    options.contentDir = HAUL_TEST_CONTENT_DIR;
+    const Generated generated = Generate(recipe, 1, options);
+    EXPECT_FALSE(generated.found);
+    ASSERT_EQ(generated.attempts.size(), 2u);
+    for (const Attempt& a : generated.attempts)
+        EXPECT_EQ(a.missed, std::vector<std::string>{"no room for a post"});
+}
+
+}  // namespace
+}  // namespace haul::test
