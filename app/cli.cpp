@@ -28,7 +28,7 @@ std::string Usage() {
            "            [--route-dir DIR | --random-route SEED] [--record-input FILE]\n"
            "            [--frames N | --until finish|scene-change|quit] [--levels K] [--report FILE|-]\n"
            "            [--screenshot FILE --at-frame N] [--window-size WxH] [--data-dir DIR]\n"
-           "            [--content-dir DIR] [--seed S] [--msaa N] [--version]\n"
+           "            [--content-dir DIR] [--strings FILE] [--seed S] [--msaa N] [--version]\n"
            "\n"
            "  --headless            no window; fixed clock (1/60 s per frame)\n"
            "  --fps N               with --headless: N frames a simulated second (3 to 1000), as a slow or\n"
@@ -50,6 +50,8 @@ std::string Usage() {
            "                        $XDG_DATA_HOME/haul, else ~/.local/share/haul)\n"
            "  --content-dir DIR     the game's content (default: $HAUL_CONTENT_DIR, else ../share/haul\n"
            "                        from the executable's folder)\n"
+           "  --strings FILE        the texts the player reads, from FILE (a translation) instead of\n"
+           "                        the content's strings.json\n"
            "  --seed S              seed of every random draw\n"
            "  --msaa N              N samples a pixel (default 4 in a window, none offscreen or for a\n"
            "                        screenshot)\n"
@@ -142,6 +144,8 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.dataDir = value();
         } else if (a == "--content-dir") {
             o.contentDir = value();
+        } else if (a == "--strings") {
+            o.stringsFile = value();
         } else if (a == "--seed") {
             o.seed = ParseNumber<uint64_t>(a, value(), 0);
         } else if (a == "--msaa") {

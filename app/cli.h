@@ -27,7 +27,8 @@ struct Options {
     std::string screenshotFile;
     uint64_t screenshotFrame = 1;
     std::string dataDir;
-    std::string contentDir;  // empty: found from the executable's place
+    std::string contentDir;   // empty: found from the executable's place
+    std::string stringsFile;  // empty: the content's strings.json
     std::optional<uint64_t> seed;
     int windowWidth = 720;
     int windowHeight = 1280;

@@ -65,6 +65,7 @@ engine::EngineOptions EngineOptionsFor(const Options& options) {
     if (options.headlessFps) eo.headlessFrameTime = 1.0 / *options.headlessFps;
     if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
     if (!options.contentDir.empty()) eo.contentDir = options.contentDir;
+    if (!options.stringsFile.empty()) eo.stringsFile = options.stringsFile;
     eo.seed = options.seed;
     eo.logToStderr = options.logToStderr;
     eo.programName = "haul";

@@ -6,6 +6,7 @@
 #include "game/character/characters_system.h"
 #include "game/character/first_character.h"
 #include "platform/engine/components/camera.h"
+#include "platform/engine/engine.h"
 
 namespace haul::game {
 
@@ -21,7 +22,8 @@ void CrowdLabel::OnAfterUpdates() {
     const int count = Count();
     if (count != _shown) {
         _shown = count;
-        text->SetText(count > 0 ? std::to_string(count) : std::string());
+        text->SetText(count > 0 ? engine().strings().Format(kCountKey, {{"n", std::to_string(count)}})
+                                : std::string());
     }
     FitToScreen(*text);
 }

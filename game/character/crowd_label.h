@@ -5,6 +5,8 @@
 // side's, set in content); it keeps the same height on the screen however far the leader stands from the
 // camera, so the far crowd's number reads as well as the near one's.
 
+#include <string_view>
+
 #include "framework/di/injected_mono.h"
 #include "platform/engine/components/world_text.h"
 #include "platform/engine/core/ref.h"
@@ -18,6 +20,8 @@ class CrowdLabel : public framework::InjectedMono {
     HAUL_COMPONENT(CrowdLabel, framework::InjectedMono);
 
 public:
+    // The key of the label's text in the strings ("{n}": the count).
+    static constexpr std::string_view kCountKey = "crowd.count";
     // The share of the screen's height one line of the label takes.
     float ScreenHeight = 0.045f;
 

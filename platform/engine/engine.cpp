@@ -95,6 +95,18 @@ void Engine::LoadBuildSettings() {
         }
     }
     _buildScenes = std::move(scenes);
+    LoadStrings();
+}
+
+void Engine::LoadStrings() {
+    const bool given = !_options.stringsFile.empty();
+    const std::filesystem::path file = given ? _options.stringsFile : _options.contentDir / "strings.json";
+    std::error_code ec;
+    if (!given && !std::filesystem::exists(file, ec)) {
+        _log.Warning(file.string() + ": no strings file; the texts show their keys");
+        return;
+    }
+    _strings.Load(file);
 }
 
 int Engine::ActiveSceneIndex() const {
@@ -198,7 +210,7 @@ void Engine::Frame(double unscaledDeltaTime) {
         GuiLabel notice;
         notice.rect =
             GuiRect{0, static_cast<float>(_screen.height) - 44, static_cast<float>(_screen.width), 32};
-        notice.text = kNotSavingNotice;
+        notice.text = _strings.Get(kNotSavingNotice);
         notice.fontSize = std::max(14, _screen.height / 64);
         notice.alignment = TextAnchor::MiddleCenter;
         notice.color = Color(0.2f, 0.2f, 0.2f, 1.0f);

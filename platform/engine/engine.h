@@ -25,6 +25,7 @@
 #include "platform/engine/objects/extensions.h"
 #include "platform/engine/objects/scene.h"
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/resources/strings.h"
 #include "platform/engine/time/routine.h"
 #include "platform/engine/time/time.h"
 
@@ -36,8 +37,9 @@ class Fonts;
 struct EngineOptions {
     bool headless = true;
     double headlessFrameTime = 1.0 / 60.0;
-    std::filesystem::path contentDir;  // empty: DefaultContentDir()
-    std::filesystem::path dataDir;     // empty: --data-dir rules (see DefaultDataDir)
+    std::filesystem::path contentDir;   // empty: DefaultContentDir()
+    std::filesystem::path dataDir;      // empty: --data-dir rules (see DefaultDataDir)
+    std::filesystem::path stringsFile;  // empty: strings.json of the content dir
     std::optional<uint64_t> seed;
     bool logToStderr = true;  // echo warnings and errors of the engine's log
     std::string programName;  // the echo's "<program>: " prefix; none when empty
@@ -87,6 +89,9 @@ public:
     // The jobs that run at the end of each frame (work kept off the frame, in FrameLoop mode).
     FrameLoopJobs& frameLoopJobs() { return _frameLoopJobs; }
     Resources& resources() { return *_resources; }
+    // The texts the player reads (LoadBuildSettings reads them).
+    const Strings& strings() const { return _strings; }
+    Strings& strings() { return _strings; }
     Random& random() { return _random; }
     Gui& gui() { return _gui; }
     Audio& audio() { return _audio; }
@@ -105,7 +110,8 @@ public:
 
     // Scene files of the build, relative to the content dir; index 0 is the boot scene.
     void SetBuildScenes(std::vector<std::string> scenes) { _buildScenes = std::move(scenes); }
-    // Reads content/build.json: {"scenes": [...], "layers": {"8": "RopeHead", ...}}.
+    // Reads content/build.json: {"scenes": [...], "layers": {"8": "RopeHead", ...}}, and the strings file
+    // (a content dir without strings.json gets a warning and texts that show their keys).
     void LoadBuildSettings();
     const std::vector<std::string>& BuildScenes() const { return _buildScenes; }
     int SceneCount() const { return static_cast<int>(_buildScenes.size()); }
@@ -149,8 +155,8 @@ public:
 
     // Maximum fixed steps per frame; longer frames drop the rest (like a clamped frame time).
     static constexpr int kMaxFixedSteps = 16;
-    // Shown at the bottom of the screen while the prefs cannot be written.
-    static constexpr const char* kNotSavingNotice = "Progress is not being saved";
+    // The key of the text shown at the bottom of the screen while the prefs cannot be written.
+    static constexpr const char* kNotSavingNotice = "notice.not-saving";
 
 private:
     struct PendingLoad {
@@ -163,6 +169,7 @@ private:
         std::function<void()> call;
     };
     void RunHooks(EngineStage stage);
+    void LoadStrings();
     // End of frame: changes to the prefs go to their writer, work kept off the frame runs where the build has
     // no threads, and what other threads logged is delivered.
     void EndFrameWork();
@@ -181,6 +188,7 @@ private:
     Gui _gui;
     Audio _audio;
     Layers _layers;
+    Strings _strings{&_log};
     Screen _screen;
     ComponentRegistry _components;
     AssetRegistry _assets;

@@ -15,8 +15,9 @@
 namespace haul::render {
 namespace {
 
-// The paused game: the frame dimmed, "paused" in the middle of a white pill.
-void AddPausedOverlay(std::vector<engine::OverlayItem>& items, int width, int height) {
+// The paused game: the frame dimmed, the strings' "paused" in the middle of a white pill.
+void AddPausedOverlay(const engine::Strings& strings, std::vector<engine::OverlayItem>& items, int width,
+                      int height) {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const float unit = std::min(w / 720.0f, h / 1280.0f);
     engine::OverlayItem dim;
@@ -31,7 +32,7 @@ void AddPausedOverlay(std::vector<engine::OverlayItem>& items, int width, int he
     items.push_back(pill);
     engine::OverlayItem text = pill;
     text.kind = engine::OverlayItem::Kind::Text;
-    text.text = "paused";
+    text.text = strings.Get(Host::kPausedKey);
     text.color = engine::Color(0.13f, 0.15f, 0.2f, 1);
     text.fontSize = 56 * unit;
     text.alignment = engine::TextAnchor::MiddleCenter;
@@ -40,6 +41,13 @@ void AddPausedOverlay(std::vector<engine::OverlayItem>& items, int width, int he
 }
 
 }  // namespace
+
+void Host::BuildOverlay(const engine::Engine& engine, int width, int height,
+                        std::vector<engine::OverlayItem>& out) {
+    out.clear();
+    if (const engine::Scene* scene = engine.ActiveScene()) engine::Overlay::Build(*scene, out);
+    if (engine.IsPaused()) AddPausedOverlay(engine.strings(), out, width, height);
+}
 
 Host::Host(engine::Engine& engine, std::unique_ptr<Surface> surface, HostOptions options)
     : _engine(engine), _options(options), _surface(std::move(surface)), _offscreen(_surface->Offscreen()) {
@@ -141,9 +149,7 @@ void Host::RenderStage() {
     engine::Color clear = _frame.environment.background;
     _renderer->BeginFrame(_pixelWidth, _pixelHeight, clear);
     _renderer->DrawScene(_frame);
-    _overlay.clear();
-    if (const engine::Scene* scene = _engine.ActiveScene()) engine::Overlay::Build(*scene, _overlay);
-    if (_engine.IsPaused()) AddPausedOverlay(_overlay, _pixelWidth, _pixelHeight);
+    BuildOverlay(_engine, _pixelWidth, _pixelHeight, _overlay);
     _renderer->DrawOverlay(_overlay, _engine.fonts());
     _frameOpen = true;
 }

@@ -42,6 +42,13 @@ struct HostOptions {
 
 class Host {
 public:
+    // The key of the text on the card laid over a paused game.
+    static constexpr const char* kPausedKey = "paused";
+    // What the host lays over the 3D scene of a frame `width` x `height` pixels: the active scene's UI
+    // overlay, then, while the engine is paused, the paused card.
+    static void BuildOverlay(const engine::Engine& engine, int width, int height,
+                             std::vector<engine::OverlayItem>& out);
+
     // Draws into `surface` (made by a backend), which it owns from here on.
     Host(engine::Engine& engine, std::unique_ptr<Surface> surface, HostOptions options = {});
     ~Host();

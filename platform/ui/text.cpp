@@ -31,6 +31,10 @@ engine::Vec2 Text::PreferredSize() const {
     return MeasureText(engine().fonts(), Content, FontSize, Bold, wrapWidth);
 }
 
+void Text::OnWake() {
+    if (!Key.empty()) Content = engine().strings().Get(Key);
+}
+
 void Text::BuildOverlay(float groupAlpha, std::vector<engine::OverlayItem>& out) {
     if (Content.empty()) return;
     engine::OverlayItem item;

@@ -1,6 +1,7 @@
 #pragma once
 // A text placed in the world (gate labels such as "x3"): drawn centred on its object, either turned towards
 // the camera (billboard) or facing along the object's own -Z axis so that it reads like a sign on the object.
+// Content may name the text by its key in the strings file ("Key"), looked up when the text wakes.
 
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class WorldText : public Behaviour {
 
 public:
     std::string Content;
+    std::string Key;    // the text's key in the engine's strings; empty: Content as it is
     float Size = 1.0f;  // height of one line of text, world units (before the object's scale)
     Color TextColor{1, 1, 1, 1};
     bool Bold = true;
@@ -29,6 +31,7 @@ public:
     template <class B>
     static void Reflect(B& type) {
         type.Field("Text", &WorldText::Content)
+            .Field("Key", &WorldText::Key)
             .Field("Size", &WorldText::Size)
             .Field("Color", &WorldText::TextColor)
             .Field("Bold", &WorldText::Bold)
@@ -41,6 +44,7 @@ public:
     const std::string& GetText() const { return Content; }
     void SetText(std::string text) { Content = std::move(text); }
 
+    void OnWake() override;
     void OnEnable() override;
     void OnDisable() override;
     ~WorldText() override;
