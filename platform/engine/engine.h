@@ -71,6 +71,8 @@ struct Screen {
     int width = 720;
     int height = 1280;
     float dpi = 160;
+    // How much larger than authored the player wants texts (UI and world texts): the text-size setting.
+    float textScale = 1;
 };
 
 class Engine {

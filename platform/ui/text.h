@@ -38,6 +38,8 @@ public:
     const std::string& GetText() const { return Content; }
     void SetText(std::string text) { Content = std::move(text); }
 
+    // FontSize times the engine's text scale (the player's text size).
+    float DrawnFontSize() const;
     // The size the text needs in canvas units: one line per '\n' and, with Wrap, the lines that the
     // rectangle's width makes.
     engine::Vec2 PreferredSize() const;

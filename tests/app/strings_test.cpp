@@ -125,8 +125,9 @@ TEST_F(PseudoStringsTest, EveryTextDrawnInALevelComesFromTheStringsFile) {
     Play(routes / "level1-win.json", 1200, Until::ResultPanel);
     Play(routes / "level1-lose.json", 1200, Until::ResultPanel);
     // The walk saw the screens it is meant to: a test that sees nothing would pass.
-    for (const char* key : {"start.tap", "settings.title", "settings.privacy", "result.win.title",
-                            "result.lose.title", "result.next", "result.replay", "paused", "notice.not-saving"})
+    for (const char* key :
+         {"start.tap", "settings.title", "settings.privacy", "result.win.title", "result.lose.title",
+          "result.next", "result.replay", "paused", "notice.not-saving"})
         EXPECT_TRUE(_seen.count(Pseudo(key))) << "never drawn: " << key;
 }
 

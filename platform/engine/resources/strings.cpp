@@ -44,7 +44,8 @@ void Strings::Load(const std::filesystem::path& file) {
     auto fail = [&](const std::string& message) { throw ContentError(file.string(), "", message); };
     if (!doc.is_object() || !doc.contains("strings") || !doc["strings"].is_object())
         fail("a strings file is {\"language\": \"en\", \"strings\": {\"key\": \"text\", ...}}");
-    if (doc.contains("language") && (!doc["language"].is_string() || doc["language"].get<std::string>().empty()))
+    if (doc.contains("language") &&
+        (!doc["language"].is_string() || doc["language"].get<std::string>().empty()))
         fail("\"language\" is a language tag such as \"en\"");
     std::map<std::string, std::string, std::less<>> texts;
     for (const auto& [key, value] : doc["strings"].items()) {
