@@ -1,6 +1,8 @@
 #include "platform/render/host.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -42,6 +44,28 @@ void AddPausedOverlay(const engine::Strings& strings, std::vector<engine::Overla
 
 }  // namespace
 
+std::string ContentPageUrl(const std::string& url, const std::filesystem::path& contentDir) {
+    const size_t colon = url.find(':');
+    const bool hasScheme =
+        colon != std::string::npos && colon > 0 &&
+        url.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+.-") >= colon;
+    if (hasScheme) return url;
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::absolute(contentDir / url, ec).lexically_normal();
+    std::string out = "file://";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
 void Host::BuildOverlay(const engine::Engine& engine, int width, int height,
                         std::vector<engine::OverlayItem>& out) {
     out.clear();
@@ -57,7 +81,9 @@ Host::Host(engine::Engine& engine, std::unique_ptr<Surface> surface, HostOptions
     if (!_offscreen) {
         _engine.SetInputSource(&_surface->Input());
         _engine.SetUrlOpener(
-            [surface = _surface.get()](const std::string& url) { return surface->OpenUrl(url); });
+            [surface = _surface.get(), content = _engine.Options().contentDir](const std::string& url) {
+                return surface->OpenUrl(surface->OpensRelativeUrls() ? url : ContentPageUrl(url, content));
+            });
     }
     RendererOptions ro;
     ro.msaaSamples = _options.msaaSamples;

@@ -36,6 +36,10 @@ namespace haul::render {
 class Renderer;
 class Surface;
 
+// The address to open for `url`: one with a scheme ("https://...") as it is; one without names a page of the
+// content ("privacy.html" -> file:///<content dir>/privacy.html, with the path's unsafe bytes escaped).
+std::string ContentPageUrl(const std::string& url, const std::filesystem::path& contentDir);
+
 struct HostOptions {
     int msaaSamples = 4;
 };

@@ -27,7 +27,8 @@ protected:
 TEST_F(TextLabelTest, AKeyedLabelReadsItsTextWhenItWakesAndDrawsAtThePlayersTextSize) {
     WriteContent("strings.json", R"({"strings": {"result.next": "WEITER", "sign": "Ausgang"}})");
     Eng().strings().Load(_dir / "content" / "strings.json");
-    LoadSceneJson(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+    LoadSceneJson(
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
         "children": [
           {"name": "Next", "components": [{"type": "RectTransform", "SizeDelta": [300, 80]},
              {"type": "Text", "Key": "result.next", "FontSize": 30}]},
