@@ -176,6 +176,7 @@ Options ParseArguments(const std::vector<std::string>& args) {
                 throw std::invalid_argument("--window-size expects WxH, got \"" + v + "\"");
             o.windowWidth = ParseNumber<int>(a, v.substr(0, x), 16);
             o.windowHeight = ParseNumber<int>(a, v.substr(x + 1), 16);
+            o.windowSizeGiven = true;
         } else if (a == "--data-dir") {
             o.dataDir = value();
         } else if (a == "--content-dir") {

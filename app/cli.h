@@ -32,7 +32,8 @@ struct Options {
     std::optional<uint64_t> seed;
     int windowWidth = 720;
     int windowHeight = 1280;
-    std::optional<int> msaa;  // samples a pixel; unset: MultisampleCount's default
+    bool windowSizeGiven = false;  // --window-size: exactly that, not fitted to the screen nor the last place
+    std::optional<int> msaa;       // samples a pixel; unset: MultisampleCount's default
     bool help = false;
     bool logToStderr = true;  // not a flag: embedders and tests switch the echo of the engine's log off
     bool version = false;

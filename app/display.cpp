@@ -1,5 +1,7 @@
 #include "app/display.h"
 
+#include "app/window_memory.h"
+
 #include <stdexcept>
 
 #include "platform/audio/sound_player.h"
@@ -10,13 +12,17 @@
 namespace haul::app {
 namespace {
 
-// Offscreen when headless (a screenshot), else the window.
-std::unique_ptr<render::Surface> MakeSurface(const engine::Engine& engine, const Options& options) {
+// Offscreen when headless (a screenshot), else the window: where it was last time, else fitted to the
+// screen, unless --window-size says exactly.
+std::unique_ptr<render::Surface> MakeSurface(engine::Engine& engine, const Options& options) {
     if (options.headless)
         return backend::MakeOffscreenSurface(options.windowWidth, options.windowHeight, false);
     return backend::MakeWindowSurface(
         {.width = options.windowWidth,
          .height = options.windowHeight,
+         .fitScreen = !options.windowSizeGiven,
+         .placement =
+             options.windowSizeGiven ? std::nullopt : LoadWindowPlacement(WindowFile(options), engine.log()),
          .iconFile = (engine.Options().contentDir / "icons" / "haul-64.png").string()});
 }
 
@@ -27,7 +33,8 @@ public:
           _host(engine, MakeSurface(engine, options),
                 render::HostOptions{.msaaSamples = MultisampleCount(options)}),
           _screenshotFrame(options.screenshotFile.empty() ? 0 : options.screenshotFrame),
-          _headless(options.headless) {
+          _headless(options.headless),
+          _windowFile(options.headless ? std::filesystem::path() : WindowFile(options)) {
         // Offscreen, only the screenshot frame needs drawing, and nothing is heard.
         if (_headless) {
             _host.SetDrawing(false);
@@ -46,6 +53,11 @@ public:
 
     ~RenderDisplay() override {
         if (_sounds && _engine.audio().Output() == _sounds.get()) _engine.audio().SetOutput(nullptr);
+        // The next window opens where this one closes.
+        if (std::optional<render::WindowPlacement> placement = _host.Placement(); placement && !_headless) {
+            std::string problem;
+            if (!SaveWindowPlacement(_windowFile, *placement, problem)) _engine.log().Warning(problem);
+        }
     }
 
     bool PumpEvents() override { return _host.PumpEvents(); }
@@ -67,6 +79,7 @@ private:
     std::unique_ptr<audio::SoundPlayer> _sounds;
     uint64_t _screenshotFrame;
     bool _headless;
+    std::filesystem::path _windowFile;
 };
 
 }  // namespace

@@ -12,13 +12,34 @@
 #include "platform/engine/resources/scene_loader.h"
 
 namespace haul::engine {
+namespace {
+
+// An XDG base directory's variable, when it holds an absolute path: the XDG rules ignore relative ones.
+std::optional<std::filesystem::path> XdgDir(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) return std::nullopt;
+    const std::filesystem::path dir(value);
+    if (!dir.is_absolute()) return std::nullopt;
+    return dir;
+}
+
+// $<xdgVariable>/haul, else ~/<homeRelative>/haul, else .haul in the working folder.
+std::filesystem::path XdgGameDir(const char* xdgVariable, const std::filesystem::path& homeRelative) {
+    if (std::optional<std::filesystem::path> xdg = XdgDir(xdgVariable)) return *xdg / "haul";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / homeRelative / "haul";
+    return std::filesystem::current_path() / ".haul";
+}
+
+}  // namespace
+
 std::filesystem::path DefaultDataDir() {
     if (const char* dir = std::getenv("HAUL_DATA_DIR"); dir && *dir) return dir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "haul";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "haul";
-    return std::filesystem::current_path() / ".haul";
+    return XdgGameDir("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+}
+
+std::filesystem::path DefaultConfigDir() {
+    return XdgGameDir("XDG_CONFIG_HOME", ".config");
 }
 
 std::filesystem::path DefaultContentDir() {

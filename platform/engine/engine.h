@@ -52,8 +52,12 @@ struct EngineOptions {
     int screenHeight = 1280;
 };
 
-// $HAUL_DATA_DIR, else $XDG_DATA_HOME/haul, else ~/.local/share/haul.
+// $HAUL_DATA_DIR, else $XDG_DATA_HOME/haul, else ~/.local/share/haul. A relative XDG_DATA_HOME is ignored, as
+// the XDG rules ask.
 std::filesystem::path DefaultDataDir();
+// $XDG_CONFIG_HOME/haul (an absolute one), else ~/.config/haul: what belongs to the desktop rather than to the
+// game's progress (the window's place).
+std::filesystem::path DefaultConfigDir();
 // $HAUL_CONTENT_DIR, else share/haul beside the executable's folder (<prefix>/bin/haul finds
 // <prefix>/share/haul).
 std::filesystem::path DefaultContentDir();

@@ -116,6 +116,10 @@ backend::Window* Host::GetWindow() {
     return _surface->SdlWindow();
 }
 
+std::optional<WindowPlacement> Host::Placement() const {
+    return _surface->Placement();
+}
+
 void Host::UpdateScreenSize() {
     if (!_offscreen) {
         const engine::Vec2 drawable = _surface->DrawableSize();

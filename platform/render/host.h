@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/engine/input/input.h"
 #include "platform/render/frame_collector.h"
 #include "platform/render/frame_data.h"
+#include "platform/render/window_placement.h"
 
 namespace haul::engine {
 class Engine;
@@ -86,6 +88,8 @@ public:
     int PixelHeight() const { return _pixelHeight; }
     Renderer& GetRenderer() { return *_renderer; }
     backend::Window* GetWindow();  // the SDL window, on the desktop; none offscreen
+    // Where the desktop window stands now; nothing offscreen or in a browser.
+    std::optional<WindowPlacement> Placement() const;
     CollectOptions& Collection() { return _collect; }
     const FrameData& LastFrame() const { return _frame; }
 

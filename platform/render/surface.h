@@ -6,10 +6,12 @@
 // in the browser.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/core/math.h"
 #include "platform/engine/input/input.h"
+#include "platform/render/window_placement.h"
 
 namespace haul::backend {
 class Window;
@@ -45,6 +47,8 @@ public:
     virtual bool Offscreen() const { return false; }
     // The SDL window behind the surface, on the desktop; nullptr elsewhere.
     virtual backend::Window* SdlWindow() { return nullptr; }
+    // Where a desktop window stands now (to open there next time); nothing for a canvas or offscreen.
+    virtual std::optional<WindowPlacement> Placement() const { return std::nullopt; }
 };
 
 }  // namespace haul::render
