@@ -29,7 +29,8 @@ std::filesystem::path WindowFile(const Options& options) {
     return engine::DefaultConfigDir() / "window.json";
 }
 
-std::optional<render::WindowPlacement> LoadWindowPlacement(const std::filesystem::path& file, engine::Log& log) {
+std::optional<render::WindowPlacement> LoadWindowPlacement(const std::filesystem::path& file,
+                                                           engine::Log& log) {
     std::string error;
     const std::optional<std::string> text = engine::ReadOwnFile(file, &error);
     if (!text) {
@@ -44,9 +45,10 @@ std::optional<render::WindowPlacement> LoadWindowPlacement(const std::filesystem
     const bool fullscreen = doc.is_object() && doc.contains("fullscreen") && doc["fullscreen"].is_boolean() &&
                             doc["fullscreen"].get<bool>();
     if (!x || !y || !width || !height) {
-        log.Warning(file.string() +
-                    ": not a window's place ({\"x\", \"y\", \"width\", \"height\", \"fullscreen\"}); the window "
-                    "opens as a new one");
+        log.Warning(
+            file.string() +
+            ": not a window's place ({\"x\", \"y\", \"width\", \"height\", \"fullscreen\"}); the window "
+            "opens as a new one");
         return std::nullopt;
     }
     return render::WindowPlacement{render::ScreenRect{*x, *y, *width, *height}, fullscreen};

@@ -22,7 +22,8 @@ std::filesystem::path WindowFile(const Options& options);
 
 // The saved placement; nothing when there is no file. A file that is not a placement is a warning naming it,
 // and the window opens as a first one (the file is replaced when the window closes).
-std::optional<render::WindowPlacement> LoadWindowPlacement(const std::filesystem::path& file, engine::Log& log);
+std::optional<render::WindowPlacement> LoadWindowPlacement(const std::filesystem::path& file,
+                                                           engine::Log& log);
 // False, with `problem` naming the file, when it cannot be written.
 bool SaveWindowPlacement(const std::filesystem::path& file, const render::WindowPlacement& placement,
                          std::string& problem);

@@ -54,6 +54,8 @@ public:
 
     // Opens the panel, or closes it when it is open.
     void OpenView();
+    // Closes the panel (Escape and the pad's B, through the panel's FocusScope).
+    void CloseView();
     void OnEnableHaptic();
     void OnDisableHaptic();
     void OnEnableSound();
@@ -76,6 +78,7 @@ public:
             .Field("_textLarge", &SettingsHandler::_textLarge)
             .Field("_textNormal", &SettingsHandler::_textNormal)
             .Method("OpenView", &SettingsHandler::OpenView)
+            .Method("CloseView", &SettingsHandler::CloseView)
             .Method("OnEnableHaptic", &SettingsHandler::OnEnableHaptic)
             .Method("OnDisableHaptic", &SettingsHandler::OnDisableHaptic)
             .Method("OnEnableSound", &SettingsHandler::OnEnableSound)
@@ -88,7 +91,6 @@ public:
 private:
     void OnStart();
     void OnFinishLevel();
-    void CloseView();
     void UpdateView();
 
     std::string _url;

@@ -64,9 +64,10 @@ WindowPlacement RestorePlacement(const WindowPlacement& saved, std::span<const S
     // Kept where it was, but pulled in so that the frame ends on its screen.
     const int right = room.x + room.width - borders.right - width;
     const int bottom = room.y + room.height - borders.bottom - height;
-    out.client = ScreenRect{std::clamp(saved.client.x, room.x + borders.left, std::max(room.x + borders.left, right)),
-                            std::clamp(saved.client.y, room.y + borders.top, std::max(room.y + borders.top, bottom)),
-                            width, height};
+    out.client =
+        ScreenRect{std::clamp(saved.client.x, room.x + borders.left, std::max(room.x + borders.left, right)),
+                   std::clamp(saved.client.y, room.y + borders.top, std::max(room.y + borders.top, bottom)),
+                   width, height};
     return out;
 }
 
