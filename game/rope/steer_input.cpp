@@ -94,7 +94,8 @@ void SteerInput::OnFrame() {
     }
     const Vec2 direction = Direction();
     if (!_steering) {
-        const bool pressed = Pressed(in, kRight) || Pressed(in, kLeft) || Pressed(in, kUp) || Pressed(in, kDown);
+        const bool pressed =
+            Pressed(in, kRight) || Pressed(in, kLeft) || Pressed(in, kUp) || Pressed(in, kDown);
         const bool pushed = glm::length(in.LeftStick()) > kStickThreshold;
         if (!(pressed || pushed) || !head->EnabledMove()) return;
         head->StartMove();

@@ -77,8 +77,8 @@ private:
     void Move(const std::vector<Button*>& candidates, int step);
 
     engine::Ref<Button> _focused;
-    engine::Vec2 _focusedAt{0};  // the focused button's middle, on the screen
-    engine::Ref<FocusScope> _scope;  // the scope the focus last kept to
+    engine::Vec2 _focusedAt{0};        // the focused button's middle, on the screen
+    engine::Ref<FocusScope> _scope;    // the scope the focus last kept to
     engine::Ref<Button> _beforeScope;  // the focus when the scope showed, given back when it goes
     bool _ring = false;
 };

@@ -29,8 +29,9 @@ TEST(KeysAndPadsTest, Level1IsWonByTheKeyboardAndByAPad) {
         SCOPED_TRACE(script);
         TempDir dir;
         std::ostringstream out, err;
-        ASSERT_EQ(QuietRun({"--headless", "--scene", "1", "--input", std::string(HAUL_TEST_FIXTURES_DIR) + "/" + script,
-                            "--until", "finish", "--data-dir", dir.Path().string(), "--report", "-"},
+        ASSERT_EQ(QuietRun({"--headless", "--scene", "1", "--input",
+                            std::string(HAUL_TEST_FIXTURES_DIR) + "/" + script, "--until", "finish",
+                            "--data-dir", dir.Path().string(), "--report", "-"},
                            out, err),
                   0)
             << err.str();

@@ -23,7 +23,8 @@ class PadHotplugTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no X display to open a window on (./test.sh runs this under Xvfb)";
+        if (!display || !*display)
+            GTEST_SKIP() << "no X display to open a window on (./test.sh runs this under Xvfb)";
         engine::EngineOptions options;
         options.logToStderr = false;
         options.headless = false;

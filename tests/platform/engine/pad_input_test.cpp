@@ -43,7 +43,8 @@ TEST(PadInputTest, ButtonsLikeKeysAxesStayWhereTheirLastEventPutThemAndAPressCan
     EXPECT_FALSE(in.PadPressed(PadButton::A));
     EXPECT_TRUE(in.PadHeld(PadButton::A));
     EXPECT_FLOAT_EQ(in.PadAxisValue(PadAxis::LeftY), -0.8f) << "an axis holds until it moves";
-    in.BeginFrame(std::vector<InputEvent>{Button(Kind::PadUp, PadButton::A), Button(Kind::PadDown, PadButton::B)});
+    in.BeginFrame(
+        std::vector<InputEvent>{Button(Kind::PadUp, PadButton::A), Button(Kind::PadDown, PadButton::B)});
     EXPECT_TRUE(in.PadReleased(PadButton::A));
     EXPECT_TRUE(in.PadPressed(PadButton::B));
     in.ConsumePad(PadButton::B);
@@ -101,8 +102,8 @@ TEST(PadInputTest, ScriptsCarryPadButtonsAndAxesByTheirNames) {
     for (const auto& b : bad) {
         SCOPED_TRACE(b.event);
         try {
-            engine::ScriptedInput::FromJson(nlohmann::json::parse(std::string(R"({"events": [)") + b.event + "]}"),
-                                            "replay.json");
+            engine::ScriptedInput::FromJson(
+                nlohmann::json::parse(std::string(R"({"events": [)") + b.event + "]}"), "replay.json");
             ADD_FAILURE() << "accepted";
         } catch (const engine::ContentError& e) {
             const std::string message = e.what();

@@ -64,7 +64,8 @@ std::string Logged(const char* path) {
 
 std::string Swapping(const char* path, const char* other) {
     return std::string(R"({"type": "SwapOnClick", "Show": "@)") + other +
-           R"("}, {"type": "Button", "OnClick": [{"target": "@)" + path + R"(#SwapOnClick", "method": "Swap"}]})";
+           R"("}, {"type": "Button", "OnClick": [{"target": "@)" + path +
+           R"(#SwapOnClick", "method": "Swap"}]})";
 }
 
 // Two buttons at the top (settings on the left, restart on the right); a panel in the middle with a switch
@@ -79,8 +80,10 @@ std::string Scene() {
               {"type": "FocusScope", "OnCancel": [{"target": "@Canvas/Panel#LogOnClick", "method": "Log"}]}],
             "children": [)" +
            ButtonJson("Link", 0, -100, Logged("Canvas/Panel/Link")) + ", " +
-           ButtonJson("SwitchOff", 0, 100, Swapping("Canvas/Panel/SwitchOff", "Canvas/Panel/SwitchOn")) + ", " +
-           ButtonJson("SwitchOn", 0, 100, Swapping("Canvas/Panel/SwitchOn", "Canvas/Panel/SwitchOff"), false) +
+           ButtonJson("SwitchOff", 0, 100, Swapping("Canvas/Panel/SwitchOff", "Canvas/Panel/SwitchOn")) +
+           ", " +
+           ButtonJson("SwitchOn", 0, 100, Swapping("Canvas/Panel/SwitchOn", "Canvas/Panel/SwitchOff"),
+                      false) +
            R"(]}]}, {"name": "Probe", "components": [{"type": "KeyProbe"}]}]})";
 }
 
@@ -172,7 +175,8 @@ TEST_F(FocusTest, APanelKeepsTheFocusAmongItsButtonsAndEscapeClosesIt) {
     }
     PressPad(PadButton::A);
     EXPECT_FALSE(Find("Canvas/Panel/SwitchOff").ActiveSelf());
-    EXPECT_EQ(Focused(), "Canvas/Panel/SwitchOn") << "the switch's other state, in its place, keeps the focus";
+    EXPECT_EQ(Focused(), "Canvas/Panel/SwitchOn")
+        << "the switch's other state, in its place, keeps the focus";
     EXPECT_TRUE(Ring("Canvas/Panel/SwitchOn"));
 
     Press(Key::Escape);
