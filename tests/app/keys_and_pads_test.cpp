@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -37,6 +38,24 @@ TEST(KeysAndPadsTest, Level1IsWonByTheKeyboardAndByAPad) {
             << err.str();
         EXPECT_NE(out.str().find("\"result\": \"win\""), std::string::npos) << out.str();
     }
+}
+
+TEST(KeysAndPadsTest, EnterOnTheResultPanelGoesOnToTheNextLevel) {
+    TempDir dir;
+    std::ostringstream out, err;
+    // The winning keys, then Enter once the success panel shows (two seconds after the battle).
+    WriteFile(dir / "keys.json", R"({"events": [
+        {"frame": 5, "key": "Return", "action": "down"}, {"frame": 6, "key": "Return", "action": "up"},
+        {"frame": 30, "key": "Down", "action": "down"}, {"frame": 70, "key": "Down", "action": "up"},
+        {"frame": 850, "key": "Return", "action": "down"}, {"frame": 851, "key": "Return", "action": "up"}]})");
+    ASSERT_EQ(QuietRun({"--headless", "--scene", "1", "--input", (dir / "keys.json").string(), "--until",
+                        "scene-change", "--data-dir", (dir / "data").string(), "--report", "-"},
+                       out, err),
+              0)
+        << err.str();
+    const nlohmann::json report = nlohmann::json::parse(out.str());
+    EXPECT_EQ(report["result"], "win");
+    EXPECT_EQ(report["scenes"], nlohmann::json::parse("[1, 2]")) << "NEXT, pressed by Enter";
 }
 
 // Level 1 from the real content, played frame by frame with keys and pad events added as the test goes.
