@@ -113,7 +113,9 @@ Window::Window(const WindowSpec& spec)
     }
     _windowed = first;
     _pending = spec.placement ? Pending::Restore : spec.fitScreen ? Pending::Fit : Pending::Nothing;
-    if (spec.placement && spec.placement->fullscreen) SetFullscreen(true);
+    // Fullscreen once the window stands where it was: leaving it then goes back there (a window manager
+    // keeps the place the window had when it went fullscreen).
+    _fullscreenWhenShown = spec.placement && spec.placement->fullscreen;
 }
 
 Window::~Window() {
@@ -153,6 +155,16 @@ void Window::Place(const render::ScreenRect& client) {
 void Window::OnShown() {
     const Pending pending = _pending;
     _pending = Pending::Nothing;
+    if (_fullscreenWhenShown) {
+        _fullscreenWhenShown = false;
+        Settle(pending);
+        SetFullscreen(true);
+        return;
+    }
+    Settle(pending);
+}
+
+void Window::Settle(Pending pending) {
     if (pending == Pending::Nothing || IsFullscreen()) return;
     const render::WindowBorders borders = Borders();
     const std::vector<render::ScreenRect> screens = Screens();

@@ -46,6 +46,9 @@ public:
     SDL_Window* Handle() const { return _window; }
 
 private:
+    enum class Pending { Nothing, Fit, Restore };
+    // Fits the first window, or brings the saved one back, now that its frame is known.
+    void Settle(Pending pending);
     render::ScreenRect ClientRect() const;
     render::WindowBorders Borders() const;
     void Place(const render::ScreenRect& client);
@@ -53,7 +56,8 @@ private:
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     // What to do once the frame is known: fit the first window, or bring the saved one back.
-    enum class Pending { Nothing, Fit, Restore } _pending = Pending::Nothing;
+    Pending _pending = Pending::Nothing;
+    bool _fullscreenWhenShown = false;
     int _preferredWidth = 0, _preferredHeight = 0;
     render::WindowPlacement _saved;
     render::ScreenRect _windowed;  // the client area to come back to from fullscreen

@@ -150,9 +150,13 @@ TEST_F(WindowPlaceTest, AFirstWindowFitsTheScreenAt916AndASavedOneComesBack) {
     const render::ScreenRect fitted =
         Open({.width = 3000, .height = 5400, .fitScreen = true, .vsync = false});
     const render::ScreenRect usable = Usable();
-    EXPECT_EQ(fitted.height, usable.height) << "no window manager: no frame to leave room for";
-    EXPECT_EQ(fitted.width, usable.height * 9 / 16);
-    EXPECT_EQ(fitted.y, usable.y);
+    // Without a window manager (./test.sh's Xvfb) there is no frame to leave room for.
+    render::WindowBorders frame;
+    SDL_GetWindowBordersSize(surface->SdlWindow()->Handle(), &frame.top, &frame.left, &frame.bottom,
+                             &frame.right);
+    EXPECT_EQ(fitted.height, usable.height - frame.top - frame.bottom);
+    EXPECT_EQ(fitted.width, fitted.height * 9 / 16);
+    EXPECT_EQ(fitted.y, usable.y + frame.top) << "the title bar on the screen";
 
     const render::WindowPlacement saved{{40, 30, 270, 480}, false};
     EXPECT_EQ(Open({.placement = saved, .vsync = false}), saved.client);
