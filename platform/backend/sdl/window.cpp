@@ -30,6 +30,12 @@ std::string NoDisplay() {
     return "no display to show it on (is DISPLAY or WAYLAND_DISPLAY set?)" + headless;
 }
 
+void QuitVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // With no other part of the process using SDL, let it release the rest too (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
 render::ScreenRect ToRect(const SDL_Rect& r) {
     return render::ScreenRect{r.x, r.y, r.w, r.h};
 }
@@ -75,13 +81,14 @@ Window::Window(const WindowSpec& spec)
     if (!driverAsked && !IsSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         const std::string why = SDL_GetError();
+        QuitVideo();
         if (!driverAsked) throw std::runtime_error(NoDisplay());
         throw std::runtime_error("SDL cannot start its video: " + why);
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && !driverAsked &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        QuitVideo();
         throw std::runtime_error(NoDisplay());
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -94,14 +101,14 @@ Window::Window(const WindowSpec& spec)
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
         std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        QuitVideo();
         throw std::runtime_error(why);
     }
     _context = SDL_GL_CreateContext(_window);
     if (!_context) {
         std::string why = SDL_GetError();
         SDL_DestroyWindow(_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        QuitVideo();
         throw std::runtime_error("no OpenGL 3.3 context for it: " + why);
     }
     SDL_GL_MakeCurrent(_window, _context);
@@ -121,9 +128,7 @@ Window::Window(const WindowSpec& spec)
 Window::~Window() {
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    // With no other part of the process using SDL, let it release the rest too (its D-Bus connection).
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    QuitVideo();
 }
 
 void Window::MakeCurrent() {
