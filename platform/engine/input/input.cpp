@@ -141,6 +141,14 @@ void Input::BeginFrame(std::span<const InputEvent> events, bool keepEdges) {
     }
 }
 
+bool Input::AnyKeyOrPadPressed() const {
+    for (const KeyState& k : _keys)
+        if (k.pressed) return true;
+    for (const KeyState& b : _pad)
+        if (b.pressed) return true;
+    return false;
+}
+
 void Input::Reset() {
     *this = Input();
 }

@@ -155,6 +155,8 @@ public:
     float PadAxisValue(PadAxis axis) const { return axis < PadAxis::Count ? _axes[size_t(axis)] : 0.0f; }
     // The left stick: x to the right, y up.
     Vec2 LeftStick() const { return Vec2(PadAxisValue(PadAxis::LeftX), PadAxisValue(PadAxis::LeftY)); }
+    // Any key or pad button went down this frame.
+    bool AnyKeyOrPadPressed() const;
 
     // A control that acted on this frame's press (Escape closing a panel) takes it, so that what looks later in
     // the frame (Escape quitting) does not act on it too.
