@@ -83,6 +83,8 @@ std::string Usage() {
            "                        the problem), or no display for a window\n"
            "  3                     cut short before what was asked (a frame cap, a screenshot frame past\n"
            "                        the run's end)\n"
+           "  130, 143              a headless run stopped by Ctrl+C (SIGINT) or SIGTERM, at the end of its\n"
+           "                        frame, with the progress and the report written\n"
            "\n"
            "Environment:\n"
            "  HAUL_DATA_DIR         the data dir, unless --data-dir names one\n"

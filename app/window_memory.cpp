@@ -3,9 +3,12 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/core/content_error.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/files/file_reader.h"
 #include "platform/engine/files/file_util.h"
+#include "platform/engine/files/json_reader.h"
 
 namespace haul::app {
 namespace {
@@ -31,13 +34,17 @@ std::filesystem::path WindowFile(const Options& options) {
 
 std::optional<render::WindowPlacement> LoadWindowPlacement(const std::filesystem::path& file,
                                                            engine::Log& log) {
-    std::string error;
-    const std::optional<std::string> text = engine::ReadOwnFile(file, &error);
-    if (!text) {
-        if (!error.empty()) log.Warning(file.string() + ": " + error + "; the window opens as a new one");
+    std::optional<std::string> text;
+    nlohmann::json doc;
+    try {
+        // As small as the prefs, and read as carefully: a FIFO or a huge file in its place is refused.
+        text = engine::ReadFileIfPresent(file, engine::FileKind::Prefs);
+        if (!text) return std::nullopt;
+        doc = engine::ParseJson(*text, file.string(), engine::JsonLimitsFor(engine::FileKind::Prefs));
+    } catch (const engine::ContentError& e) {
+        log.Warning(std::string(e.what()) + "; the window opens as a new one");
         return std::nullopt;
     }
-    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     const std::optional<int> x = doc.is_object() ? Coordinate(doc, "x", -kLimit) : std::nullopt;
     const std::optional<int> y = doc.is_object() ? Coordinate(doc, "y", -kLimit) : std::nullopt;
     const std::optional<int> width = doc.is_object() ? Coordinate(doc, "width", 1) : std::nullopt;

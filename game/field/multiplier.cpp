@@ -12,7 +12,7 @@ void Multiplier::Disable() {
     });
 }
 
-std::string GateLabel(const engine::Strings& strings, MultiplierType type, int value) {
+std::string GateLabelText(const engine::Strings& strings, MultiplierType type, int value) {
     const char* key = type == MultiplierType::Multiply ? "gate.multiply"
                       : type == MultiplierType::Add    ? "gate.add"
                                                        : "gate.subtract";

@@ -37,7 +37,7 @@ private:
 
 // The label of a gate of `type` and `value` in the player's strings: "x{n}", "+{n}" or "−{n}" with the
 // value (a subtracting gate's value is the amount it takes).
-std::string GateLabel(const engine::Strings& strings, MultiplierType type, int value);
+std::string GateLabelText(const engine::Strings& strings, MultiplierType type, int value);
 
 // The battle gate: slides its wings apart along world x when the battle begins, once.
 class GateHandler : public framework::InjectedMono {

@@ -250,14 +250,14 @@ Vec2 TextAnchorPoint(engine::TextAnchor alignment, Vec2 box) {
                            : 0.0f);
 }
 
-void AppendWorldText(const engine::WorldText& text, float sizeScale, engine::Font& font, const ViewData& view,
+void AppendWorldText(const engine::WorldText& text, engine::Font& font, const ViewData& view,
                      std::vector<engine::PlacedGlyph>& glyphs, FrameData& frame) {
     const engine::Transform& t = text.transform();
     const Vec3 origin = t.Position();
     const Vec3 scale = t.LossyScale();
     const Vec3 right = (text.Billboard ? view.right : t.Right()) * scale.x;
     const Vec3 up = (text.Billboard ? view.up : t.Up()) * scale.y;
-    const float size = text.Size * sizeScale;
+    const float size = text.DrawnSize();
     const Vec2 box = font.Measure(text.Content, size);
     glyphs.clear();
     font.Layout(text.Content, engine::TextStyle{size, text.Alignment, false, 1.0f}, box, glyphs);
@@ -287,7 +287,7 @@ void CollectTexts(engine::Engine& engine, const engine::Scene& scene, FrameData&
     for (engine::WorldText* text : engine::WorldText::EnabledTexts(scene)) {
         if (text->Content.empty()) continue;
         if (engine::Font* font = engine.fonts().Default(text->Bold))
-            AppendWorldText(*text, engine.screen().textScale, *font, frame.view, glyphs, frame);
+            AppendWorldText(*text, *font, frame.view, glyphs, frame);
     }
     std::stable_sort(frame.texts.begin(), frame.texts.end(),
                      [](const TextDraw& a, const TextDraw& b) { return a.depth > b.depth; });

@@ -10,6 +10,8 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/x11_query.h"
 
+#include "platform/engine/files/file_reader.h"
+
 namespace haul::backend {
 namespace {
 
@@ -221,8 +223,15 @@ render::WindowPlacement Window::Placement() const {
 }
 
 bool Window::SetIcon(const std::string& pngFile) {
+    std::string bytes;
+    try {
+        bytes = engine::ReadFileOfKind(pngFile, engine::FileKind::Image);
+    } catch (const engine::FileError&) {
+        return false;
+    }
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(pngFile.c_str(), &width, &height, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!pixels) return false;
     SDL_Surface* icon =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);

@@ -3,6 +3,7 @@
 // the camera (billboard) or facing along the object's own -Z axis so that it reads like a sign on the object.
 // Content may name the text by its key in the strings file ("Key"), looked up when the text wakes.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,13 @@ public:
     const std::string& GetText() const { return Content; }
     void SetText(std::string text) { Content = std::move(text); }
 
+    // Size times the engine's text scale (the player's text size): the height the renderer draws a line at.
+    float DrawnSize() const;
     void OnWake() override;
+    // The text's box in the world as the renderer lays it out with `font`: its corners, bottom-left,
+    // bottom-right, top-right, top-left. A billboard's box lies along the viewer's `viewRight` and `viewUp`.
+    std::array<Vec3, 4> WorldCorners(const Font& font, const Vec3& viewRight, const Vec3& viewUp) const;
+
     void OnEnable() override;
     void OnDisable() override;
     ~WorldText() override;

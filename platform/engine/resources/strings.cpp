@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/core/log.h"
+#include "platform/engine/files/json_reader.h"
 #include "platform/engine/resources/resources.h"
 
 namespace haul::engine {
@@ -40,7 +41,7 @@ void Scan(std::string_view text, Literal literal, Field field) {
 }  // namespace
 
 void Strings::Load(const std::filesystem::path& file) {
-    const nlohmann::json doc = ReadJsonFile(file);
+    const nlohmann::json doc = ReadJsonFile(file, FileKind::Asset);
     auto fail = [&](const std::string& message) { throw ContentError(file.string(), "", message); };
     if (!doc.is_object() || !doc.contains("strings") || !doc["strings"].is_object())
         fail("a strings file is {\"language\": \"en\", \"strings\": {\"key\": \"text\", ...}}");

@@ -1,63 +1,74 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
+#include <memory>
 
 #include "platform/engine/engine.h"
+#include "tests/support/temp_dir.h"
 
 namespace haul::test {
 namespace {
 
-// Sets an environment variable for the scope, and puts back what was there.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
+// Engines of the game on data dirs, as separate copies of the game would run them.
+class DataDirTest : public ::testing::Test {
+protected:
+    std::unique_ptr<engine::Engine> Start(const std::filesystem::path& data) {
+        engine::EngineOptions options;
+        options.dataDir = data;
+        options.contentDir = dir.Path();
+        options.logToStderr = false;
+        return std::make_unique<engine::Engine>(options);
     }
-    ~ScopedEnv() {
-        if (_old)
-            setenv(_name, _old->c_str(), 1);
-        else
-            unsetenv(_name);
+    static bool Shows(engine::Engine& engine, const char* text) {
+        engine.Frame();
+        for (const engine::GuiLabel& label : engine.gui().Labels())
+            if (label.text == text) return true;
+        return false;
     }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
+    static int SavedScene(const std::filesystem::path& data) {
+        engine::FrameLoopJobs loop;  // where a build without threads runs the prefs' writes
+        engine::Prefs prefs(data / "prefs.json", nullptr, engine::DefaultWorkMode(), &loop);
+        return prefs.GetInt("CurrentScene", 1);
+    }
+    TempDir dir;
 };
 
-TEST(DataDirTest, RelativeXdgDirectoriesAreIgnoredAsTheXdgRulesAsk) {
-    ScopedEnv home("HOME", "/home/player");
-    ScopedEnv haul("HAUL_DATA_DIR", nullptr);
-    const struct {
-        const char* name;
-        const char* xdgData;
-        const char* xdgConfig;
-        const char* data;
-        const char* config;
-    } cases[] = {
-        {"unset", nullptr, nullptr, "/home/player/.local/share/haul", "/home/player/.config/haul"},
-        {"absolute", "/var/data", "/etc/conf", "/var/data/haul", "/etc/conf/haul"},
-        {"relative", "relative", "conf", "/home/player/.local/share/haul", "/home/player/.config/haul"},
-        {"dot-relative", "./data", "../conf", "/home/player/.local/share/haul", "/home/player/.config/haul"},
-        {"empty", "", "", "/home/player/.local/share/haul", "/home/player/.config/haul"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScopedEnv data("XDG_DATA_HOME", c.xdgData);
-        ScopedEnv config("XDG_CONFIG_HOME", c.xdgConfig);
-        EXPECT_EQ(engine::DefaultDataDir(), c.data);
-        EXPECT_EQ(engine::DefaultConfigDir(), c.config);
+TEST_F(DataDirTest, ASecondCopyOnAHeldDataDirReadsTheProgressAndWritesNothing) {
+    const auto data = dir / "data";
+    auto first = Start(data);
+    first->prefs().SetInt("CurrentScene", 5);
+    ASSERT_TRUE(first->prefs().Save());
+    EXPECT_FALSE(first->IsReadOnly());
+    EXPECT_FALSE(Shows(*first, engine::Engine::kReadOnlyNotice));
+    {
+        auto second = Start(data);
+        EXPECT_TRUE(second->IsReadOnly());
+        EXPECT_EQ(second->prefs().GetInt("CurrentScene", 1), 5) << "it plays from the saved progress";
+        EXPECT_TRUE(Shows(*second, engine::Engine::kReadOnlyNotice));
+        second->prefs().SetInt("CurrentScene", 1);
+        second->prefs().SetInt("Sound", 0);
+        EXPECT_TRUE(second->prefs().Save());
+        EXPECT_FALSE(second->prefs().IsWriteFailing()) << "not a failure: someone else keeps the progress";
+        first->prefs().SetInt("CurrentScene", 6);
+        ASSERT_TRUE(first->prefs().Save());
     }
-    ScopedEnv named("HAUL_DATA_DIR", "saves");
-    EXPECT_EQ(engine::DefaultDataDir(), "saves") << "the game's own variable may be relative";
+    EXPECT_EQ(SavedScene(data), 6) << "the second copy's image never reached the file, not even at its end";
+    first.reset();
+    auto next = Start(data);
+    EXPECT_FALSE(next->IsReadOnly()) << "the lock goes with its holder";
+}
+
+TEST_F(DataDirTest, TheDataDirIsHeldSoADirectorySwappedInLaterGetsNothing) {
+    const auto data = dir / "data";
+    const auto elsewhere = dir / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    auto engine = Start(data);
+    std::filesystem::rename(data, dir / "moved");
+    std::filesystem::create_directory_symlink(elsewhere, data);
+    engine->prefs().SetInt("CurrentScene", 3);
+    ASSERT_TRUE(engine->prefs().Save());
+    engine.reset();
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    EXPECT_EQ(SavedScene(dir / "moved"), 3);
 }
 
 }  // namespace

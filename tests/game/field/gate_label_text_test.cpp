@@ -10,7 +10,7 @@ namespace {
 
 using game::MultiplierType;
 
-TEST(GateLabelTest, EachKindOfGateReadsItsOwnFormatOfTheStrings) {
+TEST(GateLabelTextTest, EachKindOfGateReadsItsOwnFormatOfTheStrings) {
     engine::Strings strings;
     strings.Load(std::string(HAUL_TEST_CONTENT_DIR) + "/strings.json");
     const struct {
@@ -24,7 +24,7 @@ TEST(GateLabelTest, EachKindOfGateReadsItsOwnFormatOfTheStrings) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
-        EXPECT_EQ(game::GateLabel(strings, c.type, c.value), c.expected);
+        EXPECT_EQ(game::GateLabelText(strings, c.type, c.value), c.expected);
     }
 }
 
