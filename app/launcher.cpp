@@ -7,6 +7,7 @@
 
 #include "app/autopilot.h"
 #include "app/input_recorder.h"
+#include "app/window_memory.h"
 #include "framework/flow/scene_progression.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/sound_player.h"
@@ -45,6 +46,7 @@ engine::EngineOptions EngineOptionsFor(const Options& options, engine::Log::Sink
     if (options.headlessFps) eo.headlessFrameTime = 1.0 / *options.headlessFps;
     if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
     if (!options.contentDir.empty()) eo.contentDir = options.contentDir;
+    if (!options.stringsFile.empty()) eo.stringsFile = options.stringsFile;
     eo.seed = options.seed;
     eo.logToStderr = options.logToStderr;
     eo.programName = "haul";
@@ -54,13 +56,17 @@ engine::EngineOptions EngineOptionsFor(const Options& options, engine::Log::Sink
     return eo;
 }
 
-// Offscreen when headless (a screenshot), else the window.
-std::unique_ptr<render::Surface> MakeSurface(const engine::Engine& engine, const Options& options) {
+// Offscreen when headless (a screenshot), else the window: where it was last time, else fitted to the
+// screen, unless --window-size says exactly.
+std::unique_ptr<render::Surface> MakeSurface(engine::Engine& engine, const Options& options) {
     if (options.headless)
         return backend::MakeOffscreenSurface(options.windowWidth, options.windowHeight, false);
     return backend::MakeWindowSurface(
         {.width = options.windowWidth,
          .height = options.windowHeight,
+         .fitScreen = !options.windowSizeGiven,
+         .placement =
+             options.windowSizeGiven ? std::nullopt : LoadWindowPlacement(WindowFile(options), engine.log()),
          .iconFile = (engine.Options().contentDir / "icons" / "haul-64.png").string()});
 }
 
@@ -76,6 +82,12 @@ Launcher::Launcher(const Options& options, LaunchSettings settings)
 Launcher::~Launcher() {
     if (_sounds && _engine.audio().Output() == _sounds.get()) _engine.audio().SetOutput(nullptr);
     _engine.SetInputSource(nullptr);
+    // The next window opens where this one closes.
+    if (std::optional<render::WindowPlacement> placement = _host ? _host->Placement() : std::nullopt;
+        placement && !_options.headless && !_engine.IsReadOnly()) {
+        std::string problem;
+        if (!SaveWindowPlacement(WindowFile(_options), *placement, problem)) _engine.log().Warning(problem);
+    }
 }
 
 bool Launcher::Start(std::string& problem) {

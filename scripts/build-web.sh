@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the browser version of the game into OUTDIR: index.html, icon.svg, haul.js, haul.wasm and haul.data
-# (the content and the font). Installs what is missing (Emscripten and its tools, from Debian). The folder
-# can go on any static web host as it is; ./play.sh --web serves it here.
+# Builds the browser version of the game into OUTDIR: index.html, icon.svg, privacy.html (the privacy policy
+# the settings panel opens), haul.js, haul.wasm and haul.data (the content and the font). Installs what is
+# missing (Emscripten and its tools, from Debian). The folder can go on any static web host as it is;
+# ./play.sh --web serves it here.
 #   scripts/build-web.sh OUTDIR        (the build itself goes to build/web: the web preset)
 set -euo pipefail
 if [ $# -ne 1 ]; then
@@ -18,7 +19,7 @@ cmake --preset web >/dev/null
 cmake --build --preset web -j "$(haul_jobs)"
 build=build/web
 mkdir -p "$out"
-for file in index.html icon.svg haul.js haul.wasm haul.data; do
+for file in index.html icon.svg privacy.html haul.js haul.wasm haul.data; do
     cp "$build/app/$file" "$out/"
 done
 code=$(($(stat -c %s "$out/haul.wasm") + $(stat -c %s "$out/haul.js")))

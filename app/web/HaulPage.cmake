@@ -1,5 +1,5 @@
 # The page: haul.js and haul.wasm (the game), haul.data (the content and the font, preloaded into the
-# browser's file system at /content), index.html and icon.svg beside them.
+# browser's file system at /content), index.html, icon.svg and the privacy policy's page beside them.
 file(GLOB HAUL_PAGE_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/*.cpp")
 add_executable(haul ${HAUL_PAGE_SOURCES})
 target_link_libraries(haul PRIVATE haul_app)
@@ -28,5 +28,6 @@ set_property(TARGET haul APPEND PROPERTY LINK_DEPENDS ${HAUL_PAGE_CONTENT})
 add_custom_command(TARGET haul POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
             "${CMAKE_CURRENT_SOURCE_DIR}/web/index.html" "${CMAKE_CURRENT_SOURCE_DIR}/web/icon.svg"
+            "${HAUL_CONTENT_DIR}/privacy.html"
             "$<TARGET_FILE_DIR:haul>"
     VERBATIM)

@@ -1,6 +1,8 @@
 #include "platform/render/host.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -15,8 +17,9 @@
 namespace haul::render {
 namespace {
 
-// The paused game: the frame dimmed, "paused" in the middle of a white pill.
-void AddPausedOverlay(std::vector<engine::OverlayItem>& items, int width, int height) {
+// The paused game: the frame dimmed, the strings' "paused" in the middle of a white pill.
+void AddPausedOverlay(const engine::Strings& strings, std::vector<engine::OverlayItem>& items, int width,
+                      int height) {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const float unit = std::min(w / 720.0f, h / 1280.0f);
     engine::OverlayItem dim;
@@ -31,7 +34,7 @@ void AddPausedOverlay(std::vector<engine::OverlayItem>& items, int width, int he
     items.push_back(pill);
     engine::OverlayItem text = pill;
     text.kind = engine::OverlayItem::Kind::Text;
-    text.text = "paused";
+    text.text = strings.Get(Host::kPausedKey);
     text.color = engine::Color(0.13f, 0.15f, 0.2f, 1);
     text.fontSize = 56 * unit;
     text.alignment = engine::TextAnchor::MiddleCenter;
@@ -41,6 +44,35 @@ void AddPausedOverlay(std::vector<engine::OverlayItem>& items, int width, int he
 
 }  // namespace
 
+std::string ContentPageUrl(const std::string& url, const std::filesystem::path& contentDir) {
+    const size_t colon = url.find(':');
+    const bool hasScheme =
+        colon != std::string::npos && colon > 0 &&
+        url.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+.-") >= colon;
+    if (hasScheme) return url;
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::absolute(contentDir / url, ec).lexically_normal();
+    std::string out = "file://";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+void Host::BuildOverlay(const engine::Engine& engine, int width, int height,
+                        std::vector<engine::OverlayItem>& out) {
+    out.clear();
+    if (const engine::Scene* scene = engine.ActiveScene()) engine::Overlay::Build(*scene, out);
+    if (engine.IsPaused()) AddPausedOverlay(engine.strings(), out, width, height);
+}
+
 Host::Host(engine::Engine& engine, std::unique_ptr<Surface> surface, HostOptions options)
     : _engine(engine), _options(options), _surface(std::move(surface)), _offscreen(_surface->Offscreen()) {
     const engine::Vec2 size = _surface->DrawableSize();
@@ -49,7 +81,9 @@ Host::Host(engine::Engine& engine, std::unique_ptr<Surface> surface, HostOptions
     if (!_offscreen) {
         _engine.SetInputSource(&_surface->Input());
         _engine.SetUrlOpener(
-            [surface = _surface.get()](const std::string& url) { return surface->OpenUrl(url); });
+            [surface = _surface.get(), content = _engine.Options().contentDir](const std::string& url) {
+                return surface->OpenUrl(surface->OpensRelativeUrls() ? url : ContentPageUrl(url, content));
+            });
     }
     RendererOptions ro;
     ro.msaaSamples = _options.msaaSamples;
@@ -80,6 +114,10 @@ engine::IInputSource& Host::Input() {
 
 backend::Window* Host::GetWindow() {
     return _surface->SdlWindow();
+}
+
+std::optional<WindowPlacement> Host::Placement() const {
+    return _surface->Placement();
 }
 
 void Host::UpdateScreenSize() {
@@ -141,9 +179,7 @@ void Host::RenderStage() {
     engine::Color clear = _frame.environment.background;
     _renderer->BeginFrame(_pixelWidth, _pixelHeight, clear);
     _renderer->DrawScene(_frame);
-    _overlay.clear();
-    if (const engine::Scene* scene = _engine.ActiveScene()) engine::Overlay::Build(*scene, _overlay);
-    if (_engine.IsPaused()) AddPausedOverlay(_overlay, _pixelWidth, _pixelHeight);
+    BuildOverlay(_engine, _pixelWidth, _pixelHeight, _overlay);
     _renderer->DrawOverlay(_overlay, _engine.fonts());
     _frameOpen = true;
 }

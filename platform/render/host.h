@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/engine/input/input.h"
 #include "platform/render/frame_collector.h"
 #include "platform/render/frame_data.h"
+#include "platform/render/window_placement.h"
 
 namespace haul::engine {
 class Engine;
@@ -36,12 +38,23 @@ namespace haul::render {
 class Renderer;
 class Surface;
 
+// The address to open for `url`: one with a scheme ("https://...") as it is; one without names a page of the
+// content ("privacy.html" -> file:///<content dir>/privacy.html, with the path's unsafe bytes escaped).
+std::string ContentPageUrl(const std::string& url, const std::filesystem::path& contentDir);
+
 struct HostOptions {
     int msaaSamples = 4;
 };
 
 class Host {
 public:
+    // The key of the text on the card laid over a paused game.
+    static constexpr const char* kPausedKey = "paused";
+    // What the host lays over the 3D scene of a frame `width` x `height` pixels: the active scene's UI
+    // overlay, then, while the engine is paused, the paused card.
+    static void BuildOverlay(const engine::Engine& engine, int width, int height,
+                             std::vector<engine::OverlayItem>& out);
+
     // Draws into `surface` (made by a backend), which it owns from here on.
     Host(engine::Engine& engine, std::unique_ptr<Surface> surface, HostOptions options = {});
     ~Host();
@@ -75,6 +88,8 @@ public:
     int PixelHeight() const { return _pixelHeight; }
     Renderer& GetRenderer() { return *_renderer; }
     backend::Window* GetWindow();  // the SDL window, on the desktop; none offscreen
+    // Where the desktop window stands now; nothing offscreen or in a browser.
+    std::optional<WindowPlacement> Placement() const;
     CollectOptions& Collection() { return _collect; }
     const FrameData& LastFrame() const { return _frame; }
 

@@ -6,10 +6,12 @@
 // in the browser.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/core/math.h"
 #include "platform/engine/input/input.h"
+#include "platform/render/window_placement.h"
 
 namespace haul::backend {
 class Window;
@@ -38,10 +40,15 @@ public:
     virtual engine::IInputSource& Input() = 0;
     // Opens an address in the system's browser (a new tab, in a browser); false when it cannot.
     virtual bool OpenUrl(const std::string& url) = 0;
+    // Whether an address without a scheme ("privacy.html") opens beside the game's own page, as a browser
+    // resolves it; elsewhere it names a file of the content.
+    virtual bool OpensRelativeUrls() const { return false; }
     // Draws nothing anyone sees: frames are read back (screenshots), not shown.
     virtual bool Offscreen() const { return false; }
     // The SDL window behind the surface, on the desktop; nullptr elsewhere.
     virtual backend::Window* SdlWindow() { return nullptr; }
+    // Where a desktop window stands now (to open there next time); nothing for a canvas or offscreen.
+    virtual std::optional<WindowPlacement> Placement() const { return std::nullopt; }
 };
 
 }  // namespace haul::render

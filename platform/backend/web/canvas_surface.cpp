@@ -65,6 +65,8 @@ public:
     engine::Vec2 DrawableSize() const override { return _drawableSize; }
     engine::IInputSource& Input() override { return _input; }
     bool OpenUrl(const std::string& url) override { return haul_open_tab(url.c_str()) != 0; }
+    // The page's folder holds the content's pages too (privacy.html).
+    bool OpensRelativeUrls() const override { return true; }
     bool Attended() const override { return _focused && _visible; }
 
     // Events arrive on their own, between animation frames; here the canvas follows the page's layout.

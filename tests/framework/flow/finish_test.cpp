@@ -17,6 +17,7 @@ class FinishTest : public FrameworkTest {
 protected:
     void Load(int money = 100, int currentScene = 3, int finished = 7) {
         sdk::SdkRecorder::ResetAll();
+        Eng().strings().Load(std::string(HAUL_TEST_CONTENT_DIR) + "/strings.json");
         Eng().prefs().SetInt("PlayerMoney", money);
         Eng().prefs().SetInt("CurrentScene", currentScene);
         Eng().prefs().SetInt("TotalFinishedScenes", finished);
