@@ -3,7 +3,9 @@
 // turned down, and the kept level's solution.
 //
 //   make-level --recipe FILE --seed S --out LEVEL.json [--content-dir DIR] [--targets FILE] [--quiet]
+//   make-level --recipe FILE --seed S --out LEVEL.json --lay-out K
 //
+// --lay-out K writes attempt K's layout as it is drawn, unsolved (to look at, or to finish by hand).
 // Exit codes: 0 a level was kept, 1 none of the attempts was, 2 bad arguments or a bad recipe.
 // A kept level joins the game as content/scenes/levelN.json in content/build.json; then
 // `solve-level N --write-routes content/routes --results content/levels/solutions.json` measures it on the
@@ -20,7 +22,8 @@
 namespace {
 
 const char* const kUsage =
-    "usage: make-level --recipe FILE --seed S --out LEVEL.json [--content-dir DIR] [--targets FILE] [--quiet]\n";
+    "usage: make-level --recipe FILE --seed S --out LEVEL.json [--content-dir DIR] [--targets FILE] [--quiet]\n"
+    "       make-level --recipe FILE --seed S --out LEVEL.json --lay-out K\n";
 
 }  // namespace
 
@@ -30,6 +33,7 @@ int main(int argc, char** argv) {
     std::string recipeFile, out;
     uint64_t seed = 0;
     bool seeded = false, quiet = false;
+    int layOut = -1;
     GenerateOptions options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -49,6 +53,8 @@ int main(int argc, char** argv) {
             options.contentDir = args[++i];
         } else if (a == "--targets" && hasValue) {
             options.targetsFile = args[++i];
+        } else if (a == "--lay-out" && hasValue) {
+            layOut = std::atoi(args[++i].c_str());
         } else if (a == "--quiet") {
             quiet = true;
         } else {
@@ -64,6 +70,18 @@ int main(int argc, char** argv) {
         options.progress = [](const std::string& line) { std::cerr << "make-level: " << line << "\n"; };
     try {
         const Recipe recipe = Recipe::Read(recipeFile);
+        if (layOut >= 0) {
+            std::string why;
+            const std::optional<LevelLayout> layout = LayOut(recipe, seed, layOut, why);
+            if (!layout) {
+                std::cerr << "make-level: attempt " << layOut << ": " << why << "\n";
+                return 1;
+            }
+            std::ofstream file(out);
+            file << SceneText(SceneJson(*layout));
+            if (!file) throw std::runtime_error("cannot write " + out);
+            return 0;
+        }
         const Generated generated = Generate(recipe, seed, options);
         nlohmann::json report = {{"recipe", recipeFile}, {"seed", seed}, {"found", generated.found}};
         nlohmann::json attempts = nlohmann::json::array();
