@@ -94,8 +94,8 @@ TEST(GeneratorTest, PiecesStandApartWhereTheirKindAndTrapSay) {
             const PlacedPiece& p = layout->pieces[i];
             SCOPED_TRACE(p.object.value("name", ""));
             for (size_t j = i + 1; j < layout->pieces.size(); ++j)
-                EXPECT_FALSE(p.footprint.Overlaps(layout->pieces[j].footprint)) << "apart from "
-                                                                                << layout->pieces[j].object["name"];
+                EXPECT_FALSE(p.footprint.Overlaps(layout->pieces[j].footprint))
+                    << "apart from " << layout->pieces[j].object["name"];
             EXPECT_EQ(p.ally, p.at.x < 0) << "on its side of the divider";
             posts += p.kind == "post";
             walls += p.kind == "wall";
