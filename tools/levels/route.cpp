@@ -14,13 +14,14 @@
 namespace haul::levels {
 namespace {
 
-double Round(double value, double unit) {
-    return std::round(value / unit) * unit;
+// To a hundredth, as written (a division, so that 6.64 reads 6.64).
+double Round(double value) {
+    return std::round(value * 100) / 100;
 }
 
 // Pixels are given to the engine as they will be written, so a script plays exactly what was played.
 engine::Vec2 WrittenPixels(engine::Vec2 at) {
-    return engine::Vec2(static_cast<float>(Round(at.x, 0.01)), static_cast<float>(Round(at.y, 0.01)));
+    return engine::Vec2(static_cast<float>(Round(at.x)), static_cast<float>(Round(at.y)));
 }
 
 const char* PointerName(engine::InputEvent::Kind kind) {
@@ -45,7 +46,7 @@ T* Active(const engine::Ref<T>& view) {
 nlohmann::json Route::ToJson() const {
     nlohmann::json list = nlohmann::json::array();
     for (const engine::Vec2& p : points)
-        list.push_back({Round(p.x, 0.01), Round(p.y, 0.01)});
+        list.push_back({Round(p.x), Round(p.y)});
     return {{"points", list}};
 }
 
@@ -67,8 +68,8 @@ nlohmann::json ScriptJson(const std::vector<TimedEvent>& events) {
     for (const TimedEvent& e : events) {
         nlohmann::json entry = {{"frame", e.frame},
                                 {"pointer", PointerName(e.event.kind)},
-                                {"x", Round(e.event.position.x, 0.01)},
-                                {"y", Round(e.event.position.y, 0.01)}};
+                                {"x", Round(e.event.position.x)},
+                                {"y", Round(e.event.position.y)}};
         list.push_back(entry);
     }
     return {{"events", list}};

@@ -63,6 +63,17 @@ private:
 
     bool SearchLeft() const { return _searchPlays < _options.searchPlays; }
 
+    // How far the finger goes: from the rope end through the points onto the leader.
+    float Length(const Route& route) const {
+        engine::Vec2 at(_solution.field.head.x, _solution.field.head.z);
+        float length = 0;
+        for (const engine::Vec2& p : route.points) {
+            length += glm::length(p - at);
+            at = p;
+        }
+        return length + glm::length(engine::Vec2(_solution.field.leader.x, _solution.field.leader.z) - at);
+    }
+
     // Plays a route of the search; the index of its class, or -1 when it never hooked.
     int Try(const Route& route) {
         ++_searchPlays;
@@ -73,7 +84,14 @@ private:
         if (added) _classes.push_back({c, {}, 0});
         FoundClass& found = _classes[static_cast<size_t>(it->second)];
         ++found.plays;
-        if (found.routes.size() < kRoutesKept) found.routes.push_back(route);
+        // The simplest routes are kept: the fewest points, then the shortest way for the finger.
+        const auto simpler = [&](const Route& a, const Route& b) {
+            if (a.points.size() != b.points.size()) return a.points.size() < b.points.size();
+            return Length(a) < Length(b);
+        };
+        found.routes.insert(std::upper_bound(found.routes.begin(), found.routes.end(), route, simpler),
+                            route);
+        if (found.routes.size() > kRoutesKept) found.routes.pop_back();
         return it->second;
     }
 
@@ -181,8 +199,29 @@ private:
         return share;
     }
 
-    // Among classes of the wanted result, in order of preference, the first whose route keeps its result in
-    // the wanted share of the search's perturbations (else the one that came closest); then the check.
+    // A route moved a little, point by point, towards more perturbations keeping its result: a move is kept
+    // when it stays in the class and keeps more of the search's perturbations. Returns the estimate reached.
+    double Polish(Route& route, const OutcomeClass& keep, bool win, double estimate) {
+        std::normal_distribution<float> step(0, kPolishStep);
+        std::uniform_int_distribution<size_t> which(0, route.points.empty() ? 0 : route.points.size() - 1);
+        for (int i = 0; i < kPolishSteps && !route.points.empty() && estimate < _options.robustShare; ++i) {
+            Route next = route;
+            next.points[which(_random)] += engine::Vec2(step(_random), step(_random));
+            const Outcome o = PlayOnce(next);
+            if (!o.hooked || !o.finished || !(OutcomeClass::Of(o) == keep)) continue;
+            const double e = Robustness(next, win, _options.estimatePlays, false).Value();
+            if (e > estimate) {
+                route = next;
+                estimate = e;
+            }
+        }
+        return estimate;
+    }
+
+    // Among classes of the wanted result, in order of preference, the first with a route that keeps its result
+    // in the wanted share of the search's perturbations, the simplest such route (a class's simplest route,
+    // then that route polished, then its other routes); else the route that came closest. Then the check, on
+    // perturbations the search never saw.
     bool Choose(bool win, CheckedRoute& chosen) {
         std::vector<int> candidates;
         for (size_t i = 0; i < _classes.size(); ++i)
@@ -197,20 +236,25 @@ private:
         });
         double bestEstimate = -1;
         Route bestRoute;
-        int tried = 0;
-        for (int c : candidates) {
-            if (tried++ >= kCandidateClasses) break;
-            const FoundClass& found = _classes[static_cast<size_t>(c)];
-            for (size_t r = 0; r < found.routes.size() && r < kCandidateRoutes; ++r) {
-                const double estimate =
-                    Robustness(found.routes[r], win, _options.estimatePlays, false).Value();
-                if (estimate > bestEstimate) {
-                    bestEstimate = estimate;
-                    bestRoute = found.routes[r];
-                }
-                if (estimate >= _options.robustShare) break;
+        auto consider = [&](const Route& route, double estimate) {
+            if (estimate > bestEstimate) {
+                bestEstimate = estimate;
+                bestRoute = route;
             }
-            if (bestEstimate >= _options.robustShare) break;
+            return estimate >= _options.robustShare;
+        };
+        int tried = 0;
+        bool found = false;
+        for (int c : candidates) {
+            if (found || tried++ >= kCandidateClasses) break;
+            const FoundClass cls = _classes[static_cast<size_t>(c)];
+            for (size_t r = 0; r < cls.routes.size() && r < kCandidateRoutes && !found; ++r) {
+                const double estimate = Robustness(cls.routes[r], win, _options.estimatePlays, false).Value();
+                found = consider(cls.routes[r], estimate);
+                if (found || r > 0) continue;
+                Route polished = cls.routes[r];
+                found = consider(polished, Polish(polished, cls.outcome, win, estimate));
+            }
         }
         chosen.route = bestRoute;
         chosen.estimate = bestEstimate;
@@ -249,6 +293,8 @@ private:
     static constexpr int kClimbSteps = 14;
     static constexpr int kCandidateClasses = 6;
     static constexpr size_t kCandidateRoutes = 3;
+    static constexpr int kPolishSteps = 10;
+    static constexpr float kPolishStep = 0.5f;
 
     const Level& _level;
     const SolveOptions& _options;

@@ -51,7 +51,7 @@ Route Perturb(const Route& route, std::mt19937_64& random, float radius);
 
 struct FoundClass {
     OutcomeClass outcome;
-    std::vector<Route> routes;  // routes found in it, the first its representative (a few at most)
+    std::vector<Route> routes;  // the simplest routes found in it, the simplest first (a few at most)
     int plays = 0;              // search plays that ended in it
 };
 
