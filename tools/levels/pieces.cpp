@@ -122,18 +122,22 @@ double Spread::Draw(std::mt19937_64& random) const {
 std::optional<engine::Vec2> PieceRequest::FindPlace(engine::Vec2 halfSize, engine::Vec2 clearance) const {
     const engine::Vec2 ground = halfSize + clearance;
     if (at) return layout.Free(Footprint::Around(*at, ground)) ? at : std::nullopt;
-    const bool onLine = entry.value("on_line", false);
+    // Beside the straight way: "on_line" within 0.3 of it, "off_line": [a, b] that far to either side.
+    const Spread offLine = entry.value("on_line", false) ? Spread{0, 0.3}
+                                                         : Spread::Read(entry, "off_line", {-1, -1});
+    const bool onLine = offLine.low >= 0;
     const engine::Vec2 leader = ally ? layout.allyLeader : layout.enemyLeader;
     const engine::Vec2 anchor = ally ? layout.allyAnchor : layout.enemyAnchor;
     std::uniform_real_distribution<float> x(area.left + halfSize.x, area.right - halfSize.x);
-    std::uniform_real_distribution<float> z(area.nearZ, area.farZ), off(-0.3f, 0.3f);
+    std::uniform_real_distribution<float> z(area.nearZ, area.farZ);
     if (!(area.left + halfSize.x < area.right - halfSize.x)) return std::nullopt;
     for (int i = 0; i < kPlaceTries; ++i) {
         engine::Vec2 place(x(random), z(random));
         if (onLine) {
             const float t =
                 std::fabs(anchor.y - leader.y) > 1e-3f ? (place.y - leader.y) / (anchor.y - leader.y) : 0;
-            place.x = leader.x + (anchor.x - leader.x) * t + off(random);
+            const double side = std::uniform_int_distribution<int>(0, 1)(random) ? 1.0 : -1.0;
+            place.x = leader.x + (anchor.x - leader.x) * t + static_cast<float>(side * offLine.Draw(random));
         }
         if (layout.Free(Footprint::Around(place, ground))) return place;
     }

@@ -11,7 +11,7 @@
 //   {"kind": "wall", "width": [1.5, 3], "turn": [-30, 30]}
 // and for every kind "count": N | [A, B] (one by default), "side": "ally" (default) | "enemy", "on_line": true
 // (on the straight way between that side's leader and rope anchor, where a pulled leader walks when nothing
-// is in his way).
+// is in his way, within 0.3 of it), "off_line": [A, B] (A to B units to either side of that way).
 
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -50,8 +50,8 @@ struct PieceRequest {
     std::optional<engine::Vec2> at = std::nullopt;
 
     // A place inside the area for a piece of `halfSize` whose ground, widened by `clearance` for a rope and a
-    // leader to pass, holds nothing else: `at` when given, else on the side's straight way when the entry
-    // says "on_line", else anywhere; nullopt when none is found.
+    // leader to pass, holds nothing else: `at` when given, else where the entry's "on_line" or "off_line"
+    // says, else anywhere; nullopt when none is found.
     std::optional<engine::Vec2> FindPlace(engine::Vec2 halfSize, engine::Vec2 clearance) const;
 };
 
