@@ -20,8 +20,9 @@ target_link_options(haul PRIVATE
     -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=ccall
     -lidbfs.js
-    # The input scripts of the tests are not the game's.
+    # The input scripts of the tests, and the levels' measurements, are not the game's.
     "SHELL:--preload-file ${HAUL_CONTENT_DIR}@/content" "SHELL:--exclude-file '${HAUL_CONTENT_DIR}/routes*'"
+    "SHELL:--exclude-file '${HAUL_CONTENT_DIR}/levels*'"
     ${HAUL_PAGE_PRELOAD})
 set_property(TARGET haul APPEND PROPERTY LINK_DEPENDS ${HAUL_PAGE_CONTENT})
 
