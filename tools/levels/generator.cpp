@@ -111,20 +111,24 @@ void WriteText(const fs::path& file, const std::string& text) {
 }  // namespace
 
 GenerateOptions::GenerateOptions() {
+    // Each stage on seeds of its own: a stage that picks a candidate by its seeds would flatter it on the same
+    // seeds at the next (the first look's lucky drags counted again), so no stage sees another's.
     glance.randomDrags = 30;
     glance.randomFirstSeed = 20001;
     glance.perturbations = 0;
     glance.searchPlays = 60;
     glance.estimatePlays = 0;
     screen.randomDrags = 100;
-    screen.randomFirstSeed = 20001;
+    screen.randomFirstSeed = 21001;
     screen.perturbations = 40;
     screen.perturbFirstSeed = 30001;
     screen.searchPlays = 300;
     screen.estimatePlays = 16;
     confirm = screen;
     confirm.randomDrags = 400;
+    confirm.randomFirstSeed = 22001;
     confirm.perturbations = 100;
+    confirm.perturbFirstSeed = 31001;
     confirm.searchPlays = 600;
     confirm.estimatePlays = 24;
 }

@@ -17,8 +17,10 @@
 //    "attempts": 40}
 // Pieces are described in pieces.h. Each attempt draws from (seed, attempt), so a seed makes the same level.
 //
-// The generator measures its candidates on seeds of its own (random drags from 20001, perturbations from
-// 30001), never on the seeds the shipped figures are reported on (1-400 and 10001-10400, perturbations 1-100).
+// The generator measures its candidates on seeds of its own, a block for each stage (random drags from 20001,
+// 21001 and 22001, perturbations from 30001 and 31001), never on the seeds the shipped figures are reported on
+// (1-400 and 10001-10400, perturbations 1-100): a candidate kept because its drags read near the target on
+// some seeds reads higher or lower on others, and only fresh seeds tell by how much.
 
 #include <filesystem>
 #include <functional>
