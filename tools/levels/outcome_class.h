@@ -4,6 +4,7 @@
 // for the player; a level offers as many choices as it has classes.
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct OutcomeClass {
     bool operator==(const OutcomeClass& other) const {
         return gates == other.gates && ally == other.ally && enemy == other.enemy;
     }
+    // How a test shows it.
+    friend void PrintTo(const OutcomeClass& c, std::ostream* out) { *out << c.Key(); }
 };
 
 // A share of plays with its 95% range (Wilson's score interval).

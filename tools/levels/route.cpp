@@ -75,7 +75,11 @@ nlohmann::json ScriptJson(const std::vector<TimedEvent>& events) {
     return {{"events", list}};
 }
 
-RouteDrag::RouteDrag(engine::Engine& engine, Route route) : _engine(engine), _route(std::move(route)) {}
+RouteDrag::RouteDrag(engine::Engine& engine, Route route) : _engine(engine), _route(std::move(route)) {
+    // The points as a route file writes them, so a route read back plays exactly what was played.
+    for (engine::Vec2& p : _route.points)
+        p = engine::Vec2(static_cast<float>(Round(p.x)), static_cast<float>(Round(p.y)));
+}
 
 bool RouteDrag::FindViews() {
     engine::Scene* scene = _engine.ActiveScene();

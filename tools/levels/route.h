@@ -57,6 +57,7 @@ public:
     // Seconds the pointer rests on the leader before it lets go without a hook.
     static constexpr double kHoldOnLeader = 0.5;
 
+    // The route's points are played to a hundredth of a unit, as a route file holds them.
     RouteDrag(engine::Engine& engine, Route route);
 
     void EventsForFrame(uint64_t frame, std::vector<engine::InputEvent>& out) override;
