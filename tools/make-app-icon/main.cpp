@@ -1,6 +1,7 @@
 // make-app-icon: draws the game's icon, two leaders of the two sides hauling on one rope over the field, at every
-// size desktops ask for, and writes content/icons/haul-<size>.png. Each size is drawn from the shapes
-// themselves (16 samples a pixel), not scaled down from a large one, so small icons stay sharp.
+// size desktops and the browser's installed page ask for, and writes content/icons/haul-<size>.png and the
+// same shapes as a picture that scales, content/icons/haul.svg (the page's icon). Each size is drawn from
+// the shapes themselves (16 samples a pixel), not scaled down from a large one, so small icons stay sharp.
 //
 //   haul_make_app_icon [OUTPUT_DIR]          writes the icons (by default into the source tree's content/icons)
 //   haul_make_app_icon --check DIR           exit 1, naming the file, when an icon in DIR is not what this draws
@@ -14,12 +15,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr std::array<int, 6> kSizes = {16, 32, 48, 64, 128, 256};
+constexpr std::array<int, 8> kSizes = {16, 32, 48, 64, 128, 256, 192, 512};
 constexpr int kSamples = 4;  // per axis and pixel
 
 struct Color {
@@ -83,8 +86,9 @@ Color Sample(float x, float y) {
     if (InRope(x, y)) return kRope;
     if (InLeader(x, y, 0.24f)) return kAlly;
     if (InLeader(x, y, 0.76f)) return kEnemy;
-    // The field rises a little towards the middle, like the ground seen from the camera.
-    if (y > 0.74f - 0.04f * std::cos((x - 0.5f) * 3.14159f)) return kGround;
+    // The field rises a little towards the middle, like the ground seen from the camera: the quadratic
+    // curve from (0, 0.74) through the control point (0.5, 0.66) to (1, 0.74).
+    if (y > 0.74f - 0.16f * x * (1 - x)) return kGround;
     const float t = std::clamp(y / 0.7f, 0.0f, 1.0f);
     return {kSkyHigh.r + (kSky.r - kSkyHigh.r) * t, kSkyHigh.g + (kSky.g - kSkyHigh.g) * t,
             kSkyHigh.b + (kSky.b - kSkyHigh.b) * t, 1.0f};
@@ -116,6 +120,34 @@ std::vector<uint8_t> Draw(int size) {
         }
     }
     return rgba;
+}
+
+// The shapes of Sample as SVG, in a 100 x 100 box, back to front.
+std::string Svg() {
+    return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+<title>Haul</title>
+<defs>
+<clipPath id="icon"><rect x="2" y="2" width="96" height="96" rx="20"/></clipPath>
+<linearGradient id="sky" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="70">
+<stop offset="0" stop-color="#CFE0F5"/><stop offset="1" stop-color="#A7C5EB"/>
+</linearGradient>
+</defs>
+<g clip-path="url(#icon)">
+<rect width="100" height="100" fill="url(#sky)"/>
+<path d="M0 74 Q50 66 100 74 V100 H0 Z" fill="#E8E1D5"/>
+<g stroke-linecap="round">
+<circle cx="76" cy="40" r="8.5" fill="#EB5757"/><path d="M76 58 V76" stroke="#EB5757" stroke-width="20"/>
+<circle cx="24" cy="40" r="8.5" fill="#2F80ED"/><path d="M24 58 V76" stroke="#2F80ED" stroke-width="20"/>
+<path d="M30 56 Q50 70 70 56" fill="none" stroke="#C9A47E" stroke-width="7"/>
+</g>
+</g>
+</svg>
+)svg";
+}
+
+std::string ReadText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 std::string FileFor(const std::string& dir, int size) {
@@ -155,6 +187,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: cannot write\n", file.c_str());
             return 2;
         }
+    }
+    const std::string svg = dir + "/haul.svg";
+    if (check) {
+        if (ReadText(svg) != Svg()) {
+            std::fprintf(stderr, "%s: not what make-app-icon draws; run haul_make_app_icon to redraw it\n",
+                         svg.c_str());
+            status = 1;
+        }
+    } else if (!(std::ofstream(svg, std::ios::binary) << Svg())) {
+        std::fprintf(stderr, "%s: cannot write\n", svg.c_str());
+        return 2;
     }
     return status;
 }
