@@ -23,6 +23,7 @@
 #include "framework/services/money.h"
 #include "game/character/characters_system.h"
 #include "game/game_types.h"
+#include "game/sounds/sound_effects.h"
 #include "platform/audio/sound_player.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/web/openal_audio_device.h"
@@ -240,6 +241,9 @@ private:
         }
         _sounds = std::make_unique<audio::SoundPlayer>(_engine.Options().contentDir / "sounds", *_audio,
                                                        _engine.log());
+        // Made here rather than downloaded (the page ships no sound files).
+        for (std::string_view name : game::SoundEffectNames())
+            _sounds->Provide(std::string(name), game::SynthesizeSound(name));
         _engine.audio().SetOutput(_sounds.get());
     }
 

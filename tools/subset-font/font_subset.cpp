@@ -78,7 +78,8 @@ public:
             const size_t entry = 12 + 16 * size_t(i);
             const std::string tag = _font.substr(entry, 4);
             const uint32_t offset = U32(_font, entry + 8), length = U32(_font, entry + 12);
-            if (size_t(offset) + length > _font.size()) throw FontSubsetError("table " + tag + " runs past the end");
+            if (size_t(offset) + length > _font.size())
+                throw FontSubsetError("table " + tag + " runs past the end");
             _tables[tag] = std::string_view(_font).substr(offset, length);
         }
         for (const char* tag : {"head", "hhea", "hmtx", "maxp", "loca", "glyf", "cmap"})
@@ -96,7 +97,8 @@ private:
 std::vector<size_t> ComponentIndexOffsets(std::string_view glyph) {
     std::vector<size_t> offsets;
     if (glyph.size() < 10 || S16(glyph, 0) >= 0) return offsets;
-    constexpr uint16_t kWords = 0x0001, kScale = 0x0008, kMore = 0x0020, kXYScale = 0x0040, kTwoByTwo = 0x0080;
+    constexpr uint16_t kWords = 0x0001, kScale = 0x0008, kMore = 0x0020, kXYScale = 0x0040,
+                       kTwoByTwo = 0x0080;
     size_t at = 10;
     for (;;) {
         const uint16_t flags = U16(glyph, at);
@@ -142,7 +144,8 @@ std::string MakeCmap(const std::map<uint32_t, uint16_t>& map) {
     };
     std::vector<Run> runs;
     for (const auto& [cp, glyph] : map) {
-        if (!runs.empty() && runs.back().last + 1 == cp && runs.back().glyph + (cp - runs.back().first) == glyph)
+        if (!runs.empty() && runs.back().last + 1 == cp &&
+            runs.back().glyph + (cp - runs.back().first) == glyph)
             runs.back().last = cp;
         else
             runs.push_back({cp, cp, glyph});
@@ -287,8 +290,8 @@ std::map<uint32_t, fs::path> ContentCodepoints(const fs::path& contentDir) {
     std::error_code ec;
     if (!fs::is_directory(contentDir, ec)) throw FontSubsetError(contentDir.string() + ": not a folder");
     std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(contentDir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(contentDir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_directory() && it->path().filename() == "routes") {
             it.disable_recursion_pending();  // input scripts: nothing in them is shown
             continue;
@@ -330,8 +333,10 @@ FontSubset SubsetFont(const std::string& font, const std::set<uint32_t>& codepoi
     const bool longOffsets = S16(head, 50) != 0;
     auto glyphBytes = [&](int glyph) {
         const size_t a = longOffsets ? U32(loca, 4 * size_t(glyph)) : 2u * U16(loca, 2 * size_t(glyph));
-        const size_t b = longOffsets ? U32(loca, 4 * size_t(glyph) + 4) : 2u * U16(loca, 2 * size_t(glyph) + 2);
-        if (a > b || b > glyf.size()) throw FontSubsetError("glyph " + std::to_string(glyph) + " lies outside glyf");
+        const size_t b =
+            longOffsets ? U32(loca, 4 * size_t(glyph) + 4) : 2u * U16(loca, 2 * size_t(glyph) + 2);
+        if (a > b || b > glyf.size())
+            throw FontSubsetError("glyph " + std::to_string(glyph) + " lies outside glyf");
         return glyf.substr(a, b - a);
     };
 
@@ -355,7 +360,8 @@ FontSubset SubsetFont(const std::string& font, const std::set<uint32_t>& codepoi
         const std::string_view bytes = glyphBytes(glyph);
         for (size_t at : ComponentIndexOffsets(bytes)) {
             const int part = U16(bytes, at);
-            if (part >= glyphCount) throw FontSubsetError("glyph " + std::to_string(glyph) + " uses a glyph beyond the font");
+            if (part >= glyphCount)
+                throw FontSubsetError("glyph " + std::to_string(glyph) + " uses a glyph beyond the font");
             if (kept.insert(part).second) work.push_back(part);
         }
     }

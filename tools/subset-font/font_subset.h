@@ -35,7 +35,7 @@ std::set<uint32_t> BaseCodepoints();
 std::map<uint32_t, std::filesystem::path> ContentCodepoints(const std::filesystem::path& contentDir);
 
 struct FontSubset {
-    std::string bytes;             // the new font file
+    std::string bytes;              // the new font file
     std::vector<uint32_t> missing;  // characters asked for that the face has no glyph for
     int glyphs = 0;                 // glyphs kept, glyph 0 included
 };

@@ -22,9 +22,14 @@ namespace {
 TEST(SoundEffectsTest, EverySoundTheGamePlaysIsMadeAudibleAndBrief) {
     const std::string button = ui::Button().ClickSound;
     const std::string_view played[] = {
-        game::sounds::Hook, game::sounds::GateGrow, game::sounds::GateShrink, game::sounds::Clash,
-        framework::FinishLevelHandler::kWinSound, framework::FinishLevelHandler::kLoseSound,
-        framework::StartMenu::kTapSound, button,
+        game::sounds::Hook,
+        game::sounds::GateGrow,
+        game::sounds::GateShrink,
+        game::sounds::Clash,
+        framework::FinishLevelHandler::kWinSound,
+        framework::FinishLevelHandler::kLoseSound,
+        framework::StartMenu::kTapSound,
+        button,
     };
     for (std::string_view name : played) {
         SCOPED_TRACE(std::string(name));

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <stb_truetype.h>
 
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -105,9 +105,11 @@ TEST_P(SubsetFontTest, KeptCharactersDrawAdvanceAndKernAsInTheWholeFace) {
     int kerned = 0;
     for (uint32_t left : wanted) {
         for (uint32_t right : wanted) {
-            const int k = stbtt_GetCodepointKernAdvance(&whole->info, static_cast<int>(left), static_cast<int>(right));
+            const int k =
+                stbtt_GetCodepointKernAdvance(&whole->info, static_cast<int>(left), static_cast<int>(right));
             kerned += k != 0;
-            ASSERT_EQ(stbtt_GetCodepointKernAdvance(&cut.info, static_cast<int>(left), static_cast<int>(right)), k)
+            ASSERT_EQ(
+                stbtt_GetCodepointKernAdvance(&cut.info, static_cast<int>(left), static_cast<int>(right)), k)
                 << tools::DescribeCodepoint(left) << " " << tools::DescribeCodepoint(right);
         }
     }
@@ -138,7 +140,8 @@ TEST_P(SubsetFontTest, LeavesOutWhatWasNotAskedForAndNamesWhatTheFaceLacks) {
 INSTANTIATE_TEST_SUITE_P(DejaVu, SubsetFontTest, ::testing::ValuesIn(kFaces));
 
 TEST(SubsetFontErrorsTest, RefusesWhatIsNotATrueTypeFont) {
-    const std::string real = fs::exists(kFontDir / kFaces[0]) ? ReadFile(kFontDir / kFaces[0]) : std::string(64, '\0');
+    const std::string real =
+        fs::exists(kFontDir / kFaces[0]) ? ReadFile(kFontDir / kFaces[0]) : std::string(64, '\0');
     const struct {
         const char* name;
         std::string bytes;
@@ -184,7 +187,10 @@ TEST(PageFontsTest, EveryTextTheGameShowsHasItsGlyph) {
     for (const auto& [cp, file] : used)
         wanted.insert(cp);
     std::vector<std::string> made = {
-        "LEVEL 10", "Level 10", engine::Engine::kNotSavingNotice, "paused",
+        "LEVEL 10",
+        "Level 10",
+        engine::Engine::kNotSavingNotice,
+        "paused",
     };
     for (int amount : {0, 22, -5, 999, 12345, -12345, 1234567, 1250000000, INT_MAX, INT_MIN})
         made.push_back(framework::StringUtils::ToKMB(amount));
@@ -198,7 +204,8 @@ TEST(PageFontsTest, EveryTextTheGameShowsHasItsGlyph) {
             EXPECT_NE(cut.Glyph(cp), 0) << name << ": " << file << " uses " << tools::DescribeCodepoint(cp);
         for (const std::string& text : made)
             for (uint32_t cp : Utf8Codepoints(text))
-                EXPECT_NE(cut.Glyph(cp), 0) << name << ": \"" << text << "\" needs " << tools::DescribeCodepoint(cp);
+                EXPECT_NE(cut.Glyph(cp), 0)
+                    << name << ": \"" << text << "\" needs " << tools::DescribeCodepoint(cp);
     }
 }
 
