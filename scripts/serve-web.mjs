@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Serves a built web folder (scripts/build-web.sh OUTDIR) on 127.0.0.1 and prints the address to open.
 //   node scripts/serve-web.mjs OUTDIR [PORT]      (PORT 0 or none: any free port)
-// Also a module: serve(dir, port) resolves to {server, url}, for the browser test and the benchmark.
+// Also a module: serve(dir, port) resolves to {server, url, bytesSent}, for the browser test and the
+// benchmark (bytesSent(): every byte written to every connection so far, headers included).
 //
 // What a static host of the folder should do, done here:
 // - a file with a precompressed sibling (NAME.br, NAME.gz) is sent in the best form the request's
@@ -181,11 +182,21 @@ export function serve(dir, port = 0) {
     if (socket.writable) socket.end("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
     else socket.destroy();
   });
+  let sent = 0;
+  const connections = new Set();
+  server.on("connection", (socket) => {
+    connections.add(socket);
+    socket.on("close", () => {
+      sent += socket.bytesWritten;
+      connections.delete(socket);
+    });
+  });
+  const bytesSent = () => sent + [...connections].reduce((sum, socket) => sum + socket.bytesWritten, 0);
   return new Promise((resolve, reject) => {
     server.once("error", reject);
     server.listen(port, "127.0.0.1", () => {
       server.off("error", reject);
-      resolve({server, url: `http://127.0.0.1:${server.address().port}/`});
+      resolve({server, url: `http://127.0.0.1:${server.address().port}/`, bytesSent});
     });
   });
 }

@@ -13,10 +13,14 @@
 const build = /*haul-build*/{"version": "unpacked", "files": []}/*end*/;
 const cacheName = "haul-" + build.version;
 const networkWait = 4000;  // ms before a page load gives up on the network and takes the kept copy
+const versioned = /^haul\.[0-9a-f]{12}\.(js|wasm|data)$/;
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(cacheName)
-                      .then((cache) => cache.addAll(build.files.map((f) => new Request(f, {cache: "no-cache"}))))
+                      // What the page has just downloaded is in the browser's cache: the versioned files
+                      // are taken from there, the rest asked after (a 304 when unchanged).
+                      .then((cache) => cache.addAll(build.files.map(
+                                (f) => new Request(f, {cache: versioned.test(f) ? "default" : "no-cache"}))))
                       .then(() => self.skipWaiting()));
 });
 
@@ -76,7 +80,7 @@ self.addEventListener("fetch", (event) => {
   if (!url.pathname.startsWith(scope.pathname)) return;
   const name = url.pathname.slice(scope.pathname.length);
   if (name === "sw.js") return;  // the browser checks this one itself
-  if (/^haul\.[0-9a-f]{12}\.(js|wasm|data)$/.test(name)) {
+  if (versioned.test(name)) {
     event.respondWith(caches.match(request, {ignoreSearch: true})
                           .then((cached) => cached || fetch(request).then((response) => keep(request, response))));
     return;

@@ -22,12 +22,13 @@ export function findChromium() {
 }
 
 // Launches the browser and serves `outDir`. `problems` collects every console error, page error and WebGL
-// error the pages report.
-export async function launchBrowser(outDir) {
-  const {server, url} = await serve(outDir);
+// error the pages report. `graphics`: "swiftshader" (Chromium's own software rasteriser, the default) or
+// "system" (the system's OpenGL through EGL: Mesa's rasteriser here, as the native build draws with).
+export async function launchBrowser(outDir, {graphics = "swiftshader"} = {}) {
+  const {server, url, bytesSent} = await serve(outDir);
   const args = [
-    "--use-angle=swiftshader",
-    "--enable-unsafe-swiftshader",
+    ...(graphics === "system" ? ["--use-angle=gl-egl", "--ignore-gpu-blocklist"]
+                              : ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"]),
     // This machine's network is closed: no background connections, no updates, no sign-in.
     "--disable-background-networking",
     "--disable-component-update",
@@ -38,10 +39,10 @@ export async function launchBrowser(outDir) {
   // Chromium refuses to start as root with its sandbox on; users are not root, so only then.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({executablePath: findChromium(), headless: true, args});
-  return {browser, server, url, problems: []};
+  return {browser, server, url, bytesSent, problems: []};
 }
 
-function watch(page, problems) {
+export function watch(page, problems) {
   page.on("console", (message) => {
     const text = message.text();
     if (message.type() === "error" || /GL_INVALID|WebGL: /.test(text)) problems.push(`console: ${text}`);
