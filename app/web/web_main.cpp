@@ -1,17 +1,23 @@
 // The game in a browser: the page (index.html) loads this module, which mounts the browser's storage at the
 // data dir, reads what it holds, then runs the game from the browser's animation frames on the page's canvas.
 //
-// The page's address may carry developer options: ?msaa=N (samples, 4 by default), ?scene=N (start there
-// instead of the boot scene), ?autopilot=K (play K levels by itself), ?bench=N (play level 1 with the
-// autopilot as fast as the browser draws, N frames at the fixed frame time, and put the figures in the
-// page's "data-bench" attribute).
+// The page's address may carry options: ?pixelratio=R (draw R pixels a CSS pixel) and ?msaa=N (N samples a
+// pixel), each fixing what is otherwise chosen from the screen and adapted to the frame time; and for
+// developers ?scene=N (start there instead of the boot scene), ?autopilot=K (play K levels by itself),
+// ?bench=N (play level 1 with the autopilot as fast as the browser draws, N frames at the fixed frame time,
+// and put the figures in the page's "data-bench" attribute).
+//
+// Without the browser's storage (no IndexedDB, or one that fails) the game plays from memory and says so at
+// the bottom of the screen; a copy that fails is tried again when the data changes.
 
 #include <emscripten/emscripten.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -33,6 +39,7 @@
 #include "platform/render/frame_pacer.h"
 #include "platform/render/gl.h"
 #include "platform/render/host.h"
+#include "platform/sdk/haptics_sdk.h"
 #include "platform/sdk/sdk_recorder.h"
 
 namespace haul::app {
@@ -41,6 +48,7 @@ namespace {
 // The data dir is where the page mounts the browser's storage (haul_storage_open); the content is preloaded.
 constexpr const char* kDataDir = "/data";
 constexpr const char* kContentDir = "/content";
+constexpr const char* kNotSavingNotice = "Progress is not being saved in this browser";
 
 // [SECTION] The page
 
@@ -51,6 +59,20 @@ EM_JS(int, haul_page_option, (const char* name, int fallback), {
     if (value === null) return fallback;
     var number = parseInt(value === "" ? "1" : value, 10);
     return isNaN(number) ? fallback : number;
+});
+
+// A number option of the page's address; NaN when it is not there or no number.
+EM_JS(double, haul_page_number, (const char* name), {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    return value === null || value === "" ? NaN : Number(value);
+});
+
+EM_JS(void, haul_page_notice, (const char* text), {
+    if (Module.haulNotice) Module.haulNotice(UTF8ToString(text));
+});
+
+EM_JS(void, haul_page_vibrate, (int milliseconds), {
+    if (Module.haulVibrate) Module.haulVibrate(milliseconds);
 });
 
 EM_JS(void, haul_page_set, (const char* attribute, const char* value),
@@ -96,30 +118,58 @@ EM_JS(double, haul_data_signature, (), {
     return a * 2097152 + (b & 0x1fffff);
 });
 
-// Mounts the storage at the data dir and reads what it holds into it, then starts the game.
+// Mounts the storage at the data dir and reads what it holds into it, then starts the game: with 1 when the
+// storage is there, with 0 (the data dir in memory only) when the browser has none or it cannot be read.
 EM_JS(void, haul_storage_open, (), {
     FS.mkdir("/data");
+    var present = false;
+    try {
+        present = typeof indexedDB !== "undefined" && !!indexedDB;
+    } catch (e) {
+        // reading it throws where the browser forbids storage
+    }
+    if (!present) {
+        console.warn("haul: this browser gives the page no storage (IndexedDB); playing from memory");
+        Module._haul_web_start(0);
+        return;
+    }
     FS.mount(IDBFS, {}, "/data");
     FS.syncfs(
         true, function(error) {
             if (error) console.warn("haul: no stored progress could be read:", error);
-            Module._haul_web_start();
+            Module._haul_web_start(error ? 0 : 1);
         });
 });
 
+// A copy that neither succeeds nor fails in this time has failed (a transaction the browser aborted may never
+// call back).
 EM_JS(void, haul_storage_copy, (), {
-    FS.syncfs(
-        false, function(error) {
-            if (error) console.warn("haul: the browser's storage refused the progress:", error);
-            Module._haul_web_stored(error ? 0 : 1);
-        });
+    var done = false;
+    function end(ok, error) {
+        if (done) return;
+        done = true;
+        if (!ok) console.warn("haul: the browser's storage refused the progress:", error);
+        Module._haul_web_stored(ok ? 1 : 0);
+    }
+    var timer = setTimeout(function() { end(false, "no answer in 10 s"); }, 10000);
+    try {
+        FS.syncfs(
+            false, function(error) {
+                clearTimeout(timer);
+                end(!error, error);
+            });
+    } catch (e) {
+        clearTimeout(timer);
+        end(false, e);
+    }
 });
 // clang-format on
 
 // [SECTION] The game
 
 struct PageOptions {
-    int msaa = 4;
+    std::optional<int> msaa;
+    std::optional<double> pixelRatio;
     int scene = 0;
     int autopilot = 0;
     int benchFrames = 0;
@@ -127,7 +177,9 @@ struct PageOptions {
 
 PageOptions ReadPageOptions() {
     PageOptions o;
-    o.msaa = haul_page_option("msaa", o.msaa);
+    if (const double msaa = haul_page_number("msaa"); std::isfinite(msaa)) o.msaa = static_cast<int>(msaa);
+    if (const double ratio = haul_page_number("pixelratio"); std::isfinite(ratio) && ratio > 0)
+        o.pixelRatio = ratio;
     o.benchFrames = haul_page_option("bench", 0);
     o.scene = haul_page_option("scene", o.benchFrames > 0 ? 1 : 0);
     o.autopilot = haul_page_option("autopilot", o.benchFrames > 0 ? 1000 : 0);
@@ -154,11 +206,12 @@ engine::EngineOptions MakeEngineOptions() {
 
 class WebGame {
 public:
-    explicit WebGame(const PageOptions& options)
+    WebGame(const PageOptions& options, bool storage)
         : _options(options),
           _engine(MakeEngineOptions()),
           _status(_engine, [](std::string_view s) { haul_page_set("data-status", std::string(s).c_str()); }),
-          _storage(static_cast<uint64_t>(haul_data_signature())) {
+          _storage(static_cast<uint64_t>(haul_data_signature())),
+          _hasStorage(storage) {
         RegisterAllTypes(_engine);
         _engine.LoadBuildSettings();
         if (_options.scene < 0 || _options.scene >= _engine.SceneCount())
@@ -166,7 +219,12 @@ public:
                                         " is not in the build (" + std::to_string(_engine.SceneCount()) +
                                         " scenes)");
         _host = std::make_unique<render::Host>(_engine, backend::MakeWindowSurface({}),
-                                               render::HostOptions{.msaaSamples = _options.msaa});
+                                               render::HostOptions{.adaptiveQuality = true,
+                                                                   .fixedPixelRatio = _options.pixelRatio,
+                                                                   .fixedSamples = _options.msaa});
+        if (!_hasStorage) haul_page_notice(kNotSavingNotice);
+        // The vibration switch's tick, where the browser can buzz.
+        sdk::HapticsSdk::SetPlayer([] { haul_page_vibrate(15); });
         if (_options.autopilot > 0) {
             AutopilotOptions pilot;
             pilot.levels = _options.autopilot;
@@ -187,14 +245,19 @@ public:
         _host->PumpEvents();
         _engine.Frame(dt);
         if (!_audioTried && _engine.input().PointerPressed()) OpenAudio();
-        if (_storage.AfterFrame(static_cast<uint64_t>(haul_data_signature()))) haul_storage_copy();
+        if (_hasStorage && _storage.AfterFrame(static_cast<uint64_t>(haul_data_signature())))
+            haul_storage_copy();
+        // A start screen with nothing left to store (the level and money went in at the win).
+        if (_hasStorage && _storage.AllStored()) _status.Saved();
     }
 
     void Stored(bool succeeded) {
+        // Said while the storage fails, taken back once a copy goes through.
+        haul_page_notice(succeeded ? "" : kNotSavingNotice);
         if (_storage.CopyEnded(succeeded)) _status.Saved();
     }
     void Flush() {
-        if (_storage.Flush()) haul_storage_copy();
+        if (_hasStorage && _storage.Flush()) haul_storage_copy();
     }
 
     // What the page hands to tests and the player's tools: the status, the scene, the money, the crowds, the
@@ -206,6 +269,12 @@ public:
             {"money", _engine.prefs().GetInt(framework::MoneySystem::PlayerMoneyPrefsId, 0)},
             {"width", _host->PixelWidth()},
             {"height", _host->PixelHeight()},
+            {"paused", _engine.IsPaused()},
+            {"held", _engine.input().PointerHeld()},
+            {"pixelRatio", _host->Quality().pixelRatio},
+            {"samples", _host->Quality().samples},
+            {"renderers", _host->RenderersMade()},
+            {"storage", _hasStorage},
         };
         // The crowds' followers standing now.
         auto* characters =
@@ -261,9 +330,13 @@ private:
         } while (_benchDone < _options.benchFrames && Clock::now() < sliceEnd);
         if (_benchDone < _options.benchFrames) return;
         const double seconds = std::chrono::duration<double>(Clock::now() - _benchStart).count();
-        const nlohmann::json result = {{"frames", _benchDone},           {"seconds", seconds},
-                                       {"fps", _benchDone / seconds},    {"width", _host->PixelWidth()},
-                                       {"height", _host->PixelHeight()}, {"msaa", _options.msaa}};
+        const nlohmann::json result = {{"frames", _benchDone},
+                                       {"seconds", seconds},
+                                       {"fps", _benchDone / seconds},
+                                       {"width", _host->PixelWidth()},
+                                       {"height", _host->PixelHeight()},
+                                       {"msaa", _host->Quality().samples},
+                                       {"pixelRatio", _host->Quality().pixelRatio}};
         haul_page_set("data-bench", result.dump().c_str());
     }
 
@@ -271,6 +344,7 @@ private:
     engine::Engine _engine;
     PageStatus _status;
     StorageSync _storage;
+    bool _hasStorage;
     std::unique_ptr<render::Host> _host;
     std::unique_ptr<Autopilot> _autopilot;
     std::unique_ptr<backend::OpenAlAudioDevice> _audio;
@@ -308,11 +382,11 @@ void AnimationFrame() {
 
 extern "C" {
 
-// Called by the page once the storage has been read into the data dir.
-EMSCRIPTEN_KEEPALIVE void haul_web_start() {
+// Called by the page once the storage has been read into the data dir (`storage` 1), or without it (0).
+EMSCRIPTEN_KEEPALIVE void haul_web_start(int storage) {
     using namespace haul::app;
     try {
-        g_game = std::make_unique<WebGame>(ReadPageOptions());
+        g_game = std::make_unique<WebGame>(ReadPageOptions(), storage != 0);
     } catch (const std::exception& e) {
         Fail(std::string("the game cannot start: ") + e.what());
         return;

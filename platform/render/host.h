@@ -16,11 +16,13 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/components/overlay.h"
 #include "platform/engine/input/input.h"
+#include "platform/render/adaptive_quality.h"
 #include "platform/render/frame_collector.h"
 #include "platform/render/frame_data.h"
 
@@ -38,6 +40,11 @@ class Surface;
 
 struct HostOptions {
     int msaaSamples = 4;
+    // A page's canvas: its density and the multisampling start from the screen and step down while frames
+    // come too slowly (AdaptiveQuality); msaaSamples is then not used, and either fixed value pins its part.
+    bool adaptiveQuality = false;
+    std::optional<double> fixedPixelRatio{};
+    std::optional<int> fixedSamples{};
 };
 
 class Host {
@@ -50,7 +57,9 @@ public:
 
     // Handles the window's events (input, resizes, close; F11 and Alt+Enter switch fullscreen; losing the
     // focus or minimising pauses the engine, getting it back or a click into the window resumes it). False
-    // once the window was closed. Offscreen: true.
+    // once the window was closed. Offscreen: true. A page's canvas may lose its GL context: the game pauses
+    // and nothing is drawn until it is back, when the renderer is made again (its programs, buffers and
+    // textures). With adaptive quality, each call is a frame of the real time since the last one.
     bool PumpEvents();
     bool IsOffscreen() const { return _offscreen; }
     // The window's input (the engine gets it as its input source at construction in window mode).
@@ -76,6 +85,10 @@ public:
     Renderer& GetRenderer() { return *_renderer; }
     backend::Window* GetWindow();  // the SDL window, on the desktop; none offscreen
     CollectOptions& Collection() { return _collect; }
+    // The density and samples drawn now (with adaptive quality; otherwise the surface's and the options').
+    QualityLevel Quality() const;
+    // Renderers made so far (1 + the lost contexts restored).
+    int RenderersMade() const { return _renderersMade; }
     const FrameData& LastFrame() const { return _frame; }
 
 private:
@@ -83,6 +96,8 @@ private:
     void RenderStage();
     void GuiStage();
     void MakeCurrent();
+    void RebuildRenderer();
+    void AdaptQuality();
 
     engine::Engine& _engine;
     HostOptions _options;
@@ -100,6 +115,10 @@ private:
     bool _paced = false;
     bool _attended = true;
     std::vector<engine::OverlayItem> _overlay;
+    std::optional<AdaptiveQuality> _quality;
+    bool _qualityPending = false;
+    std::chrono::steady_clock::time_point _lastPump{};
+    int _renderersMade = 0;
 };
 
 }  // namespace haul::render
