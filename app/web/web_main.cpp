@@ -4,14 +4,15 @@
 // The page's address may carry options: ?pixelratio=R (draw R pixels a CSS pixel) and ?msaa=N (N samples a
 // pixel), each fixing what is otherwise chosen from the screen and adapted to the frame time; and for
 // developers ?scene=N (start there instead of the boot scene), ?autopilot=K (play K levels by itself),
-// ?bench=N (play level 1 with the autopilot as fast as the browser draws, N frames at the fixed frame time,
-// and put the figures in the page's "data-bench" attribute).
+// ?bench=N (play level 1 with the autopilot as fast as the browser draws, N frames at the fixed frame time
+// after ?warmup=W untimed ones, and put the figures in the page's "data-bench" attribute).
 //
 // Without the browser's storage (no IndexedDB, or one that fails) the game plays from memory and says so at
 // the bottom of the screen; a copy that fails is tried again when the data changes.
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -39,6 +40,7 @@
 #include "platform/render/frame_pacer.h"
 #include "platform/render/gl.h"
 #include "platform/render/host.h"
+#include "platform/render/renderer.h"
 #include "platform/sdk/haptics_sdk.h"
 #include "platform/sdk/sdk_recorder.h"
 
@@ -173,6 +175,7 @@ struct PageOptions {
     int scene = 0;
     int autopilot = 0;
     int benchFrames = 0;
+    int benchWarmup = 0;
 };
 
 PageOptions ReadPageOptions() {
@@ -181,6 +184,7 @@ PageOptions ReadPageOptions() {
     if (const double ratio = haul_page_number("pixelratio"); std::isfinite(ratio) && ratio > 0)
         o.pixelRatio = ratio;
     o.benchFrames = haul_page_option("bench", 0);
+    o.benchWarmup = std::max(0, haul_page_option("warmup", 0));
     o.scene = haul_page_option("scene", o.benchFrames > 0 ? 1 : 0);
     o.autopilot = haul_page_option("autopilot", o.benchFrames > 0 ? 1000 : 0);
     return o;
@@ -316,27 +320,30 @@ private:
         _engine.audio().SetOutput(_sounds.get());
     }
 
-    // As many fixed-time frames as fit in a slice of the animation frame, each drawn and waited for.
+    // As many fixed-time frames as fit in a slice of the animation frame, each drawn and waited for; the
+    // first `benchWarmup` of them untimed (the quality has settled after them).
     void BenchFrames() {
         using Clock = std::chrono::steady_clock;
-        if (_benchDone >= _options.benchFrames) return;
-        const auto sliceEnd = Clock::now() + std::chrono::milliseconds(100);
-        if (_benchDone == 0) _benchStart = Clock::now();
+        const int total = _options.benchWarmup + _options.benchFrames;
+        if (_benchDone >= total) return;
+        const auto sliceEnd = Clock::now() + std::chrono::milliseconds(250);
+        // Each frame drawn and resolved as the native build's; the browser shows the last of the slice.
+        _host->SetPresenting(false);
         do {
+            if (_benchDone == _options.benchWarmup) _benchStart = Clock::now();
             _host->PumpEvents();
             _engine.Frame();
-            glFinish();
+            _host->GetRenderer().WaitUntilDrawn();
             ++_benchDone;
-        } while (_benchDone < _options.benchFrames && Clock::now() < sliceEnd);
-        if (_benchDone < _options.benchFrames) return;
+        } while (_benchDone < total && Clock::now() < sliceEnd);
+        _host->Present();
+        if (_benchDone < total) return;
         const double seconds = std::chrono::duration<double>(Clock::now() - _benchStart).count();
-        const nlohmann::json result = {{"frames", _benchDone},
-                                       {"seconds", seconds},
-                                       {"fps", _benchDone / seconds},
-                                       {"width", _host->PixelWidth()},
-                                       {"height", _host->PixelHeight()},
-                                       {"msaa", _host->Quality().samples},
-                                       {"pixelRatio", _host->Quality().pixelRatio}};
+        const nlohmann::json result = {
+            {"frames", _options.benchFrames},           {"seconds", seconds},
+            {"fps", _options.benchFrames / seconds},    {"width", _host->PixelWidth()},
+            {"height", _host->PixelHeight()},           {"msaa", _host->Quality().samples},
+            {"pixelRatio", _host->Quality().pixelRatio}};
         haul_page_set("data-bench", result.dump().c_str());
     }
 

@@ -26,12 +26,13 @@ public:
     static constexpr double kFloorRatio = 1.0;
     static constexpr double kRatioStep = 0.25;
     static constexpr int kStartSamples = 4;
-    static constexpr int kWindow = 20;          // frames a judgement looks at
-    static constexpr double kSlowFactor = 1.25;  // a frame this many budgets long is too slow
-    static constexpr double kIgnoredSeconds = 0.25;
+    static constexpr int kWindow = 20;              // frames a judgement looks at
+    static constexpr double kSlowFactor = 1.25;     // a frame this many budgets long is too slow
+    static constexpr double kIgnoredSeconds = 1.0;  // longer: not a drawing frame
 
     // `devicePixelRatio`: the screen's device pixels per CSS pixel.
-    AdaptiveQuality(double devicePixelRatio, std::optional<double> fixedRatio, std::optional<int> fixedSamples);
+    AdaptiveQuality(double devicePixelRatio, std::optional<double> fixedRatio,
+                    std::optional<int> fixedSamples);
 
     const QualityLevel& Current() const { return _level; }
     // One frame of `seconds` against the budget of `budgetSeconds` (1 / the target frame rate). True when

@@ -196,11 +196,14 @@ void Host::GuiStage() {
     _frameOpen = false;
     _renderer->DrawGui(_engine.gui().Labels(), _engine.fonts());
     _renderer->EndFrame();
-    if (!_offscreen) {
-        const engine::Vec2 drawable = _surface->DrawableSize();
-        _renderer->Present(0, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
-        _surface->Swap();
-    }
+    if (_presenting) Present();
+}
+
+void Host::Present() {
+    if (_offscreen || _surface->ContextLost()) return;
+    const engine::Vec2 drawable = _surface->DrawableSize();
+    _renderer->Present(0, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+    _surface->Swap();
 }
 
 bool Host::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -73,6 +73,11 @@ public:
     // Drawing on or off (on by default); off, frames run without GL work, e.g. until a screenshot frame.
     void SetDrawing(bool drawing) { _drawing = drawing; }
     bool Drawing() const { return _drawing; }
+    // Showing each frame in the window or canvas (on by default); off, frames are drawn and resolved but
+    // shown only by Present() (several frames in one of a browser's animation frames, which shows only the
+    // last of them).
+    void SetPresenting(bool presenting) { _presenting = presenting; }
+    void Present();
 
     // Writes the last finished frame as a PNG of the drawable's pixel size; false (and `error`) when there is
     // no frame yet or the file cannot be written.
@@ -110,6 +115,7 @@ private:
     int _renderHook = 0, _guiHook = 0;
     int _pixelWidth = 0, _pixelHeight = 0;
     bool _drawing = true;
+    bool _presenting = true;
     bool _frameOpen = false;
     std::chrono::steady_clock::time_point _lastFrame{};
     bool _paced = false;

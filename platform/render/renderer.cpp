@@ -758,6 +758,17 @@ void Renderer::Present(GLuint framebuffer, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void Renderer::WaitUntilDrawn() {
+    if (!_hasFrame) {
+        glFinish();
+        return;
+    }
+    uint8_t pixel[4];
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!_hasFrame) return false;
     width = _width;

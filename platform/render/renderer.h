@@ -66,6 +66,9 @@ public:
     // The last resolved frame as RGBA, top row first; false before the first frame.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     bool HasFrame() const { return _hasFrame; }
+    // Waits until the last frame is drawn: a browser's finish() returns before its GL process has drawn, a
+    // read of one of the frame's pixels does not.
+    void WaitUntilDrawn();
 
     const RenderStats& Stats() const { return _stats; }
     int Width() const { return _width; }

@@ -50,12 +50,12 @@ export function watch(page, problems) {
   page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
 }
 
-// A page of a phone's size (CSS pixels at twice the density) with a touch screen, on the game; what goes
-// wrong on it goes to the session's problems.
-export async function openGame(session, {width, height, query = ""}) {
+// A page of a phone's size (CSS pixels at twice the density unless told) with a touch screen, on the game;
+// what goes wrong on it goes to the session's problems.
+export async function openGame(session, {width, height, deviceScaleFactor = 2, query = ""}) {
   const page = await session.browser.newPage();
   watch(page, session.problems);
-  await page.setViewport({width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+  await page.setViewport({width, height, deviceScaleFactor, isMobile: true, hasTouch: true});
   await page.goto(session.url + query);
   return page;
 }

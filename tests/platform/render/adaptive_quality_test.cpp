@@ -88,8 +88,11 @@ TEST(AdaptiveQualityTest, AStepTakesTwoSlowWindowsInARowOfCountedFrames) {
     EXPECT_EQ(spiky.Current(), (QualityLevel{1.5, 4}));
     // Frames that are not drawing frames are not counted: a background tab's, a load's, none at all.
     AdaptiveQuality idle(2.0, {}, {});
-    for (double seconds : {0.5, 3.0, 0.0, -1.0, std::numeric_limits<double>::quiet_NaN()})
+    for (double seconds : {1.5, 3.0, 0.0, -1.0, std::numeric_limits<double>::quiet_NaN()})
         EXPECT_EQ(Under(idle, seconds, 10 * window).size(), 1u) << seconds;
+    // A very slow phone's frames are drawing frames all the same.
+    AdaptiveQuality slow(3.0, {}, {});
+    EXPECT_EQ(Under(slow, 0.4, 4 * window).back(), (QualityLevel{1.0, 0}));
 }
 
 }  // namespace
