@@ -22,23 +22,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/autopilot.h"
+#include "app/launcher.h"
 #include "app/page_status.h"
 #include "app/run_hooks.h"
 #include "app/storage_sync.h"
 #include "app/touch_targets.h"
 #include "framework/services/money.h"
-#include "game/character/characters_system.h"
-#include "game/game_types.h"
-#include "game/sounds/sound_effects.h"
-#include "platform/audio/sound_player.h"
-#include "platform/backend/backend.h"
-#include "platform/backend/web/openal_audio_device.h"
-#include "platform/engine/core/content_error.h"
+#include "platform/audio/audio_device.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/render/frame_pacer.h"
-#include "platform/render/gl.h"
 #include "platform/render/host.h"
 #include "platform/render/renderer.h"
 #include "platform/sdk/haptics_sdk.h"
@@ -198,13 +191,16 @@ void ToConsole(const engine::LogEntry& e) {
                  e.text.c_str());
 }
 
-engine::EngineOptions MakeEngineOptions() {
-    engine::EngineOptions o;
-    o.headless = false;
+// The page's options as the command line would give them.
+Options LaunchOptions(const PageOptions& page) {
+    Options o;
     o.contentDir = kContentDir;
     o.dataDir = kDataDir;
     o.logToStderr = false;
-    o.logSink = &ToConsole;
+    o.msaa = page.msaa;
+    o.scene = page.scene;
+    o.autopilot = page.autopilot > 0;
+    o.levels = std::max(page.autopilot, 1);
     return o;
 }
 
@@ -212,31 +208,21 @@ class WebGame {
 public:
     WebGame(const PageOptions& options, bool storage)
         : _options(options),
-          _engine(MakeEngineOptions()),
-          _status(_engine, [](std::string_view s) { haul_page_set("data-status", std::string(s).c_str()); }),
+          _launcher(LaunchOptions(options), {.logSink = &ToConsole,
+                                             .soundAtStart = false,
+                                             .sceneOption = "?scene=",
+                                             .madeSounds = true,
+                                             .adaptiveQuality = true,
+                                             .pixelRatio = options.pixelRatio}),
+          _status(_launcher.engine(),
+                  [](std::string_view s) { haul_page_set("data-status", std::string(s).c_str()); }),
           _storage(static_cast<uint64_t>(haul_data_signature())),
           _hasStorage(storage) {
-        RegisterAllTypes(_engine);
-        _engine.LoadBuildSettings();
-        if (_options.scene < 0 || _options.scene >= _engine.SceneCount())
-            throw std::invalid_argument("?scene=" + std::to_string(_options.scene) +
-                                        " is not in the build (" + std::to_string(_engine.SceneCount()) +
-                                        " scenes)");
-        _host = std::make_unique<render::Host>(_engine, backend::MakeWindowSurface({}),
-                                               render::HostOptions{.adaptiveQuality = true,
-                                                                   .fixedPixelRatio = _options.pixelRatio,
-                                                                   .fixedSamples = _options.msaa});
+        if (std::string problem; !_launcher.Start(problem)) throw std::invalid_argument(problem);
+        _launcher.engine().audio().AddListener([this](std::string_view) { ++_soundsPlayed; });
         if (!_hasStorage) haul_page_notice(kNotSavingNotice);
         // The vibration switch's tick, where the browser can buzz.
         sdk::HapticsSdk::SetPlayer([] { haul_page_vibrate(15); });
-        if (_options.autopilot > 0) {
-            AutopilotOptions pilot;
-            pilot.levels = _options.autopilot;
-            _autopilot = std::make_unique<Autopilot>(_engine, pilot);
-            _engine.SetInputSource(_autopilot.get());
-        }
-        _engine.LoadScene(_options.scene);
-        _engine.audio().AddListener([this](std::string_view) { ++_soundsPlayed; });
     }
 
     void AnimationFrame() {
@@ -244,11 +230,13 @@ public:
             BenchFrames();
             return;
         }
-        const double dt = _pacer.Tick(emscripten_get_now() / 1000.0, _engine.time().targetFrameRate);
+        engine::Engine& engine = _launcher.engine();
+        const double dt = _pacer.Tick(emscripten_get_now() / 1000.0, engine.time().targetFrameRate);
         if (dt < 0) return;
-        _host->PumpEvents();
-        _engine.Frame(dt);
-        if (!_audioTried && _engine.input().PointerPressed()) OpenAudio();
+        _launcher.host()->PumpEvents();
+        engine.Frame(dt);
+        // Browsers let a page make sound once the player has touched it: the sound opens at the first press.
+        if (engine.input().PointerPressed()) _launcher.OpenSound();
         if (_hasStorage && _storage.AfterFrame(static_cast<uint64_t>(haul_data_signature())))
             haul_storage_copy();
         // A start screen with nothing left to store (the level and money went in at the win).
@@ -267,33 +255,28 @@ public:
     // What the page hands to tests and the player's tools: the status, the scene, the money, the crowds, the
     // sound, and where the touch targets are, in the canvas's pixels from its bottom-left.
     std::string State() {
+        engine::Engine& engine = _launcher.engine();
+        render::Host& host = *_launcher.host();
         nlohmann::json state = {
             {"status", _status.Current()},
-            {"scene", _engine.ActiveSceneIndex()},
-            {"money", _engine.prefs().GetInt(framework::MoneySystem::PlayerMoneyPrefsId, 0)},
-            {"width", _host->PixelWidth()},
-            {"height", _host->PixelHeight()},
-            {"paused", _engine.IsPaused()},
-            {"held", _engine.input().PointerHeld()},
-            {"pixelRatio", _host->Quality().pixelRatio},
-            {"samples", _host->Quality().samples},
-            {"renderers", _host->RenderersMade()},
+            {"scene", engine.ActiveSceneIndex()},
+            {"money", engine.prefs().GetInt(framework::MoneySystem::PlayerMoneyPrefsId, 0)},
+            {"width", host.PixelWidth()},
+            {"height", host.PixelHeight()},
+            {"paused", engine.IsPaused()},
+            {"held", engine.input().PointerHeld()},
+            {"pixelRatio", host.Quality().pixelRatio},
+            {"samples", host.Quality().samples},
+            {"renderers", host.RenderersMade()},
             {"storage", _hasStorage},
         };
-        // The crowds' followers standing now.
-        auto* characters =
-            _engine.ActiveScene() ? _engine.ActiveScene()->FindComponent<game::CharactersSystem>() : nullptr;
-        auto crowd = [&](game::StateType side) {
-            const game::CharactersData* data = characters ? characters->Data(side) : nullptr;
-            return data ? data->SecondCharacters.size() : 0;
-        };
-        state["ally"] = crowd(game::StateType::Ally);
-        state["enemy"] = crowd(game::StateType::Enemy);
-        const TouchTargets targets = FindTouchTargets(_engine);
+        state["ally"] = StandingFollowers(engine, game::StateType::Ally);
+        state["enemy"] = StandingFollowers(engine, game::StateType::Enemy);
+        const TouchTargets targets = FindTouchTargets(engine);
         auto point = [](const std::optional<engine::Vec2>& p) {
             return p ? nlohmann::json{{"x", p->x}, {"y", p->y}} : nlohmann::json(nullptr);
         };
-        state["sound"] = _audio ? _audio->State() : "off";
+        state["sound"] = _launcher.sound() ? _launcher.sound()->State() : "off";
         state["soundsPlayed"] = _soundsPlayed;
         state["ropeHooked"] = targets.ropeHooked;
         state["ropeEnd"] = point(targets.ropeEnd);
@@ -303,60 +286,39 @@ public:
     }
 
 private:
-    // Browsers let a page make sound once the player has touched it: the audio opens at the first press.
-    void OpenAudio() {
-        _audioTried = true;
-        std::string problem;
-        _audio = backend::OpenAlAudioDevice::Open(problem);
-        if (!_audio) {
-            _engine.log().Warning("the game is silent: " + problem);
-            return;
-        }
-        _sounds = std::make_unique<audio::SoundPlayer>(_engine.Options().contentDir / "sounds", *_audio,
-                                                       _engine.log());
-        // Made here rather than downloaded (the page ships no sound files).
-        for (std::string_view name : game::SoundEffectNames())
-            _sounds->Provide(std::string(name), game::SynthesizeSound(name));
-        _engine.audio().SetOutput(_sounds.get());
-    }
-
     // As many fixed-time frames as fit in a slice of the animation frame, each drawn and waited for; the
     // first `benchWarmup` of them untimed (the quality has settled after them).
     void BenchFrames() {
         using Clock = std::chrono::steady_clock;
         const int total = _options.benchWarmup + _options.benchFrames;
         if (_benchDone >= total) return;
+        render::Host& host = *_launcher.host();
         const auto sliceEnd = Clock::now() + std::chrono::milliseconds(250);
         // Each frame drawn and resolved as the native build's; the browser shows the last of the slice.
-        _host->SetPresenting(false);
+        host.SetPresenting(false);
         do {
             if (_benchDone == _options.benchWarmup) _benchStart = Clock::now();
-            _host->PumpEvents();
-            _engine.Frame();
-            _host->GetRenderer().WaitUntilDrawn();
+            host.PumpEvents();
+            _launcher.engine().Frame();
+            host.GetRenderer().WaitUntilDrawn();
             ++_benchDone;
         } while (_benchDone < total && Clock::now() < sliceEnd);
-        _host->Present();
+        host.Present();
         if (_benchDone < total) return;
         const double seconds = std::chrono::duration<double>(Clock::now() - _benchStart).count();
         const nlohmann::json result = {
-            {"frames", _options.benchFrames},           {"seconds", seconds},
-            {"fps", _options.benchFrames / seconds},    {"width", _host->PixelWidth()},
-            {"height", _host->PixelHeight()},           {"msaa", _host->Quality().samples},
-            {"pixelRatio", _host->Quality().pixelRatio}};
+            {"frames", _options.benchFrames},         {"seconds", seconds},
+            {"fps", _options.benchFrames / seconds},  {"width", host.PixelWidth()},
+            {"height", host.PixelHeight()},           {"msaa", host.Quality().samples},
+            {"pixelRatio", host.Quality().pixelRatio}};
         haul_page_set("data-bench", result.dump().c_str());
     }
 
     PageOptions _options;
-    engine::Engine _engine;
+    Launcher _launcher;
     PageStatus _status;
     StorageSync _storage;
     bool _hasStorage;
-    std::unique_ptr<render::Host> _host;
-    std::unique_ptr<Autopilot> _autopilot;
-    std::unique_ptr<backend::OpenAlAudioDevice> _audio;
-    std::unique_ptr<audio::SoundPlayer> _sounds;
-    bool _audioTried = false;
     uint64_t _soundsPlayed = 0;
     render::FramePacer _pacer;
     int _benchDone = 0;
