@@ -8,7 +8,10 @@
 // - Offline (the server gone) the game starts from what the service worker kept and plays a level, in which
 //   a turn of the phone lets go of the rope end mid-drag, and the graphics are lost and given back.
 // - A new build on the server replaces the old one at the next start.
-// - A browser without IndexedDB plays from memory and says that progress is not being saved.
+// - A browser without IndexedDB plays from memory and says that progress is not being saved; on a dense phone
+//   with a notch, drawn at the lowest density, the game keeps inside the safe area, its picture and labels
+//   are whole, and the first tap takes the whole screen upright (which ?fullscreen=0 turns off).
+// - The vibration switch buzzes the phone when the player's rope catches.
 //
 //   node tests/web/browser_test.mjs OUTDIR      (CHROMIUM=/path/to/chromium to use another browser)
 //   HAUL_TEST_SCREENSHOTS=DIR keeps the screenshots there.
@@ -136,7 +139,11 @@ try {
   // renderer this test draws with keeps a phone's frame rate (20 a second on two cores). At about 10 frames a
   // second the game itself plays differently: the pull ends early and the followers a gate adds are lost.
   await page.setViewport({width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
-  await page.goto(session.url + "?msaa=0");
+  await page.evaluateOnNewDocument(() => {
+    window.haulTestBuzzes = [];
+    navigator.vibrate = (ms) => { window.haulTestBuzzes.push(ms); return true; };
+  });
+  await page.goto(session.url + "?msaa=0&fullscreen=0");
   await waitForState(page, onStart, 90000, "the start screen without multisampling");
   // The browser's storage fails from here: every write is refused.
   await page.evaluate(() => {
@@ -147,6 +154,7 @@ try {
   await tap(page, {x: 180, y: 320});
   await waitForState(page, (s) => s.status === "playing", 10000, "a tap starts the level");
   check(true, "a touch tap starts level 1");
+  check(!(await page.evaluate(() => !!document.fullscreenElement)), "with ?fullscreen=0 the tap leaves the page as it is");
   const sound = await waitForState(page, (s) => s.sound !== "off", 5000, "the sound opens at the first touch");
   check(first.sound === "off" && sound.sound !== "closed",
         `the page's audio waits for the first touch, then opens (${first.sound}, then ${sound.sound})`);
@@ -170,6 +178,8 @@ try {
   keep("web_win.png", look.png);
   check(panel.money > 0, `the win is credited (money ${panel.money})`);
   check(panel.soundsPlayed > 0, `the level was heard (${panel.soundsPlayed} sounds played, made by the page)`);
+  const buzzes = await page.evaluate(() => window.haulTestBuzzes);
+  check(buzzes.length === 1, `the rope's catch buzzed the phone (${JSON.stringify(buzzes)})`);
   await page.waitForFunction(() => document.getElementById("notice").textContent === "", {timeout: 15000});
   check(true, "the win's change is stored once the storage works again, and the notice goes");
 
@@ -292,19 +302,38 @@ try {
   });
   check(cacheNames.length === 1 && cacheNames[0] === "haul-" + next.version, `the new build's files replace the old (${cacheNames})`);
 
-  // A browser with no storage at all plays from memory and says so.
+  // A dense phone with a notch and a home bar, with no storage at all, drawn at the lowest density.
   const bare = await browser.createBrowserContext();
-  const plain = await bare.newPage();
-  watch(plain, problems);
-  await plain.evaluateOnNewDocument(() => { Object.defineProperty(window, "indexedDB", {value: undefined}); });
-  await plain.setViewport({width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
-  await plain.goto(session.url + "?msaa=0");
-  const memory = await waitForState(plain, (s) => s.status === "start", 90000, "the start screen without storage");
-  check(!memory.storage && (await noticeOf(plain)) === notSaving,
-        `without IndexedDB the game starts and says "${await noticeOf(plain)}"`);
-  await tap(plain, {x: 180, y: 320});
-  await waitForState(plain, (s) => s.status === "playing", 10000, "a tap starts the level without storage");
+  const phone = await bare.newPage();
+  watch(phone, problems);
+  await phone.evaluateOnNewDocument(() => { Object.defineProperty(window, "indexedDB", {value: undefined}); });
+  await phone.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+  const cdp = await phone.createCDPSession();
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", {insets: {top: 47, bottom: 34, left: 0, right: 0}});
+  await phone.goto(session.url + "?msaa=0&pixelratio=1");
+  const memory = await waitForState(phone, (s) => s.status === "start", 90000, "the start screen without storage");
+  check(!memory.storage && (await noticeOf(phone)) === notSaving,
+        `without IndexedDB the game starts and says "${await noticeOf(phone)}"`);
+  const area = await phone.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return {top: r.top, bottom: r.bottom};
+  });
+  check(area.top >= 47 && area.bottom <= 844 - 34, `the game keeps inside the safe area (${area.top} to ${area.bottom})`);
+  check(memory.pixelRatio === 1 && memory.width === 390 && memory.height === 844 - 47 - 34,
+        `at the lowest density, one pixel a CSS pixel (${memory.width} x ${memory.height})`);
+  await pause(1000);
+  look = await screenLook(phone);
+  keep("web_floor.png", look.png);
+  expectLook(look, 1170, 2532, "the start screen at the lowest density");
+  await tap(phone, {x: 195, y: 500});
+  await waitForState(phone, (s) => s.status === "playing", 10000, "a tap starts the level without storage");
   check(true, "without IndexedDB the level plays");
+  const screenTaken = await phone.evaluate(async () => {
+    for (let i = 0; i < 20 && !document.fullscreenElement; ++i) await new Promise((r) => setTimeout(r, 100));
+    return {fullscreen: !!document.fullscreenElement, orientation: screen.orientation && screen.orientation.type};
+  });
+  check(screenTaken.fullscreen && /^portrait/.test(screenTaken.orientation),
+        `the first tap takes the whole screen, upright (${JSON.stringify(screenTaken)})`);
   await bare.close();
 } catch (error) {
   check(false, String(error && error.stack ? error.stack : error));

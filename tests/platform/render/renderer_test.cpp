@@ -317,5 +317,53 @@ TEST_F(RendererTest, SamplesChangeFromTheNextFrameWithTheSamePicture) {
     EXPECT_LE(_host->Quality().samples, 64) << "as far as the context allows";
 }
 
+// Small text is drawn with every stroke: a line at 14 pixels carries, column by column, the ink of the same
+// line drawn three times as large and shrunk to its size (the page's labels at its lowest density on a
+// phone are this small).
+TEST_F(RendererTest, SmallTextKeepsEveryStrokeOfLargeText) {
+    auto ink = [&](float scale) {
+        const int width = static_cast<int>(260 * scale), height = static_cast<int>(24 * scale);
+        engine::OverlayItem text;
+        text.kind = engine::OverlayItem::Kind::Text;
+        text.text = "rope end onto your leader. r f t";
+        text.size = engine::Vec2(static_cast<float>(width), static_cast<float>(height));
+        text.fontSize = 14 * scale;
+        text.color = engine::Color(0.2f, 0.2f, 0.2f, 1);
+        text.alignment = engine::TextAnchor::MiddleLeft;
+        render::Renderer& renderer = _host->GetRenderer();
+        renderer.BeginFrame(width, height, engine::Color(1, 1, 1, 1));
+        renderer.DrawOverlay({text}, Eng().fonts());
+        renderer.EndFrame();
+        Image image;
+        EXPECT_TRUE(renderer.ReadPixels(image.rgba, image.width, image.height));
+        // Ink a column of the small line's size: the scale x scale blocks of the large line summed.
+        std::vector<double> columns(260, 0.0);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                columns[static_cast<size_t>(x / static_cast<int>(scale))] +=
+                    (255.0 - image.At(x, y)[1]) / (scale * scale);
+        return columns;
+    };
+    const std::vector<double> small = ink(1), large = ink(3);
+    double smallTotal = 0, largeTotal = 0;
+    for (size_t x = 0; x < small.size(); ++x) {
+        smallTotal += small[x];
+        largeTotal += large[x];
+    }
+    ASSERT_GT(largeTotal, 0);
+    EXPECT_NEAR(smallTotal / largeTotal, 1.0, 0.1) << "as much ink in all";
+    // Glyph by glyph (bins of five columns, about a letter), no stroke gone.
+    for (size_t bin = 0; bin + 5 <= small.size(); bin += 5) {
+        double s = 0, l = 0;
+        for (size_t x = bin; x < bin + 5; ++x) {
+            s += small[x];
+            l += large[x];
+        }
+        if (l > largeTotal / 200) {
+            EXPECT_GT(s, 0.85 * l) << "columns " << bin << " to " << bin + 4;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace haul::test
