@@ -38,7 +38,9 @@ export async function launchBrowser(outDir, {graphics = "swiftshader"} = {}) {
   ];
   // Chromium refuses to start as root with its sandbox on; users are not root, so only then.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({executablePath: findChromium(), headless: true, args});
+  // A page busy drawing a slow benchmark answers late; the default of three minutes is too short on a loaded
+  // two-core machine.
+  const browser = await puppeteer.launch({executablePath: findChromium(), headless: true, args, protocolTimeout: 900000});
   return {browser, server, url, bytesSent, problems: []};
 }
 
