@@ -263,6 +263,7 @@ public:
             {"money", engine.prefs().GetInt(framework::MoneySystem::PlayerMoneyPrefsId, 0)},
             {"width", host.PixelWidth()},
             {"height", host.PixelHeight()},
+            {"frame", engine.time().frameCount},
             {"paused", engine.IsPaused()},
             {"held", engine.input().PointerHeld()},
             {"pixelRatio", host.Quality().pixelRatio},

@@ -58,13 +58,23 @@ async function settledRopeEnd(page) {
   }
 }
 
+// The game's state once it has run `frames` more frames: a finger that moves once every few frames drags the
+// same way however fast the machine draws.
+async function afterFrames(page, frames) {
+  const from = (await page.evaluate(() => window.haul.state())).frame;
+  for (;;) {
+    await pause(15);
+    const s = await page.evaluate(() => window.haul.state());
+    if (s.frame >= from + frames || s.paused) return s;
+  }
+}
+
 // From the rope's end to the leader, following the leader on the screen, until the rope hooks him.
 async function dragRopeOntoLeader(page) {
   const start = await settledRopeEnd(page);
   await page.touchscreen.touchStart(start.ropeEnd.x, start.ropeEnd.y);
   for (let step = 1; step <= 120; ++step) {
-    await pause(30);
-    const s = await page.evaluate(() => window.haul.state());
+    const s = await afterFrames(page, 2);
     if (s.ropeHooked) break;
     const t = Math.min(1, step / 40);
     await page.touchscreen.touchMove(start.ropeEnd.x + (s.leader.x - start.ropeEnd.x) * t,

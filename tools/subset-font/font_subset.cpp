@@ -74,7 +74,8 @@ public:
         if (version != 0x00010000 && version != 0x74727565)  // 1.0 or 'true': TrueType outlines
             throw FontSubsetError("not a TrueType font with glyph outlines");
         const uint16_t count = U16(_font, 4);
-        if (12 + 16 * size_t(count) > _font.size()) throw FontSubsetError("the table directory runs past the end");
+        if (12 + 16 * size_t(count) > _font.size())
+            throw FontSubsetError("the table directory runs past the end");
         for (uint16_t i = 0; i < count; ++i) {
             const size_t entry = 12 + 16 * size_t(i);
             const std::string tag = _font.substr(entry, 4);
