@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "app/input_recorder.h"
 #include "app/window_memory.h"
 #include "framework/flow/scene_progression.h"
+#include "game/sounds/sound_effects.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/sound_player.h"
 #include "platform/backend/backend.h"
@@ -157,7 +159,10 @@ bool Launcher::MakeHost(std::string& problem) {
     try {
         _host =
             std::make_unique<render::Host>(_engine, MakeSurface(_engine, _options),
-                                           render::HostOptions{.msaaSamples = MultisampleCount(_options)});
+                                           render::HostOptions{.msaaSamples = MultisampleCount(_options),
+                                                               .adaptiveQuality = _settings.adaptiveQuality,
+                                                               .fixedPixelRatio = _settings.pixelRatio,
+                                                               .fixedSamples = _options.msaa});
     } catch (const std::runtime_error& e) {
         problem = std::string(_options.headless ? "cannot make an offscreen GL context: "
                                                 : "cannot open a window: ") +
@@ -180,6 +185,9 @@ bool Launcher::OpenSound() {
     }
     _sounds = std::make_unique<audio::SoundPlayer>(_engine.Options().contentDir / "sounds", *_audioDevice,
                                                    _engine.log());
+    if (_settings.madeSounds)
+        for (std::string_view name : game::SoundEffectNames())
+            _sounds->Provide(std::string(name), game::SynthesizeSound(name));
     _engine.audio().SetOutput(_sounds.get());
     return true;
 }

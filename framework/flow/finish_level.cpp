@@ -57,7 +57,10 @@ void FinishLevelHandler::OnFinishLevel(FinishSignal obj) {
 void FinishLevelHandler::WinStep() {
     engine().audio().Play(kWinSound);
     if (_money) _money->Add(_signal.AmountOfPoints);
+    // The caption shows the level just won, before it is counted.
     if (_success) _success->Show(_signal.ShowPoints, _signal.AmountOfPoints);
+    // The level with its money, in the same frame: stored together.
+    if (_progression) _progression->CreditFinishedLevel();
 }
 
 void FinishLevelHandler::LoseStep() {

@@ -1,7 +1,8 @@
 #pragma once
 // The level's end: FinishLevelHandler takes the first FinishSignal of the scene and, after a short delay,
-// credits a win to the money and shows the success panel, or reports the failure and shows the fail panel. The
-// panels' controls lead to the next level or a replay. GameUi and LevelText complete the level's screens.
+// credits a win to the money and the level progression together and shows the success panel, or reports the
+// failure and shows the fail panel. The panels' controls lead to the next level or a replay. GameUi and
+// LevelText complete the level's screens.
 
 #include <string_view>
 

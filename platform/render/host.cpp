@@ -85,9 +85,15 @@ Host::Host(engine::Engine& engine, std::unique_ptr<Surface> surface, HostOptions
                 return surface->OpenUrl(surface->OpensRelativeUrls() ? url : ContentPageUrl(url, content));
             });
     }
+    if (_options.adaptiveQuality && !_offscreen) {
+        _quality.emplace(_surface->DevicePixelRatio(), _options.fixedPixelRatio, _options.fixedSamples);
+        _surface->SetPixelRatio(_quality->Current().pixelRatio);
+        _options.msaaSamples = _quality->Current().samples;
+    }
     RendererOptions ro;
     ro.msaaSamples = _options.msaaSamples;
     _renderer = std::make_unique<Renderer>(ro);
+    _renderersMade = 1;
     _pixelWidth = width;
     _pixelHeight = height;
     UpdateScreenSize();
@@ -132,8 +138,45 @@ void Host::UpdateScreenSize() {
     _engine.screen().height = _pixelHeight;
 }
 
+QualityLevel Host::Quality() const {
+    if (_quality) return _quality->Current();
+    return QualityLevel{_surface->DevicePixelRatio(), _renderer->Samples()};
+}
+
+void Host::RebuildRenderer() {
+    MakeCurrent();
+    RendererOptions ro;
+    ro.msaaSamples = _renderer->Samples();
+    ro.instancing = _renderer->Instancing();
+    _renderer->AbandonContext();
+    _renderer.reset();
+    _renderer = std::make_unique<Renderer>(ro);
+    ++_renderersMade;
+    _engine.log().Info("the graphics came back: the renderer was made again");
+}
+
+void Host::AdaptQuality() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    const double seconds =
+        _lastPump == Clock::time_point{} ? 0 : std::chrono::duration<double>(now - _lastPump).count();
+    _lastPump = now;
+    const int target = _engine.time().targetFrameRate > 0 ? _engine.time().targetFrameRate : 60;
+    if (!_engine.IsPaused() && !_surface->ContextLost() && _quality->AddFrame(seconds, 1.0 / target))
+        _qualityPending = true;
+    // Never under a finger: the drag goes on at the density it started at.
+    if (!_qualityPending || _surface->PointerHeld() || _surface->ContextLost()) return;
+    _qualityPending = false;
+    _surface->SetPixelRatio(_quality->Current().pixelRatio);
+    _renderer->SetSamples(_quality->Current().samples);
+    _engine.log().Info("drawing at " + std::to_string(_quality->Current().pixelRatio) +
+                       " pixels a CSS pixel, " + std::to_string(_quality->Current().samples) + " samples");
+}
+
 bool Host::PumpEvents() {
     const bool open = _surface->PumpEvents();
+    if (_surface->TakeContextRestored()) RebuildRenderer();
+    if (_quality) AdaptQuality();
     // Not the input source's business: the pause follows the window whatever plays the game (a script's
     // focus events hold until the window itself changes).
     if (const bool attended = _surface->Attended(); attended != _attended) {
@@ -171,7 +214,7 @@ double Host::WaitForFrame() {
 }
 
 void Host::RenderStage() {
-    if (!_drawing) return;
+    if (!_drawing || _surface->ContextLost()) return;
     MakeCurrent();
     _collect.screenHeight = _pixelHeight;
     _collect.shadowMapSize = _renderer->ShadowMapSize();
@@ -189,14 +232,18 @@ void Host::GuiStage() {
     _frameOpen = false;
     _renderer->DrawGui(_engine.gui().Labels(), _engine.fonts());
     _renderer->EndFrame();
-    if (!_offscreen) {
-        const engine::Vec2 drawable = _surface->DrawableSize();
-        _renderer->Present(0, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
-        _surface->Swap();
-    }
+    if (_presenting) Present();
+}
+
+void Host::Present() {
+    if (_offscreen || _surface->ContextLost()) return;
+    const engine::Vec2 drawable = _surface->DrawableSize();
+    _renderer->Present(0, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+    _surface->Swap();
 }
 
 bool Host::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (_surface->ContextLost()) return false;
     MakeCurrent();
     return _renderer->ReadPixels(rgba, width, height);
 }

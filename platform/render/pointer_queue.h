@@ -17,6 +17,8 @@ public:
     void EventsForFrame(uint64_t frame, std::vector<engine::InputEvent>& out) override;
     // Forgets a held pointer or key (e.g. when the window loses focus), releasing it in the next frame.
     void ReleaseAll();
+    // A finger or the pointer's button is down.
+    bool PointerHeld() const { return _mouseDown || _fingerDown; }
 
 protected:
     void MouseDown(engine::Vec2 position);

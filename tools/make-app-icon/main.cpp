@@ -1,7 +1,7 @@
 // make-app-icon: draws the game's icon, two leaders of the two sides hauling on one rope over the field, at every
-// size desktops ask for, and writes content/icons/haul-<size>.png. Each size is drawn from the shapes
-// themselves (16 samples a pixel), not scaled down from a large one, so small icons stay sharp. The same
-// shapes, written as SVG, are the scalable icon content/icons/haul.svg.
+// size desktops and the browser's installed page ask for, and writes content/icons/haul-<size>.png. Each size
+// is drawn from the shapes themselves (16 samples a pixel), not scaled down from a large one, so small icons
+// stay sharp. The same shapes, written as SVG, are the scalable icon content/icons/haul.svg (also the page's).
 //
 //   haul_make_app_icon [OUTPUT_DIR]          writes the icons (by default into the source tree's content/icons)
 //   haul_make_app_icon --check DIR           exit 1, naming the file, when an icon in DIR is not what this draws
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::array<int, 6> kSizes = {16, 32, 48, 64, 128, 256};
+constexpr std::array<int, 8> kSizes = {16, 32, 48, 64, 128, 192, 256, 512};
 constexpr int kSamples = 4;  // per axis and pixel
 
 struct Color {
