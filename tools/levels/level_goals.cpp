@@ -93,9 +93,9 @@ std::vector<std::string> MissedGoals(const Solution& s, const LevelGoals& goals)
     if (s.hasBest && s.best.outcome.enemyHook >= 0 && s.best.outcome.allyHook >= 0) {
         const double gap = s.best.outcome.enemyHook - s.best.outcome.allyHook;
         if (std::fabs(gap) > goals.hookGap)
-            missed.push_back("the enemy hooks " + Fixed(std::fabs(gap), 1) + " s " +
+            missed.push_back("the enemy hooks " + Fixed(std::fabs(gap), 2) + " s " +
                              (gap > 0 ? "after" : "before") + " the best route's hook, not within " +
-                             Fixed(goals.hookGap, 1));
+                             Fixed(goals.hookGap, 2));
     }
     for (const std::string& gate : UnavoidableGates(s))
         missed.push_back("every way goes through " + gate + ", which takes followers away");
