@@ -273,7 +273,6 @@ Outcome Play(const Level& level, const Hand& hand, const PlayOptions& options) {
             const double seconds = static_cast<double>(frame - 1) * frameTime;
             watch.AfterFrame(seconds);
             if (outcome.finished) break;
-            if (outcome.battle && options.until == PlayUntil::BattleGate) break;
             if (drag && drag->Released() && !outcome.hooked) {
                 if (releasedAt < 0) releasedAt = seconds;
                 if (seconds - releasedAt >= options.unhookedSeconds) break;

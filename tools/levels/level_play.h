@@ -1,6 +1,6 @@
 #pragma once
 // One play of a level in this process, headless, as `haul --headless --scene N` plays it on a new player's
-// data dir: by a route (RouteDrag), an input script, the autopilot's straight drag or one of its random drags.
+// data dir, to the battle's result: by a route (RouteDrag), an input script, the autopilot's straight drag or one of its random drags.
 // What it tells: the gates each leader touched in order, the followers standing on each side when the battle
 // gate opened, the battle's result, and when the ropes hooked.
 
@@ -40,11 +40,6 @@ struct Script {
 };
 using Hand = std::variant<Route, Script, RandomDrag, StraightDrag>;
 
-enum class PlayUntil {
-    BattleGate,  // the counts are known: the battle is one for one and a draw goes to the player
-    Finish,      // the battle decided (the finish signal)
-};
-
 struct Outcome {
     bool hooked = false;                  // the ally rope hooked its leader
     bool battle = false;                  // the battle gate opened
@@ -65,7 +60,6 @@ struct Outcome {
 };
 
 struct PlayOptions {
-    PlayUntil until = PlayUntil::Finish;
     // Simulated seconds after which a play is given up (a drag that never hooks, a level that never ends).
     double maxSeconds = 90;
     // Seconds after a route's release without a hook at which the route is given up.

@@ -123,8 +123,8 @@ std::optional<engine::Vec2> PieceRequest::FindPlace(engine::Vec2 halfSize, engin
     const engine::Vec2 ground = halfSize + clearance;
     if (at) return layout.Free(Footprint::Around(*at, ground)) ? at : std::nullopt;
     // Beside the straight way: "on_line" within 0.3 of it, "off_line": [a, b] that far to either side.
-    const Spread offLine = entry.value("on_line", false) ? Spread{0, 0.3}
-                                                         : Spread::Read(entry, "off_line", {-1, -1});
+    const Spread offLine =
+        entry.value("on_line", false) ? Spread{0, 0.3} : Spread::Read(entry, "off_line", {-1, -1});
     const bool onLine = offLine.low >= 0;
     const engine::Vec2 leader = ally ? layout.allyLeader : layout.enemyLeader;
     const engine::Vec2 anchor = ally ? layout.allyAnchor : layout.enemyAnchor;

@@ -47,9 +47,7 @@ nlohmann::json WriteRouteScripts(const Solution& solution, const std::filesystem
                                      (win ? "wins" : "loses") + " " + solution.level.Name());
         const CheckedRoute& route = win ? solution.best : solution.lose;
         WriteText(file, ScriptText(ScriptJson(route.outcome.played)));
-        PlayOptions full = options;
-        full.until = PlayUntil::Finish;
-        const Outcome replayed = Play(solution.level, Script::FromFile(file), full);
+        const Outcome replayed = Play(solution.level, Script::FromFile(file), options);
         const OutcomeClass expected = OutcomeClass::Of(route.outcome), got = OutcomeClass::Of(replayed);
         if (!replayed.finished || !(got == expected) || replayed.won != win)
             throw std::runtime_error(file.string() + ": the written script plays " +

@@ -129,8 +129,11 @@ Command Parse(const std::vector<std::string>& args) {
         } else if (a == "--perturb-from") {
             c.options.perturbFirstSeed = Number(a, forward(value()));
         } else if (a == "--radius") {
-            c.options.perturbRadius = std::stof(forward(value()));
-            if (!(c.options.perturbRadius >= 0)) throw std::invalid_argument("--radius takes 0 or more");
+            const std::string& r = forward(value());
+            char* end = nullptr;
+            c.options.perturbRadius = std::strtof(r.c_str(), &end);
+            if (r.empty() || *end != '\0' || !(c.options.perturbRadius >= 0) || c.options.perturbRadius > 10)
+                throw std::invalid_argument("--radius takes world units from 0 to 10, not '" + r + "'");
         } else if (a == "--search-seed") {
             c.options.searchSeed = Number(a, forward(value()));
         } else if (a == "--search-plays") {
