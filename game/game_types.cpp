@@ -10,9 +10,11 @@
 #include "game/character/first_character.h"
 #include "game/character/second_character_handler.h"
 #include "game/common/content_names.h"
+#include "game/common/field_texts.h"
 #include "game/config/general_configs.h"
 #include "game/config/publishing_config.h"
 #include "game/effects/paint_effects.h"
+#include "game/field/gate_look.h"
 #include "game/field/multiplier.h"
 #include "game/rope/input_system.h"
 #include "game/rope/rope_handler.h"
@@ -49,6 +51,8 @@ void RegisterGameTypes(engine::Engine& engine) {
     components.Register<CrowdLabel>("CrowdLabel");
     components.Register<SecondCharacterHandler>("SecondCharacterHandler");
     components.Register<Multiplier>("Multiplier");
+    components.Register<GateLook>("GateLook");
+    assets.Register<FieldTexts>("FieldTexts");
     components.Register<GateHandler>("GateHandler");
     components.Register<DisableOnBattle>("DisableOnBattle");
     components.Register<CameraHandler>("CameraHandler");

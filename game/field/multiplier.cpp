@@ -12,6 +12,13 @@ void Multiplier::Disable() {
     });
 }
 
+std::vector<std::string> Multiplier::Problems() const {
+    std::vector<std::string> problems;
+    if (Type == MultiplierType::Divide && Value < 2)
+        problems.push_back("a dividing gate needs a Value of 2 or more, got " + std::to_string(Value));
+    return problems;
+}
+
 void GateHandler::OnSyncStart() {
     if (SignalBus) SignalBus->Sub<game::OnOpenGate>(this, &GateHandler::OnOpenGate);
 }

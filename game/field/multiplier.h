@@ -3,6 +3,8 @@
 // and the objects that vanish when the battle begins.
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "framework/di/injected_mono.h"
 #include "game/common/shared_types.h"
@@ -10,7 +12,12 @@
 
 namespace haul::game {
 
-// A gate that multiplies, adds to or subtracts from the crowd of the first leader that touches it (the leader
+// Whether a gate of this kind takes followers away (subtracting and dividing gates) rather than giving them.
+inline bool Hurts(MultiplierType type) {
+    return type == MultiplierType::Subtract || type == MultiplierType::Divide;
+}
+
+// A gate that multiplies, adds to, subtracts from or divides the crowd of the first leader that touches it (the leader
 // does the arithmetic), then shrinks away.
 class Multiplier : public framework::InjectedMono {
     HAUL_COMPONENT(Multiplier, framework::InjectedMono);
@@ -21,6 +28,8 @@ public:
 
     // Switches the trigger off at once, shrinks the gate to nothing over 2 s, then deactivates it.
     void Disable();
+    // What is wrong with the gate's authored values, one line each (a dividing gate needs 2 or more).
+    std::vector<std::string> Problems() const;
 
     template <class B>
     static void Reflect(B& type) {

@@ -11,6 +11,8 @@
 #include "framework/di/injected_mono.h"
 #include "game/config/general_configs.h"
 #include "game/config/tuning_ranges.h"
+#include "game/field/gate_look.h"
+#include "game/field/multiplier.h"
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
@@ -83,9 +85,17 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
             present.push_back(c->Class().Id());
     });
     scene.ForEachActiveObject([&](engine::SceneObject& o) {
-        for (auto* configs : o.GetComponents<game::Configs>())
-            for (const std::string& p : game::StartCharactersProblems(configs->StartCharacters))
+        auto report = [&](const std::vector<std::string>& found) {
+            for (const std::string& p : found)
                 problems.push_back(file.string() + ": object \"" + o.Path() + "\": " + p);
+        };
+        for (auto* configs : o.GetComponents<game::Configs>())
+            report(game::StartCharactersProblems(configs->StartCharacters));
+        // Gates: their values, and a look written by hand that is not the one the gate shows.
+        for (auto* gate : o.GetComponents<game::Multiplier>())
+            report(gate->Problems());
+        for (auto* look : o.GetComponents<game::GateLook>())
+            report(look->Contradictions());
         for (auto* injected : o.GetComponents<framework::InjectedMono>()) {
             for (framework::SlotBase* slot : injected->Slots()) {
                 if (slot->SlotKind() != framework::SlotBase::Kind::In) continue;
