@@ -118,8 +118,8 @@ protected:
     void SetUp() override {
         std::ostringstream out, err;
         const auto shot = dir / "gates.png";
-        ASSERT_EQ(QuietRun({"--headless", "--scene-file", kFixture, "--screenshot", shot.string(), "--at-frame",
-                            "5", "--frames", "6", "--window-size", "720x1280", "--data-dir",
+        ASSERT_EQ(QuietRun({"--headless", "--scene-file", kFixture, "--screenshot", shot.string(),
+                            "--at-frame", "5", "--frames", "6", "--window-size", "720x1280", "--data-dir",
                             (dir / "data").string()},
                            out, err),
                   0)
@@ -146,14 +146,15 @@ protected:
 
     // The picture's colour where the point (u, v) of the gate's panel is drawn (0..1 across, bottom to top).
     Rgb At(const char* gate, double u, double v) {
-        const engine::SceneObject* panel = _engine->ActiveScene()->FindObject(std::string("Gates/") + gate + "/Panel");
+        const engine::SceneObject* panel =
+            _engine->ActiveScene()->FindObject(std::string("Gates/") + gate + "/Panel");
         const engine::Camera* camera = engine::Camera::Main(*_engine->ActiveScene());
         if (!panel || !camera) {
             ADD_FAILURE() << "no panel " << gate;
             return {0, 0, 0};
         }
-        const engine::Vec3 world =
-            panel->transform().TransformPoint(engine::Vec3(static_cast<float>(u) - 0.5f, static_cast<float>(v) - 0.5f, 0));
+        const engine::Vec3 world = panel->transform().TransformPoint(
+            engine::Vec3(static_cast<float>(u) - 0.5f, static_cast<float>(v) - 0.5f, 0));
         const engine::Vec3 screen = camera->WorldToScreenPoint(world);
         const int x = std::clamp(static_cast<int>(screen.x), 0, _width - 1);
         const int y = std::clamp(_height - 1 - static_cast<int>(screen.y), 0, _height - 1);  // rows run down

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The validator refuses content whose tuning leaves its ranges, whose levels lack a route script or a service
-# their slots need, or hold a gate whose hand-written look contradicts it or that divides by less than 2,
-# naming the file and the problem: validate-broken-content.sh VALIDATOR CONTENT_DIR
+# their slots need, or hold tuning of no known value, a gate whose hand-written look contradicts it or one that
+# divides by less than 2, naming the file and the problem: validate-broken-content.sh VALIDATOR CONTENT_DIR
 set -euo pipefail
 validator=$1
 content=$2
@@ -15,9 +15,12 @@ cat > "$work/content/scenes/level2.json" <<'JSON'
 {"objects": [{"name": "System", "components": [
   {"type": "MonoDI"}, {"type": "WaitSystem"}, {"type": "SceneProgression"}]}]}
 JSON
-# A gate that takes two but says and shows that it doubles, and one that halves by 1.
+# A level's own tuning of a value the record lacks, a gate that takes two but says and shows that it doubles,
+# and one that halves by 1.
 cat > "$work/content/scenes/level5.json" <<'JSON'
-{"objects": [{"prefab": "Level"}, {"prefab": "LevelUI", "name": "UI"},
+{"objects": [{"prefab": "Level", "children": [{"name": "System",
+    "components": [{"type": "Configs", "Tuning": {"BotRopeMoveTim": 3}}]}]},
+  {"prefab": "LevelUI", "name": "UI"},
   {"prefab": "GateNarrow", "name": "Typed", "components": [{"type": "Multiplier", "Type": "Subtract", "Value": 2}],
    "children": [{"name": "Label", "components": [{"type": "WorldText", "Text": "x2"}]},
                 {"name": "Panel", "components": [{"type": "MeshRenderer", "Material": "asset:MatGateGreen"}]}]},
@@ -33,6 +36,8 @@ grep -q "GeneralConfigs.json: ElongationSrain is 5, outside its range (0.98 to 1
     fail "the strain threshold out of range is not named"
 grep -q "routes/level3-lose.json: missing" "$work/out" || fail "the missing losing route is not named"
 grep -q "level2.json.*expects a AnalyticsHandler service" "$work/out" || fail "the missing service is not named"
+grep -q 'level5.json: object "Level/System": Tuning names "BotRopeMoveTim", which is no value' "$work/out" ||
+    fail "the level's tuning of an unknown value is not named"
 grep -q 'level5.json: object "Typed": the label "x2" contradicts the gate (Subtract 2 reads' "$work/out" ||
     fail "the label that contradicts its gate is not named"
 grep -q 'level5.json: object "Typed": the panel.s material MatGateGreen contradicts the gate' "$work/out" ||

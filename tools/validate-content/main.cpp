@@ -89,8 +89,10 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
             for (const std::string& p : found)
                 problems.push_back(file.string() + ": object \"" + o.Path() + "\": " + p);
         };
-        for (auto* configs : o.GetComponents<game::Configs>())
+        for (auto* configs : o.GetComponents<game::Configs>()) {
             report(game::StartCharactersProblems(configs->StartCharacters));
+            report(game::LevelTuningProblems(*configs));
+        }
         // Gates: their values, and a look written by hand that is not the one the gate shows.
         for (auto* gate : o.GetComponents<game::Multiplier>())
             report(gate->Problems());

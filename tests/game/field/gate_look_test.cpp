@@ -30,9 +30,12 @@ protected:
                          {"name": "Panel", "components": [{"type": "MeshRenderer", "Mesh": "Quad"}]}]}]})");
         return *ActiveScene().FindObject("Gate");
     }
-    const engine::WorldText& Label() { return *ActiveScene().FindObject("Gate/Label")->GetComponent<engine::WorldText>(); }
+    const engine::WorldText& Label() {
+        return *ActiveScene().FindObject("Gate/Label")->GetComponent<engine::WorldText>();
+    }
     std::string PanelMaterial() {
-        const engine::MeshRenderer* panel = ActiveScene().FindObject("Gate/Panel")->GetComponent<engine::MeshRenderer>();
+        const engine::MeshRenderer* panel =
+            ActiveScene().FindObject("Gate/Panel")->GetComponent<engine::MeshRenderer>();
         return panel->SharedMaterial ? panel->SharedMaterial->Name() : "none";
     }
 };
@@ -67,8 +70,9 @@ TEST_F(GateLookTest, ALookThatNoLongerFitsTheGateIsNamedAsAContradiction) {
     EXPECT_NE(problems[0].find("the label \"x2\" contradicts the gate (Subtract 2 reads \"\u22122\")"),
               std::string::npos)
         << problems[0];
-    EXPECT_NE(problems[1].find("the panel's material MatGive contradicts the gate (Subtract 2 takes MatTake)"),
-              std::string::npos)
+    EXPECT_NE(
+        problems[1].find("the panel's material MatGive contradicts the gate (Subtract 2 takes MatTake)"),
+        std::string::npos)
         << problems[1];
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/di/mono_di.h"
 #include "framework/flow/start_menu.h"
+#include "game/config/general_configs.h"
 #include "game/rope/input_system.h"
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
@@ -103,6 +104,25 @@ TEST_F(RopeTest, BothRopesHookTheirLeadersAndPullThemToTheBattle) {
         EXPECT_LT(Handler(side).transform().Position().y, -149.0f);
         EXPECT_LT(Head(side).transform().Position().y, -140.0f);
     }
+}
+
+TEST_F(RopeTest, TheEnemysPathTakesTheTimeItsLevelGivesIt) {
+    // The same path in the shared record's 5 s and in a level's own 2 s: the head reaches its leader at the
+    // same share of the way, so 2/5 as late.
+    double hooked[2] = {0, 0};
+    const float times[2] = {5, 2};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(times[i]);
+        Load();
+        if (i == 1)
+            ActiveScene().FindObject("System")->GetComponent<game::Configs>()->Tuning["BotRopeMoveTime"] = 2;
+        StartLevel();
+        const uint64_t start = Eng().time().frameCount;
+        RunUntil([&] { return Handler(StateType::Enemy).State == RopeState::Attached; });
+        hooked[i] = static_cast<double>(Eng().time().frameCount - start) / 60.0;
+    }
+    EXPECT_NEAR(hooked[1], hooked[0] * 2 / 5, 2.5 / 60.0);
+    EXPECT_GT(hooked[0] - hooked[1], 1.0);
 }
 
 TEST_F(RopeTest, PullsStartTogetherOnePointEightSecondsAfterTheLaterContact) {
