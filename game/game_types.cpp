@@ -16,6 +16,7 @@
 #include "game/effects/paint_effects.h"
 #include "game/field/gate_look.h"
 #include "game/field/multiplier.h"
+#include "game/field/obstacle_mover.h"
 #include "game/rope/input_system.h"
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
@@ -53,6 +54,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     components.Register<Multiplier>("Multiplier");
     components.Register<GateLook>("GateLook");
     assets.Register<FieldTexts>("FieldTexts");
+    components.Register<ObstacleMover>("ObstacleMover");
     components.Register<GateHandler>("GateHandler");
     components.Register<DisableOnBattle>("DisableOnBattle");
     components.Register<CameraHandler>("CameraHandler");

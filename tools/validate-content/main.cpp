@@ -13,6 +13,7 @@
 #include "game/config/tuning_ranges.h"
 #include "game/field/gate_look.h"
 #include "game/field/multiplier.h"
+#include "game/field/obstacle_mover.h"
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
@@ -98,6 +99,8 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
             report(gate->Problems());
         for (auto* look : o.GetComponents<game::GateLook>())
             report(look->Contradictions());
+        for (auto* mover : o.GetComponents<game::ObstacleMover>())
+            report(mover->Problems());
         for (auto* injected : o.GetComponents<framework::InjectedMono>()) {
             for (framework::SlotBase* slot : injected->Slots()) {
                 if (slot->SlotKind() != framework::SlotBase::Kind::In) continue;
