@@ -15,6 +15,7 @@
 #include "game/config/publishing_config.h"
 #include "game/effects/paint_effects.h"
 #include "game/field/gate_look.h"
+#include "game/field/gate_pair.h"
 #include "game/field/multiplier.h"
 #include "game/field/obstacle_mover.h"
 #include "game/rope/input_system.h"
@@ -53,6 +54,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     components.Register<SecondCharacterHandler>("SecondCharacterHandler");
     components.Register<Multiplier>("Multiplier");
     components.Register<GateLook>("GateLook");
+    components.Register<GatePair>("GatePair");
     assets.Register<FieldTexts>("FieldTexts");
     components.Register<ObstacleMover>("ObstacleMover");
     components.Register<GateHandler>("GateHandler");

@@ -1,15 +1,32 @@
 #include "game/field/multiplier.h"
 
+#include "game/field/gate_look.h"
+#include "game/field/gate_pair.h"
 #include "platform/engine/objects/scene_object.h"
 #include "platform/tween/tween.h"
 
 namespace haul::game {
+
+namespace {
+// A closed gate sinks this far into the ground, over this many seconds.
+constexpr float kClosedDrop = 0.9f;
+constexpr float kClosedDropTime = 0.35f;
+}  // namespace
 
 void Multiplier::Disable() {
     if (_collider) _collider->SetEnabled(false);
     tween::Scale(transform(), engine::Vec3(0), 2.0f).OnComplete(this, [](Multiplier* self) {
         self->object().SetActive(false);
     });
+    if (engine::Transform* parent = transform().Parent())
+        if (auto* pair = parent->object().GetComponentInParent<GatePair>()) pair->OnGateTaken(*this);
+}
+
+void Multiplier::Close() {
+    _closed = true;
+    if (_collider) _collider->SetEnabled(false);
+    if (auto* look = object().GetComponent<GateLook>()) look->ShowClosed();
+    tween::MoveY(transform(), transform().Position().y - kClosedDrop, kClosedDropTime);
 }
 
 std::vector<std::string> Multiplier::Problems() const {

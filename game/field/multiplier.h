@@ -26,8 +26,13 @@ public:
     int Value = 1;
     MultiplierType Type = MultiplierType::Multiply;
 
-    // Switches the trigger off at once, shrinks the gate to nothing over 2 s, then deactivates it.
+    // Switches the trigger off at once, shrinks the gate to nothing over 2 s, then deactivates it; the other
+    // gates of its pair (a GatePair above it), if any, close.
     void Disable();
+    // Shuts the gate without giving anything: the trigger off, greyed out (its GateLook) and lowered. A closed
+    // gate stays closed for the rest of the level.
+    void Close();
+    bool IsClosed() const { return _closed; }
     // What is wrong with the gate's authored values, one line each (a dividing gate needs 2 or more).
     std::vector<std::string> Problems() const;
 
@@ -40,6 +45,7 @@ public:
 
 private:
     framework::Get<engine::Collider> _collider;
+    bool _closed = false;
 };
 
 // The battle gate: slides its wings apart along world x when the battle begins, once.

@@ -25,7 +25,8 @@ std::vector<std::string> ObstacleMover::Problems() const {
     std::vector<std::string> problems;
     if (!(Period > 0) || !std::isfinite(Period))
         problems.push_back("an ObstacleMover needs a Period above 0 seconds, got " + std::to_string(Period));
-    if (Path.empty() && Spin == 0) problems.push_back("an ObstacleMover with no Path and no Spin never moves");
+    if (Path.empty() && Spin == 0)
+        problems.push_back("an ObstacleMover with no Path and no Spin never moves");
     const auto* body = object().GetComponent<engine::RigidBody>();
     if (!body || !body->IsKinematic())
         problems.push_back(
@@ -124,7 +125,8 @@ void ObstacleMover::LayTrack() {
             if (length < 1e-3f) continue;
             const float yaw = glm::degrees(std::atan2(leg.x, leg.z));
             piece("Leg " + std::to_string(i), engine::MeshKind::Box, (a + b) * 0.5f,
-                  engine::AngleAxis(yaw, engine::Vec3(0, 1, 0)), engine::Vec3(kTrackWidth, kTrackHeight, length));
+                  engine::AngleAxis(yaw, engine::Vec3(0, 1, 0)),
+                  engine::Vec3(kTrackWidth, kTrackHeight, length));
         }
     }
     if (Spin != 0) {

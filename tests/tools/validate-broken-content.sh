@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The validator refuses content whose tuning leaves its ranges, whose levels lack a route script or a service
 # their slots need, or hold tuning of no known value, a gate whose hand-written look contradicts it or one that
-# divides by less than 2, or a mover that cannot move, naming the file and the problem:
+# divides by less than 2, a mover that cannot move or twin gates without a twin, naming the file and the problem:
 # validate-broken-content.sh VALIDATOR CONTENT_DIR
 set -euo pipefail
 validator=$1
@@ -17,7 +17,7 @@ cat > "$work/content/scenes/level2.json" <<'JSON'
   {"type": "MonoDI"}, {"type": "WaitSystem"}, {"type": "SceneProgression"}]}]}
 JSON
 # A level's own tuning of a value the record lacks, a gate that takes two but says and shows that it doubles,
-# one that halves by 1, and a post told to move without a body to move it.
+# one that halves by 1, a post told to move without a body to move it, and twin gates of one gate.
 cat > "$work/content/scenes/level5.json" <<'JSON'
 {"objects": [{"prefab": "Level", "children": [{"name": "System",
     "components": [{"type": "Configs", "Tuning": {"BotRopeMoveTim": 3}}]}]},
@@ -26,7 +26,8 @@ cat > "$work/content/scenes/level5.json" <<'JSON'
    "children": [{"name": "Label", "components": [{"type": "WorldText", "Text": "x2"}]},
                 {"name": "Panel", "components": [{"type": "MeshRenderer", "Material": "asset:MatGateGreen"}]}]},
   {"prefab": "GateNarrow", "name": "Halving", "components": [{"type": "Multiplier", "Type": "Divide", "Value": 1}]},
-  {"prefab": "Post", "name": "Stuck", "components": [{"type": "ObstacleMover", "Path": [[2, 0, 0]]}]}]}
+  {"prefab": "Post", "name": "Stuck", "components": [{"type": "ObstacleMover", "Path": [[2, 0, 0]]}]},
+  {"name": "Lonely", "components": [{"type": "GatePair"}], "children": [{"prefab": "GateNarrow", "name": "Only"}]}]}
 JSON
 set +e
 "$validator" "$work/content" 2>"$work/out"
@@ -48,4 +49,6 @@ grep -q 'level5.json: object "Halving": a dividing gate needs a Value of 2 or mo
     fail "the gate that divides by 1 is not named"
 grep -q 'level5.json: object "Stuck": an ObstacleMover moves through a kinematic RigidBody' "$work/out" ||
     fail "the mover without a body is not named"
+grep -q 'level5.json: object "Lonely": a GatePair needs two gates below it or more, and has 1' "$work/out" ||
+    fail "the pair of one gate is not named"
 echo "validate-broken-content: every problem named"

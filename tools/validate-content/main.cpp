@@ -12,6 +12,7 @@
 #include "game/config/general_configs.h"
 #include "game/config/tuning_ranges.h"
 #include "game/field/gate_look.h"
+#include "game/field/gate_pair.h"
 #include "game/field/multiplier.h"
 #include "game/field/obstacle_mover.h"
 #include "platform/engine/core/content_error.h"
@@ -101,6 +102,8 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
             report(look->Contradictions());
         for (auto* mover : o.GetComponents<game::ObstacleMover>())
             report(mover->Problems());
+        for (auto* pair : o.GetComponents<game::GatePair>())
+            report(pair->Problems());
         for (auto* injected : o.GetComponents<framework::InjectedMono>()) {
             for (framework::SlotBase* slot : injected->Slots()) {
                 if (slot->SlotKind() != framework::SlotBase::Kind::In) continue;

@@ -26,7 +26,8 @@ protected:
     void LoadPost(float x, float z, const char* slide, float period, const std::string& more = "",
                   const char* mover = "") {
         LoadLevel(0, std::string(R"({"name": "Post", "layer": ")") + game::kObstacleLayer +
-                         R"(", "transform": {"position": [)" + std::to_string(x) + ", 0, " + std::to_string(z) +
+                         R"(", "transform": {"position": [)" + std::to_string(x) + ", 0, " +
+                         std::to_string(z) +
                          R"(]}, "components": [
                 {"type": "CapsuleCollider", "Center": [0, 1, 0], "Radius": 0.5, "Height": 3},
                 {"type": "RigidBody", "IsKinematic": true, "UseGravity": false},
@@ -61,13 +62,25 @@ TEST_F(ObstacleMoverTest, TheLoopKeepsOneSpeedEasesIntoItsPointsAndTurnsEvenly) 
         {"out and back, home after a period", "[4, 0, 0]", R"(, "Ease": false)", 4, {0, 0, 0}, 0},
         {"eased, slow near the start", "[4, 0, 0]", "", 0.5, {0.625f, 0, 0}, 0},
         {"eased, through the middle of the leg", "[4, 0, 0]", "", 1, {2, 0, 0}, 0},
-        {"a phase of a quarter starts half way out", "[4, 0, 0]", R"(, "Ease": false, "Phase": 0.25)", 0,
-         {2, 0, 0}, 0},
+        {"a phase of a quarter starts half way out",
+         "[4, 0, 0]",
+         R"(, "Ease": false, "Phase": 0.25)",
+         0,
+         {2, 0, 0},
+         0},
         // A square of side 2: each leg takes a quarter of the period.
-        {"round a square, the second corner", "[2, 0, 0], [2, 0, 2], [0, 0, 2]", R"(, "Ease": false)", 2,
-         {2, 0, 2}, 0},
-        {"round a square, along the third leg", "[2, 0, 0], [2, 0, 2], [0, 0, 2]", R"(, "Ease": false)", 2.5,
-         {1, 0, 2}, 0},
+        {"round a square, the second corner",
+         "[2, 0, 0], [2, 0, 2], [0, 0, 2]",
+         R"(, "Ease": false)",
+         2,
+         {2, 0, 2},
+         0},
+        {"round a square, along the third leg",
+         "[2, 0, 0], [2, 0, 2], [0, 0, 2]",
+         R"(, "Ease": false)",
+         2.5,
+         {1, 0, 2},
+         0},
         {"turning by 180 a period, half way", "", R"(, "Spin": 180)", 2, {0, 0, 0}, 90},
         {"turning on past a whole turn", "", R"(, "Spin": 180)", 10, {0, 0, 0}, 90},
     };
@@ -135,9 +148,10 @@ TEST_F(ObstacleMoverTest, APulledLeaderMeetsThePostWhereItIsAtEachStep) {
 
 TEST_F(ObstacleMoverTest, ARopeAcrossThePostsWayIsPushedAsideAndNeverEntersIt) {
     // A rope of radius 0.1 held straight along x at z 10; the post slides from behind it to 4 units in front.
-    LoadPost(0, 8.5f, "[0, 0, 6]", 6, std::string(R"({"name": "Line", "transform": {"position": [-5, 0.3, 10]},
+    LoadPost(0, 8.5f, "[0, 0, 6]", 6,
+             std::string(R"({"name": "Line", "transform": {"position": [-5, 0.3, 10]},
         "components": [{"type": "Rope", "EndBody": "@End#RigidBody", "Length": 10.5, "CollisionLayers": [")") +
-                                          game::kObstacleLayer + R"("], "Radius": 0.1}]},
+                 game::kObstacleLayer + R"("], "Radius": 0.1}]},
         {"name": "End", "transform": {"position": [5, 0.3, 10]},
          "components": [{"type": "RigidBody", "IsKinematic": true, "UseGravity": false}]})");
     StartLevel();
