@@ -23,6 +23,7 @@
 #include "game/rope/rope_head.h"
 #include "game/tutorial/cursor.h"
 #include "game/tutorial/cursor_handler.h"
+#include "game/tutorial/new_piece_line.h"
 #include "game/tutorial/tutorial_points.h"
 #include "game/tutorial/tutorial_ui.h"
 #include "platform/paint/paint_types.h"
@@ -78,6 +79,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     components.Register<TutorialUi>("TutorialUi");
     components.Register<Cursor>("Cursor");
     components.Register<CursorHandler>("CursorHandler");
+    components.Register<NewPieceLine>("NewPieceLine");
 }
 
 }  // namespace haul::game

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The validator refuses content whose tuning leaves its ranges, whose levels lack a route script or a service
 # their slots need, or hold tuning of no known value, a gate whose hand-written look contradicts it or one that
-# divides by less than 2, a mover that cannot move or twin gates without a twin, naming the file and the problem:
+# divides by less than 2, a mover that cannot move, twin gates without a twin or a new piece without its line,
+# naming the file and the problem:
 # validate-broken-content.sh VALIDATOR CONTENT_DIR
 set -euo pipefail
 validator=$1
@@ -17,11 +18,13 @@ cat > "$work/content/scenes/level2.json" <<'JSON'
   {"type": "MonoDI"}, {"type": "WaitSystem"}, {"type": "SceneProgression"}]}]}
 JSON
 # A level's own tuning of a value the record lacks, a gate that takes two but says and shows that it doubles,
-# one that halves by 1, a post told to move without a body to move it, and twin gates of one gate.
+# one that halves by 1, a post told to move without a body to move it, twin gates of one gate, and a new piece
+# with no line to show on the start card.
 cat > "$work/content/scenes/level5.json" <<'JSON'
 {"objects": [{"prefab": "Level", "children": [{"name": "System",
     "components": [{"type": "Configs", "Tuning": {"BotRopeMoveTim": 3}}]}]},
-  {"prefab": "LevelUI", "name": "UI"},
+  {"prefab": "LevelUI", "name": "UI", "children": [{"name": "StartView", "children": [{"name": "NewPiece",
+    "components": [{"type": "NewPieceLine", "Piece": "piece.nothing"}]}]}]},
   {"prefab": "GateNarrow", "name": "Typed", "components": [{"type": "Multiplier", "Type": "Subtract", "Value": 2}],
    "children": [{"name": "Label", "components": [{"type": "WorldText", "Text": "x2"}]},
                 {"name": "Panel", "components": [{"type": "MeshRenderer", "Material": "asset:MatGateGreen"}]}]},
@@ -51,4 +54,6 @@ grep -q 'level5.json: object "Stuck": an ObstacleMover moves through a kinematic
     fail "the mover without a body is not named"
 grep -q 'level5.json: object "Lonely": a GatePair needs two gates below it or more, and has 1' "$work/out" ||
     fail "the pair of one gate is not named"
+grep -q 'level5.json: object "UI/StartView/NewPiece": the new piece "piece.nothing" has no text' "$work/out" ||
+    fail "the new piece without a text is not named"
 echo "validate-broken-content: every problem named"

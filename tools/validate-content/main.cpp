@@ -15,6 +15,7 @@
 #include "game/field/gate_pair.h"
 #include "game/field/multiplier.h"
 #include "game/field/obstacle_mover.h"
+#include "game/tutorial/new_piece_line.h"
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
@@ -119,6 +120,11 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
             }
         }
     });
+    // The start card's line is on a view that shows only once the level runs.
+    for (const engine::SceneObject* root : scene.Roots())
+        for (const game::NewPieceLine* line : root->GetComponentsInChildren<game::NewPieceLine>(true))
+            for (const std::string& p : line->Problems())
+                problems.push_back(file.string() + ": object \"" + line->object().Path() + "\": " + p);
 }
 
 }  // namespace

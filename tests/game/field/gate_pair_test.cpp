@@ -19,7 +19,8 @@ protected:
     // Twin adding gates, +2 at x -1.5 and +3 at x 1.5, each 2.4 wide, at z 5; and what else is given.
     void LoadPair(const std::string& more = "") {
         auto gate = [](const char* name, float x, int value) {
-            return std::string(R"({"name": ")") + name + R"(", "transform": {"position": [)" + std::to_string(x) +
+            return std::string(R"({"name": ")") + name + R"(", "transform": {"position": [)" +
+                   std::to_string(x) +
                    R"(, 0, 0]}, "components": [
                 {"type": "BoxCollider", "IsTrigger": true, "Size": [2.4, 2, 0.5]},
                 {"type": "Multiplier", "Type": "Add", "Value": )" +
@@ -28,11 +29,12 @@ protected:
                  "_takeMaterial": "asset:MatTake", "_closedMaterial": "asset:MatClosed"}],
                 "children": [{"name": "Panel", "components": [{"type": "MeshRenderer"}]}]})";
         };
-        LoadLevel(1, R"({"name": "Pair", "transform": {"position": [0, 0, 5]}, "components": [{"type": "GatePair",
+        LoadLevel(
+            1, R"({"name": "Pair", "transform": {"position": [0, 0, 5]}, "components": [{"type": "GatePair",
             "_orLabel": "./Or#WorldText", "_link": "./Link"}], "children": [)" +
-                         gate("Two", -1.5f, 2) + ",\n" + gate("Three", 1.5f, 3) +
-                         R"(, {"name": "Or", "components": [{"type": "WorldText"}]}, {"name": "Link"}]})" +
-                         (more.empty() ? "" : ",\n" + more));
+                   gate("Two", -1.5f, 2) + ",\n" + gate("Three", 1.5f, 3) +
+                   R"(, {"name": "Or", "components": [{"type": "WorldText"}]}, {"name": "Link"}]})" +
+                   (more.empty() ? "" : ",\n" + more));
     }
     game::Multiplier& Gate(const char* name) {
         return *ActiveScene().FindObject(std::string("Pair/") + name)->GetComponent<game::Multiplier>();
@@ -78,7 +80,8 @@ TEST_F(GatePairTest, APairOfFewerThanTwoGatesIsNamed) {
         {"name": "Gate", "components": [{"type": "Multiplier"}]}]})");
     const auto problems = ActiveScene().FindObject("Single")->GetComponent<game::GatePair>()->Problems();
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("needs two gates below it or more, and has 1"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("needs two gates below it or more, and has 1"), std::string::npos)
+        << problems[0];
 }
 
 }  // namespace

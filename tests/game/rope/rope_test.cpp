@@ -203,6 +203,42 @@ TEST_F(RopeTest, ADraggedHeadStretchesTheRopeWhichGrowsAndAReleaseWindsItBack) {
     EXPECT_LE(ally.RestLength(), 2.0f);
 }
 
+TEST_F(RopeTest, ADraggedHeadIsKeptTwoUnitsShortOfItsReach) {
+    // By default its reach is its parent, the rope's base at z 22; a level whose leader stands beyond the
+    // base gives it one further on.
+    const struct {
+        const char* name;
+        bool reachFurther;
+        float limit;
+    } cases[] = {{"the rope's base", false, 20}, {"a line at z 30", true, 28}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reachFurther) {
+            std::string ropes = kRopes;
+            const std::string head = R"({"type": "AllyRopeHead"})";
+            ropes.replace(ropes.find(head), head.size(), R"({"type": "AllyRopeHead", "_reach": "@Line"})");
+            Eng().SetInputSource(&input);
+            LoadLevel(2, ropes + R"(, {"name": "Line", "transform": {"position": [0, 0, 30]}})");
+        } else {
+            Load();
+        }
+        StartLevel();
+        auto* camera = engine::Camera::Main(ActiveScene());
+        const engine::Vec3 far = camera->WorldToScreenPoint({3, 0, 40});
+        input.Add(Eng().time().frameCount + 1,
+                  {engine::InputEvent::Kind::PointerMove, engine::Vec2(far), engine::Key::Unknown});
+        Head(StateType::Ally).StartMove();
+        for (int i = 0; i < 60; ++i) {
+            RunFrames(1);
+            Head(StateType::Ally).Move();
+        }
+        RunFrames(1);
+        const engine::Vec3 at = Head(StateType::Ally).transform().Position();
+        EXPECT_NEAR(at.z, c.limit, 1e-3f);
+        EXPECT_GT(at.x, 1.0f) << "still following the pointer sideways";
+    }
+}
+
 TEST_F(RopeTest, AReleaseDuringThePullIsIgnored) {
     Load();
     StartLevel();
