@@ -14,6 +14,7 @@
 #include "game/config/general_configs.h"
 #include "game/config/publishing_config.h"
 #include "game/effects/paint_effects.h"
+#include "game/field/gate_label.h"
 #include "game/field/gate_look.h"
 #include "game/field/gate_pair.h"
 #include "game/field/multiplier.h"
@@ -54,6 +55,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     components.Register<CrowdLabel>("CrowdLabel");
     components.Register<SecondCharacterHandler>("SecondCharacterHandler");
     components.Register<Multiplier>("Multiplier");
+    components.Register<GateLabel>("GateLabel");
     components.Register<GateLook>("GateLook");
     components.Register<GatePair>("GatePair");
     assets.Register<FieldTexts>("FieldTexts");

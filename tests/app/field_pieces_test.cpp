@@ -12,8 +12,8 @@
 #include "app/run_hooks.h"
 #include "framework/di/mono_di.h"
 #include "framework/signals/level_signals.h"
-#include "game/common/field_texts.h"
 #include "game/character/first_character.h"
+#include "game/common/field_texts.h"
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
 #include "platform/engine/components/camera.h"
@@ -59,9 +59,9 @@ TEST(FieldPiecesTest, EachDemoLevelIsWonAndLostByItsScriptsWithTheCrowdsItsPiece
         SCOPED_TRACE(std::string(c.level) + ", " + c.script + ": " + c.why);
         TempDir dir;
         std::ostringstream out, err;
-        const int code = QuietRun({"--headless", "--scene-file", kFixtures + "/" + c.level + ".json", "--input",
-                                   kFixtures + "/" + c.level + "-" + c.script + ".json", "--until", "finish",
-                                   "--report", "-", "--data-dir", (dir / "data").string()},
+        const int code = QuietRun({"--headless", "--scene-file", kFixtures + "/" + c.level + ".json",
+                                   "--input", kFixtures + "/" + c.level + "-" + c.script + ".json", "--until",
+                                   "finish", "--report", "-", "--data-dir", (dir / "data").string()},
                                   out, err);
         ASSERT_EQ(code, 0) << err.str();
         const nlohmann::json report = nlohmann::json::parse(out.str());
@@ -131,7 +131,8 @@ TEST_F(DemoLevelTest, TheStartStationFramesBothLeadersAndTheRopeWhereverTheyStan
             engine::Vec3 where;
         } points[] = {
             {"the ally leader", Only<game::AllyFirstCharacter>()->transform().Position()},
-            {"the ally leader's head", Only<game::AllyFirstCharacter>()->transform().Position() + engine::Vec3(0, 1.6f, 0)},
+            {"the ally leader's head",
+             Only<game::AllyFirstCharacter>()->transform().Position() + engine::Vec3(0, 1.6f, 0)},
             {"the enemy leader", Only<game::EnemyFirstCharacter>()->transform().Position()},
             {"the ally rope's end", head->transform().Position()},
             {"the ally rope's base", head->RopeHandler->transform().Position()},

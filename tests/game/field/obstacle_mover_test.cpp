@@ -146,26 +146,42 @@ TEST_F(ObstacleMoverTest, APulledLeaderMeetsThePostWhereItIsAtEachStep) {
     EXPECT_GT(leader.transform().Position().z, 10.0f) << "he gets past it all the same";
 }
 
-TEST_F(ObstacleMoverTest, ARopeAcrossThePostsWayIsPushedAsideAndNeverEntersIt) {
-    // A rope of radius 0.1 held straight along x at z 10; the post slides from behind it to 4 units in front.
-    LoadPost(0, 8.5f, "[0, 0, 6]", 6,
-             std::string(R"({"name": "Line", "transform": {"position": [-5, 0.3, 10]},
-        "components": [{"type": "Rope", "EndBody": "@End#RigidBody", "Length": 10.5, "CollisionLayers": [")") +
-                 game::kObstacleLayer + R"("], "Radius": 0.1}]},
-        {"name": "End", "transform": {"position": [5, 0.3, 10]},
-         "components": [{"type": "RigidBody", "IsKinematic": true, "UseGravity": false}]})");
-    StartLevel();
-    const rope::Rope& line = *ActiveScene().FindObject("Line")->GetComponent<rope::Rope>();
-    float deepest = 100, furthest = 0;
-    for (int frame = 0; frame < 90; ++frame) {
-        RunFrames(1);
+TEST_F(ObstacleMoverTest, ARopeAcrossThePostsWayIsCarriedAlongAndNeverPassedThrough) {
+    // A rope of radius 0.1 held nearly straight along x at z 10; the post (radius 0.5) slides from behind it
+    // to 4.5 units in front and back, slowly and fast (at most 3 and 9 units a second).
+    const struct {
+        const char* name;
+        float period;
+        float deepest;  // how far into the post a point of the rope may get, for the taut rope's give
+    } cases[] = {{"slowly", 6, 0.05f}, {"fast", 2, 0.15f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadPost(0, 8.5f, "[0, 0, 6]", c.period,
+                 std::string(R"({"name": "Line", "transform": {"position": [-5, 0.3, 10]},
+            "components": [{"type": "Rope", "EndBody": "@End#RigidBody", "Length": 10.2, "GroundHeight": 0.15, "MaxSpeed": 20, "CollisionLayers": [")") +
+                     game::kObstacleLayer + R"("], "Radius": 0.14}]},
+            {"name": "End", "transform": {"position": [5, 0.3, 10]},
+             "components": [{"type": "RigidBody", "IsKinematic": true, "UseGravity": false}]})");
+        StartLevel();
+        const rope::Rope& line = *ActiveScene().FindObject("Line")->GetComponent<rope::Rope>();
+        float deepest = 100, furthest = 0;
+        const int frames = static_cast<int>(c.period * 60 / 2);  // out to the far point
+        for (int frame = 0; frame < frames; ++frame) {
+            RunFrames(1);
+            for (const engine::Vec3& p : line.Points()) {
+                deepest = std::min(deepest, FromPost(p));
+                furthest = std::max(furthest, p.z - 10);
+            }
+        }
+        EXPECT_GE(deepest, 0.6f - c.deepest) << "no point of the rope deep inside the post";
+        EXPECT_GT(furthest, 3.0f) << "the post carried the rope along";
         for (const engine::Vec3& p : line.Points()) {
-            deepest = std::min(deepest, FromPost(p));
-            furthest = std::max(furthest, p.z - 10);
+            if (std::fabs(p.x - PostAt().x) < 0.6f) {
+                EXPECT_GT(p.z, PostAt().z)
+                    << "the rope across the post's way lies in front of it, not behind";
+            }
         }
     }
-    EXPECT_GE(deepest, 0.6f - 0.05f) << "no point of the rope inside the post";
-    EXPECT_GT(furthest, 2.0f) << "the post carried the rope along";
 }
 
 TEST_F(ObstacleMoverTest, AMoverWithoutAWayToMoveOrAKinematicBodyIsNamed) {
