@@ -10,7 +10,6 @@
 #include "game/character/first_character.h"
 #include "game/character/second_character_handler.h"
 #include "game/common/content_names.h"
-#include "game/common/field_texts.h"
 #include "game/config/general_configs.h"
 #include "game/config/publishing_config.h"
 #include "game/effects/paint_effects.h"
@@ -22,9 +21,9 @@
 #include "game/rope/input_system.h"
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
+#include "game/rope/steer_input.h"
 #include "game/tutorial/cursor.h"
 #include "game/tutorial/cursor_handler.h"
-#include "game/tutorial/new_piece_line.h"
 #include "game/tutorial/tutorial_points.h"
 #include "game/tutorial/tutorial_ui.h"
 #include "platform/paint/paint_types.h"
@@ -58,7 +57,6 @@ void RegisterGameTypes(engine::Engine& engine) {
     components.Register<GateLabel>("GateLabel");
     components.Register<GateLook>("GateLook");
     components.Register<GatePair>("GatePair");
-    assets.Register<FieldTexts>("FieldTexts");
     components.Register<ObstacleMover>("ObstacleMover");
     components.Register<GateHandler>("GateHandler");
     components.Register<DisableOnBattle>("DisableOnBattle");
@@ -74,6 +72,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     components.Register<EnemyWayPoints>("EnemyWayPoints");
     components.Register<WayPoints>("WayPoints");
     components.Register<InputSystem>("InputSystem");
+    components.Register<SteerInput>("SteerInput");
     components.Register<PaintHelper>("PaintHelper");
     components.Register<CharacterEffect>("CharacterEffect");
 
@@ -81,7 +80,6 @@ void RegisterGameTypes(engine::Engine& engine) {
     components.Register<TutorialUi>("TutorialUi");
     components.Register<Cursor>("Cursor");
     components.Register<CursorHandler>("CursorHandler");
-    components.Register<NewPieceLine>("NewPieceLine");
 }
 
 }  // namespace haul::game

@@ -1,8 +1,8 @@
 #include "game/field/gate_look.h"
 
 #include "game/common/content_names.h"
-#include "game/common/field_texts.h"
 #include "game/field/multiplier.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/objects/scene_object.h"
 
 namespace haul::game {
@@ -18,27 +18,13 @@ std::string KindName(MultiplierType type) {
 }
 }  // namespace
 
-const char* GateLabelKey(MultiplierType type) {
-    switch (type) {
-        case MultiplierType::Multiply:
-            return "gate.multiply";
-        case MultiplierType::Add:
-            return "gate.add";
-        case MultiplierType::Subtract:
-            return "gate.subtract";
-        case MultiplierType::Divide:
-            return "gate.divide";
-    }
-    return "gate.unknown";
-}
-
 const Multiplier* GateLook::Gate() const {
     return object().GetComponent<Multiplier>();
 }
 
 std::string GateLook::Label() const {
     const Multiplier* gate = Gate();
-    return gate ? FieldText(engine(), GateLabelKey(gate->Type), gate->Value) : std::string();
+    return gate ? GateLabelText(engine().strings(), gate->Type, gate->Value) : std::string();
 }
 
 const std::shared_ptr<engine::Material>& GateLook::PanelMaterial() const {

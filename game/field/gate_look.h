@@ -1,6 +1,6 @@
 #pragma once
 // A gate's look, derived from what the gate does, so that no level has to type it and none can get it wrong:
-// the label reads the gate's number in its kind's format from the field texts ("x3", "+4", "−2", "÷2"), and
+// the label reads the gate's number in its kind's format from the strings ("x3", "+4", "−2", "÷2"), and
 // the panel takes its kind's material: a plain one for gates that give followers (multiplying, adding), a
 // striped one for gates that take them away (subtracting, dividing), so the two differ in pattern as well as
 // in colour. A gate closed by its twin (GatePair) greys out.
@@ -59,8 +59,5 @@ private:
     std::shared_ptr<engine::Material> _closedMaterial;
     bool _closed = false;
 };
-
-// The key of a gate kind's label format in the field texts ("gate.multiply", ...).
-const char* GateLabelKey(MultiplierType type);
 
 }  // namespace haul::game

@@ -1,14 +1,9 @@
 #include "game/field/gate_pair.h"
 
-#include "game/common/field_texts.h"
 #include "game/field/multiplier.h"
 #include "platform/engine/objects/scene_object.h"
 
 namespace haul::game {
-
-void GatePair::OnWake() {
-    if (engine::WorldText* label = _orLabel.Get()) label->SetText(FieldText(engine(), "pair.or"));
-}
 
 std::vector<Multiplier*> GatePair::Gates() const {
     return object().GetComponentsInChildren<Multiplier>(true);

@@ -1,8 +1,8 @@
 #pragma once
 // Twin gates: the gates below this object stand side by side, and taking one closes the others: as soon as a
 // leader passes one of them, every other gate of the pair shuts (its trigger off, greyed out and lowered into
-// the ground), so a crowd gets one gate of the pair or none, never two. The "or" between them (its text from
-// the field texts) and the link that joins their frames go with the choice.
+// the ground), so a crowd gets one gate of the pair or none, never two. The "or" between them and the link that
+// joins their frames go with the choice.
 
 #include <string>
 #include <vector>
@@ -24,7 +24,6 @@ public:
         type.Field("_orLabel", &GatePair::_orLabel).Field("_link", &GatePair::_link);
     }
 
-    void OnWake() override;
     // A leader has passed `taken`: the other gates close.
     void OnGateTaken(const Multiplier& taken);
     // The gates of the pair, in the order of the hierarchy.

@@ -36,6 +36,14 @@ std::vector<std::string> Multiplier::Problems() const {
     return problems;
 }
 
+std::string GateLabelText(const engine::Strings& strings, MultiplierType type, int value) {
+    const char* key = type == MultiplierType::Multiply ? "gate.multiply"
+                      : type == MultiplierType::Add    ? "gate.add"
+                      : type == MultiplierType::Divide ? "gate.divide"
+                                                       : "gate.subtract";
+    return strings.Format(key, {{"n", std::to_string(value)}});
+}
+
 void GateHandler::OnSyncStart() {
     if (SignalBus) SignalBus->Sub<game::OnOpenGate>(this, &GateHandler::OnOpenGate);
 }

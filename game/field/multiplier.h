@@ -9,6 +9,7 @@
 #include "framework/di/injected_mono.h"
 #include "game/common/shared_types.h"
 #include "platform/engine/physics/collider.h"
+#include "platform/engine/resources/strings.h"
 
 namespace haul::game {
 
@@ -47,6 +48,10 @@ private:
     framework::Get<engine::Collider> _collider;
     bool _closed = false;
 };
+
+// The label of a gate of `type` and `value` in the player's strings: "x{n}", "+{n}", "−{n}" or "÷{n}" with
+// the value (a subtracting gate's value is the amount it takes, a dividing gate's what it divides by).
+std::string GateLabelText(const engine::Strings& strings, MultiplierType type, int value);
 
 // The battle gate: slides its wings apart along world x when the battle begins, once.
 class GateHandler : public framework::InjectedMono {

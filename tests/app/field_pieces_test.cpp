@@ -13,7 +13,6 @@
 #include "framework/di/mono_di.h"
 #include "framework/signals/level_signals.h"
 #include "game/character/first_character.h"
-#include "game/common/field_texts.h"
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
 #include "platform/engine/components/camera.h"
@@ -107,11 +106,12 @@ TEST_F(DemoLevelTest, TheStartCardNamesTheNewPieceOnlyWhereALevelBringsOneIn) {
         const ui::Text* line = Scene().FindObject("UI/StartView/NewPiece")->GetComponent<ui::Text>();
         ASSERT_NE(line, nullptr);
         EXPECT_TRUE(line->Enabled() && line->object().ActiveInHierarchy()) << "on the card";
-        EXPECT_EQ(line->GetText(), game::FieldText(Eng(), demo.piece));
+        EXPECT_TRUE(Eng().strings().Has(demo.piece));
+        EXPECT_EQ(line->GetText(), Eng().strings().Get(demo.piece));
         EXPECT_EQ(line->GetText().rfind("New: ", 0), 0u) << line->GetText();
     }
     Load(std::string(HAUL_TEST_CONTENT_DIR) + "/scenes/level1.json");
-    EXPECT_FALSE(Scene().FindObject("UI/StartView/NewPiece")->GetComponent<ui::Text>()->Enabled())
+    EXPECT_EQ(Scene().FindObject("UI/StartView/NewPiece")->GetComponent<ui::Text>()->GetText(), "")
         << "a level that brings in nothing shows no line";
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The validator refuses content whose tuning leaves its ranges, whose levels lack a route script or a service
-# their slots need, or hold tuning of no known value, a gate whose hand-written look contradicts it or one that
-# divides by less than 2, a mover that cannot move, twin gates without a twin or a new piece without its line,
-# naming the file and the problem:
+# their slots need, or whose texts name a key the strings file lacks (a new piece's line on the start card
+# among them), or hold tuning of no known value, a gate whose hand-written look contradicts it or one that
+# divides by less than 2, a mover that cannot move or twin gates without a twin, naming the file and the problem:
 # validate-broken-content.sh VALIDATOR CONTENT_DIR
 set -euo pipefail
 validator=$1
@@ -12,6 +12,7 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$content" "$work/content"
 sed -i 's/"ElongationSrain": [0-9.]*/"ElongationSrain": 5/' "$work/content/assets/GeneralConfigs.json"
 rm "$work/content/routes/level3-lose.json"
+sed -i '/"result.replay"/d' "$work/content/strings.json"
 # Level progression reports to analytics in a level (the boot scene needs none).
 cat > "$work/content/scenes/level2.json" <<'JSON'
 {"objects": [{"name": "System", "components": [
@@ -24,7 +25,7 @@ cat > "$work/content/scenes/level5.json" <<'JSON'
 {"objects": [{"prefab": "Level", "children": [{"name": "System",
     "components": [{"type": "Configs", "Tuning": {"BotRopeMoveTim": 3}}]}]},
   {"prefab": "LevelUI", "name": "UI", "children": [{"name": "StartView", "children": [{"name": "NewPiece",
-    "components": [{"type": "NewPieceLine", "Piece": "piece.nothing"}]}]}]},
+    "components": [{"type": "Text", "Key": "piece.nothing"}]}]}]},
   {"prefab": "GateNarrow", "name": "Typed", "components": [{"type": "Multiplier", "Type": "Subtract", "Value": 2}],
    "children": [{"name": "Label", "components": [{"type": "WorldText", "Text": "x2"}]},
                 {"name": "Panel", "components": [{"type": "MeshRenderer", "Material": "asset:MatGateGreen"}]}]},
@@ -42,6 +43,8 @@ grep -q "GeneralConfigs.json: ElongationSrain is 5, outside its range (0.98 to 1
     fail "the strain threshold out of range is not named"
 grep -q "routes/level3-lose.json: missing" "$work/out" || fail "the missing losing route is not named"
 grep -q "level2.json.*expects a AnalyticsHandler service" "$work/out" || fail "the missing service is not named"
+grep -q 'level1.json: object "UI/Fail/Panel/Replay/Label": text key "result.replay" is not in the strings' \
+    "$work/out" || fail "the text key missing from the strings file is not named"
 grep -q 'level5.json: object "Level/System": Tuning names "BotRopeMoveTim", which is no value' "$work/out" ||
     fail "the level's tuning of an unknown value is not named"
 grep -q 'level5.json: object "Typed": the label "x2" contradicts the gate (Subtract 2 reads' "$work/out" ||
@@ -54,6 +57,6 @@ grep -q 'level5.json: object "Stuck": an ObstacleMover moves through a kinematic
     fail "the mover without a body is not named"
 grep -q 'level5.json: object "Lonely": a GatePair needs two gates below it or more, and has 1' "$work/out" ||
     fail "the pair of one gate is not named"
-grep -q 'level5.json: object "UI/StartView/NewPiece": the new piece "piece.nothing" has no text' "$work/out" ||
+grep -q 'level5.json: object "UI/StartView/NewPiece": text key "piece.nothing" is not in the strings' "$work/out" ||
     fail "the new piece without a text is not named"
 echo "validate-broken-content: every problem named"

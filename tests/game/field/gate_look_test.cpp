@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/common/field_texts.h"
 #include "game/field/gate_look.h"
 #include "game/field/multiplier.h"
 #include "tests/game/game_fixture.h"
@@ -13,8 +12,7 @@ using game::MultiplierType;
 class GateLookTest : public GameTest {
 protected:
     GateLookTest() {
-        WriteContent("assets/FieldTexts.json", R"({"type": "FieldTexts", "Texts": {
-            "gate.multiply": "x{n}", "gate.add": "+{n}", "gate.subtract": "\u2212{n}", "gate.divide": "\u00f7{n}"}})");
+        Eng().strings().Load(std::string(HAUL_TEST_CONTENT_DIR) + "/strings.json");
         for (const char* name : {"Give", "Take", "Closed"})
             WriteContent(std::string("assets/Mat") + name + ".json", R"({"type": "Material"})");
     }
@@ -84,17 +82,6 @@ TEST_F(GateLookTest, AClosedGateGreysOutAndKeepsItsNumberFaded) {
     EXPECT_EQ(PanelMaterial(), "MatClosed");
     EXPECT_EQ(Label().GetText(), "+5");
     EXPECT_LT(Label().TextColor.w, 0.5f);
-}
-
-TEST_F(GateLookTest, AMissingTextReadsAsItsKeyAndIsNamedOnce) {
-    LoadGate("Add", 1);
-    EXPECT_EQ(game::FieldText(Eng(), "piece.nothing"), "piece.nothing");
-    EXPECT_EQ(game::FieldText(Eng(), "piece.nothing"), "piece.nothing");
-    EXPECT_EQ(game::FieldText(Eng(), "gate.add", 7), "+7");
-    size_t warnings = 0;
-    for (const std::string& text : _log.Texts(engine::LogLevel::Warning))
-        warnings += text.find("has no text \"piece.nothing\"") != std::string::npos;
-    EXPECT_EQ(warnings, 1u) << "said once";
 }
 
 }  // namespace
