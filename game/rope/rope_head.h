@@ -48,16 +48,25 @@ class AllyRopeHead : public RopeHead {
 
 public:
     // Follows the pointer on the field (the horizontal plane through the head), at most RopeHeadSpeed x fixed
-    // step per call, never closer than 2 units to its parent's z.
+    // step per call, never closer than 2 units to the z of its reach (see _reach).
     void Move() override;
     // One frame's worth of movement towards a point of the field, as a drag to it would move the head.
     void MoveTowards(const engine::Vec3& point);
     void OnTriggerEnter(engine::Collider& other) override;
+    // The z the head is kept 2 units short of: its reach's, else its parent's.
     float _maxZPos() const;
     const engine::Vec3& TargetPosition() const { return _targetPos; }
 
+    template <class B>
+    static void Reflect(B& type) {
+        type.Field("_reach", &AllyRopeHead::_reach);
+    }
+
 private:
     engine::Vec3 _targetPos{0};
+    // How far the head may be dragged, for a level whose leader stands beyond the rope's base: an object
+    // further on (the battle line); none: the head's parent, the rope's base.
+    engine::Ref<engine::Transform> _reach;
 };
 
 // The enemy's path: the world positions of its waypoint objects, in order.

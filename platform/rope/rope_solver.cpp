@@ -516,6 +516,25 @@ bool RopeSolver::PushSegmentOut(size_t i, const Obstacle& o, float slide, bool f
         const float dist = std::sqrt(d2);
         normal = dist > 1e-6f ? Vec3(qx / dist, 0, qz / dist) : Vec3(1, 0, 0);
         depth = reach2 - dist;
+        // Past halfway to the axis (the post came at the rope, or the rope moved far since the last push): it
+        // goes back out the side it was on at the last push, never on through.
+        if (_collidedAt.size() == n && (far || depth > 0.5f * reach2)) {
+            const Vec3 pa(_collidedAt[i].x, _collidedAt[i].y, _collidedAt[i].z);
+            const Vec3 pb(_collidedAt[i + 1].x, _collidedAt[i + 1].y, _collidedAt[i + 1].z);
+            const float ex = pb.x - pa.x, ez = pb.z - pa.z, elen2 = ex * ex + ez * ez;
+            const float u =
+                elen2 > 1e-12f
+                    ? std::clamp(((o.base.x - pa.x) * ex + (o.base.z - pa.z) * ez) / elen2, 0.0f, 1.0f)
+                    : 0.0f;
+            const float sx = pa.x + ex * u - o.base.x, sz = pa.z + ez * u - o.base.z;
+            const float side = std::sqrt(sx * sx + sz * sz);
+            if (side > 1e-6f && sx * normal.x + sz * normal.z < 0) {
+                normal = Vec3(sx / side, 0, sz / side);
+                // Out along that side: q clears the circle of reach2 round the axis.
+                const float along = qx * normal.x + qz * normal.z;
+                depth = -along + std::sqrt(std::max(0.0f, along * along - d2 + reach2 * reach2));
+            }
+        }
     } else {
         const float reach = std::max(ra, rb);
         const Vec3 lo = glm::min(a, b) - Vec3(reach), hi = glm::max(a, b) + Vec3(reach);

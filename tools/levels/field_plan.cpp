@@ -77,11 +77,6 @@ void Footprint(const physics::WorldShape& shape, PlanItem& item) {
     }
 }
 
-// Gates that take followers away.
-bool Hurts(game::MultiplierType type) {
-    return type == game::MultiplierType::Subtract;
-}
-
 }  // namespace
 
 FieldPlan PlanOf(const Level& level, const PlayOptions& options) {
@@ -99,7 +94,7 @@ FieldPlan PlanOf(const Level& level, const PlayOptions& options) {
             item.kind = gate ? PlanItem::Kind::Gate : PlanItem::Kind::Obstacle;
             item.name = collider->object().Path();
             if (gate) {
-                item.hurts = Hurts(gate->Type);
+                item.hurts = game::Hurts(gate->Type);
                 if (const auto* label = gate->object().GetComponentInChildren<engine::WorldText>())
                     item.label = label->GetText();
             }

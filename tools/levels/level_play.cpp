@@ -218,7 +218,7 @@ Field FieldOf(const Level& level, const PlayOptions& options) {
         const auto* allyRope = scene.FindComponent<game::AllyRopeHandler>();
         const auto* enemyRope = scene.FindComponent<game::EnemyRopeHandler>();
         for (const game::Multiplier* gate : scene.FindComponents<game::Multiplier>()) {
-            if (gate->Type != game::MultiplierType::Subtract) continue;
+            if (!game::Hurts(gate->Type)) continue;
             const engine::Vec3 at = gate->transform().Position();
             const float toAlly =
                 allyRope ? DistanceToSegment(at, field.leader, allyRope->transform().Position()) : 0;
