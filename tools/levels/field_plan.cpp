@@ -8,7 +8,6 @@
 #include "game/field/multiplier.h"
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
-#include "platform/engine/components/world_text.h"
 #include "platform/engine/objects/scene.h"
 #include "platform/engine/objects/scene_object.h"
 #include "platform/engine/physics/collider.h"
@@ -95,8 +94,7 @@ FieldPlan PlanOf(const Level& level, const PlayOptions& options) {
             item.name = collider->object().Path();
             if (gate) {
                 item.hurts = game::Hurts(gate->Type);
-                if (const auto* label = gate->object().GetComponentInChildren<engine::WorldText>())
-                    item.label = label->GetText();
+                item.label = game::GateLabelText(engine.strings(), gate->Type, gate->Value);
             }
             Footprint(collider->ComputeWorldShape(), item);
             plan.items.push_back(std::move(item));

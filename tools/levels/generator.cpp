@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -148,6 +150,10 @@ Recipe Recipe::FromJson(const nlohmann::json& json, const std::string& file) {
             throw std::invalid_argument("\"level\" is the level's number, 1 or more");
         r.level = json["level"].get<int>();
         r.teaches = json.value("teaches", "");
+        static const char* kTaught[] = {"", "divide", "mover", "pair", "enemy", "anchor"};
+        if (std::find(std::begin(kTaught), std::end(kTaught), r.teaches) == std::end(kTaught))
+            throw std::invalid_argument("\"teaches\" is divide, mover, pair, enemy or anchor, not '" +
+                                        r.teaches + "'");
         if (json.contains("target")) r.target = Spread::Read(json, "target", {}).low;
         r.tolerance = Spread::Read(json, "tolerance", {0.1, 0.1}).low;
         r.startCharacters = json.value("start_characters", nlohmann::json(5));
@@ -192,6 +198,7 @@ std::optional<LevelLayout> LayOut(const Recipe& recipe, uint64_t seed, int attem
     std::mt19937_64 random(seq);
     LevelLayout layout = recipe.base;
     layout.name = "Level" + std::to_string(recipe.level);
+    if (!recipe.teaches.empty()) layout.newPiece = "piece." + recipe.teaches;
     nlohmann::json holder = {{"start_characters", recipe.startCharacters}};
     layout.startCharacters = Spread::Read(holder, "start_characters", {5, 5}).DrawInt(random);
     if (!PlaceTrap(recipe.trap, layout, random, why)) return std::nullopt;

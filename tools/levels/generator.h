@@ -4,7 +4,8 @@
 //
 // A recipe (JSON):
 //   {"level": 12,                       the level it is made for: its goals and its target (targets.json)
-//    "teaches": "wall",                 the piece it brings in ("" or absent: none)
+//    "teaches": "divide",               the piece it brings in, named on its start card (piece.divide in the
+//                                       strings): divide, mover, pair, enemy or anchor; "" or absent: none
 //    "target": 0.6, "tolerance": 0.1,   the random drags' win share wanted (default: the level's target), and
 //                                       how near the generator has to come (the shipped goal allows 0.15)
 //    "start_characters": [4, 6],

@@ -36,7 +36,15 @@ nlohmann::ordered_json SceneJson(const LevelLayout& layout) {
     objects.push_back(
         {{"prefab", "Level"},
          {"children", {{{"name", "System"}, {"components", nlohmann::ordered_json::array({configs})}}}}});
-    objects.push_back({{"prefab", "LevelUI"}, {"name", "UI"}});
+    nlohmann::ordered_json ui = {{"prefab", "LevelUI"}, {"name", "UI"}};
+    if (!layout.newPiece.empty()) {
+        nlohmann::ordered_json line = {{"name", "NewPiece"}};
+        line["components"] = nlohmann::ordered_json::array({{{"type", "Text"}, {"Key", layout.newPiece}}});
+        nlohmann::ordered_json card = {{"name", "StartView"}};
+        card["children"] = nlohmann::ordered_json::array({line});
+        ui["children"] = nlohmann::ordered_json::array({card});
+    }
+    objects.push_back(ui);
     objects.push_back({{"prefab", "LeaderAlly"},
                        {"name", "Ally Leader"},
                        {"transform", {{"position", Position(layout.allyLeader)}}}});
@@ -44,9 +52,17 @@ nlohmann::ordered_json SceneJson(const LevelLayout& layout) {
         {{"prefab", "LeaderEnemy"},
          {"name", "Enemy Leader"},
          {"transform", {{"position", Position(layout.enemyLeader)}, {"rotation", {0, 180, 0}}}}});
-    objects.push_back({{"prefab", "RopeAlly"},
-                       {"name", "Ally Rope"},
-                       {"transform", {{"position", Position(layout.allyAnchor)}}}});
+    nlohmann::ordered_json allyRope = {{"prefab", "RopeAlly"},
+                                       {"name", "Ally Rope"},
+                                       {"transform", {{"position", Position(layout.allyAnchor)}}}};
+    if (layout.AllyReversed()) {
+        nlohmann::ordered_json head = {{"name", "Head"}};
+        head["transform"] = {{"position", {0, 0.45, 3}}};
+        head["components"] =
+            nlohmann::ordered_json::array({{{"type", "AllyRopeHead"}, {"_reach", "@Level/Battle Gate"}}});
+        allyRope["children"] = nlohmann::ordered_json::array({head});
+    }
+    objects.push_back(allyRope);
     objects.push_back({{"prefab", "RopeEnemy"},
                        {"name", "Enemy Rope"},
                        {"transform", {{"position", Position(layout.enemyAnchor)}}}});

@@ -43,8 +43,14 @@ struct LevelLayout {
         nlohmann::ordered_json::object();  // the level's own values of the shared tuning
     std::vector<PlacedPiece> pieces;
 
-    // Where the ally rope's end lies before the drag: the rope prefab's head, 3 units short of its anchor.
-    engine::Vec2 AllyHead() const { return allyAnchor + engine::Vec2(0, -3); }
+    // The strings' key of the piece the level brings in ("piece.divide"), named on its start card; empty: none.
+    std::string newPiece;
+
+    // Whether the ally leader stands beyond his rope's anchor, nearer the battle line: the rope's end then
+    // lies on his side of the anchor and may be dragged on towards the battle line.
+    bool AllyReversed() const { return allyLeader.y > allyAnchor.y; }
+    // Where the ally rope's end lies before the drag: 3 units from its anchor towards the leader.
+    engine::Vec2 AllyHead() const { return allyAnchor + engine::Vec2(0, AllyReversed() ? 3 : -3); }
     bool Free(const Footprint& footprint) const;
     // "Ally Gate 2": the next number of the kind on that side.
     std::string NextName(const std::string& stem, bool ally) const;

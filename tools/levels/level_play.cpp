@@ -20,7 +20,6 @@
 #include "game/field/multiplier.h"
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
-#include "platform/engine/components/world_text.h"
 #include "platform/engine/files/file_reader.h"
 #include "platform/engine/input/scripted_input.h"
 #include "platform/engine/objects/scene.h"
@@ -69,8 +68,7 @@ public:
             g.trigger = gate->object().GetComponent<engine::Collider>();
             g.open = g.trigger && g.trigger->Enabled();
             g.name = gate->object().Path();
-            if (const auto* label = gate->object().GetComponentInChildren<engine::WorldText>())
-                g.label = label->GetText();
+            g.label = game::GateLabelText(engine.strings(), gate->Type, gate->Value);
             _gates.push_back(std::move(g));
         }
         _ally = scene.FindComponent<game::AllyFirstCharacter>();
@@ -101,7 +99,8 @@ public:
         std::vector<Taken> taken;
         for (Gate& g : _gates) {
             const bool open = g.trigger && g.trigger->Enabled() && g.gate;
-            if (g.open && !open) {
+            // A twin gate closed because its twin was taken was not taken itself.
+            if (g.open && !open && !(g.gate && g.gate->IsClosed())) {
                 const engine::Vec3 at = g.gate ? g.gate->transform().Position() : engine::Vec3(0);
                 const float toAlly = DistanceTo(_ally.Get(), at), toEnemy = DistanceTo(_enemy.Get(), at);
                 taken.push_back({&g, toAlly <= toEnemy, std::min(toAlly, toEnemy)});

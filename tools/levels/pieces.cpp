@@ -21,13 +21,8 @@ nlohmann::ordered_json At(engine::Vec2 at, float y = 0) {
     return {{"position", {Round(at.x), Round(y), Round(at.y)}}};
 }
 
-// The gates the game knows, and whether each takes followers away.
-struct GateType {
-    const char* name;
-    const char* sign;
-    bool hurts;
-};
-constexpr GateType kGateTypes[] = {{"Multiply", "x", false}, {"Add", "+", false}, {"Subtract", "-", true}};
+// The gates the game knows by their names in a level file.
+constexpr const char* kGateTypes[] = {"Multiply", "Add", "Subtract", "Divide"};
 
 PlacedPiece Placed(const char* group, engine::Vec2 at, engine::Vec2 ground, nlohmann::ordered_json object) {
     PlacedPiece piece;
@@ -38,32 +33,110 @@ PlacedPiece Placed(const char* group, engine::Vec2 at, engine::Vec2 ground, nloh
     return piece;
 }
 
-const GateType& GateTypeOf(const std::string& name) {
-    for (const GateType& t : kGateTypes)
-        if (name == t.name) return t;
-    throw std::invalid_argument("a gate's type is Multiply, Add or Subtract, not '" + name + "'");
+void CheckGateType(const std::string& name) {
+    for (const char* t : kGateTypes)
+        if (name == t) return;
+    throw std::invalid_argument("a gate's type is Multiply, Add, Subtract or Divide, not '" + name + "'");
+}
+
+// A gate's Multiplier as the level file writes it, drawn from an entry {"type": ..., "value": ...}; the
+// game derives its label and its panel from these two.
+nlohmann::ordered_json GateComponent(const nlohmann::json& entry, std::mt19937_64& random) {
+    const std::string type = entry.value("type", "");
+    CheckGateType(type);
+    const int value = Spread::Read(entry, "value", {2, 2}).DrawInt(random);
+    if (value < 1) throw std::invalid_argument("a gate's value is 1 or more");
+    if (type == "Divide" && value < 2) throw std::invalid_argument("a dividing gate's value is 2 or more");
+    return {{"type", "Multiplier"}, {"Type", type}, {"Value", value}};
 }
 
 std::optional<PlacedPiece> Gate(const PieceRequest& r) {
-    const GateType& type = GateTypeOf(r.entry.value("type", ""));
-    const int value = Spread::Read(r.entry, "value", {2, 2}).DrawInt(r.random);
-    if (value < 1) throw std::invalid_argument("a gate's value is 1 or more");
+    nlohmann::ordered_json component = GateComponent(r.entry, r.random);
     const engine::Vec2 half(1.1f, 0.5f), clearance(0.6f, 0.4f);
     const std::optional<engine::Vec2> at = r.FindPlace(half, clearance);
     if (!at) return std::nullopt;
-    nlohmann::ordered_json children = nlohmann::ordered_json::array();
-    children.push_back({{"name", "Label"},
-                        {"components", {{{"type", "WorldText"}, {"Text", GateLabel(type.name, value)}}}}});
-    if (type.hurts)
-        children.push_back(
-            {{"name", "Panel"},
-             {"components", {{{"type", "MeshRenderer"}, {"Material", "asset:MatGateOrange"}}}}});
     return Placed("Gates", *at, half + clearance,
                   {{"prefab", "GateNarrow"},
                    {"name", r.layout.NextName("Gate", r.ally)},
                    {"transform", At(*at)},
-                   {"components", {{{"type", "Multiplier"}, {"Type", type.name}, {"Value", value}}}},
-                   {"children", children}});
+                   {"components", {component}}});
+}
+
+// Twin gates side by side (GatePair): {"kind": "pair", "gates": [{"type": ..., "value": ...}, {...}]}, the
+// first on the left; taking one closes the other.
+std::optional<PlacedPiece> Pair(const PieceRequest& r) {
+    if (!r.entry.contains("gates") || !r.entry["gates"].is_array() || r.entry["gates"].size() != 2)
+        throw std::invalid_argument("a pair has its two \"gates\": [{\"type\": ..., \"value\": ...}, {...}]");
+    nlohmann::ordered_json left = GateComponent(r.entry["gates"][0], r.random);
+    nlohmann::ordered_json right = GateComponent(r.entry["gates"][1], r.random);
+    // The prefab stands its twins 1.75 units to either side of its centre; "on_line" puts one of them (either)
+    // on the straight way, where the straight drag takes it.
+    const engine::Vec2 half(2.85f, 0.5f), clearance(0.3f, 0.4f);
+    nlohmann::json twinOnLine = r.entry;
+    if (r.entry.value("on_line", false)) {
+        twinOnLine.erase("on_line");
+        twinOnLine["off_line"] = {1.6, 1.9};
+    }
+    const PieceRequest request{twinOnLine, r.layout, r.area, r.ally, r.random, r.at};
+    const std::optional<engine::Vec2> at = request.FindPlace(half, clearance);
+    if (!at) return std::nullopt;
+    return Placed(
+        "Gates", *at, half + clearance,
+        {{"prefab", "GatePair"},
+         {"name", r.layout.NextName("Pair", r.ally)},
+         {"transform", At(*at)},
+         {"children",
+          {{{"name", "Left"}, {"components", {left}}}, {{"name", "Right"}, {"components", {right}}}}}});
+}
+
+// A post that slides to and fro across the field (PostMoving): {"kind": "moving_post", "slide": [3, 5]
+// (units, along x), "period": [3, 5] (seconds a loop), "phase": [0, 1]}. It takes the ground of its whole track.
+std::optional<PlacedPiece> MovingPost(const PieceRequest& r) {
+    const double slide = Spread::Read(r.entry, "slide", {4, 4}).Draw(r.random);
+    const double period = Spread::Read(r.entry, "period", {4, 4}).Draw(r.random);
+    const double phase = Spread::Read(r.entry, "phase", {0, 0}).Draw(r.random);
+    if (!(slide > 0) || !(period > 0))
+        throw std::invalid_argument("a moving post's slide and period are above 0");
+    const auto halfSlide = static_cast<float>(slide / 2);
+    const engine::Vec2 half(0.45f + halfSlide, 0.45f), clearance(kClearance, kClearance);
+    const std::optional<engine::Vec2> at = r.FindPlace(half, clearance);
+    if (!at) return std::nullopt;
+    const engine::Vec2 start(at->x - halfSlide, at->y);
+    return Placed("Obstacles", *at, half + clearance,
+                  {{"prefab", "PostMoving"},
+                   {"name", r.layout.NextName("Moving Post", r.ally)},
+                   {"transform", At(start)},
+                   {"components",
+                    {{{"type", "ObstacleMover"},
+                      {"Path", {{Round(slide), 0, 0}}},
+                      {"Period", Round(period)},
+                      {"Phase", Round(phase)}}}}});
+}
+
+// A wall that turns about its centre (WallTurning): {"kind": "turning_wall", "width": [2, 3], "spin": 180
+// (degrees a loop), "period": [4, 6], "phase": [0, 1]}. It takes the ground of the circle it sweeps.
+std::optional<PlacedPiece> TurningWall(const PieceRequest& r) {
+    const double width = Spread::Read(r.entry, "width", {2.5, 2.5}).Draw(r.random);
+    const double spin = Spread::Read(r.entry, "spin", {180, 180}).Draw(r.random);
+    const double period = Spread::Read(r.entry, "period", {6, 6}).Draw(r.random);
+    const double phase = Spread::Read(r.entry, "phase", {0, 0}).Draw(r.random);
+    if (!(width > 0) || !(period > 0))
+        throw std::invalid_argument("a turning wall's width and period are above 0");
+    const auto radius = static_cast<float>(std::hypot(width / 2, 0.4));
+    const engine::Vec2 half(radius, radius), clearance(kClearance, kClearance);
+    const std::optional<engine::Vec2> at = r.FindPlace(half, clearance);
+    if (!at) return std::nullopt;
+    nlohmann::ordered_json transform = At(*at, 0.6f);
+    transform["scale"] = {Round(width), 1.2, 0.8};
+    return Placed("Obstacles", *at, half + clearance,
+                  {{"prefab", "WallTurning"},
+                   {"name", r.layout.NextName("Turning Wall", r.ally)},
+                   {"transform", transform},
+                   {"components",
+                    {{{"type", "ObstacleMover"},
+                      {"Spin", Round(spin)},
+                      {"Period", Round(period)},
+                      {"Phase", Round(phase)}}}}});
 }
 
 std::optional<PlacedPiece> Post(const PieceRequest& r) {
@@ -149,6 +222,9 @@ const std::vector<PieceKind>& PieceKinds() {
         {"gate", Gate},
         {"post", Post},
         {"wall", Wall},
+        {"pair", Pair},
+        {"moving_post", MovingPost},
+        {"turning_wall", TurningWall},
     };
     return kinds;
 }
@@ -157,10 +233,6 @@ const PieceKind* FindPieceKind(const std::string& name) {
     for (const PieceKind& kind : PieceKinds())
         if (kind.name == name) return &kind;
     return nullptr;
-}
-
-std::string GateLabel(const std::string& type, int value) {
-    return GateTypeOf(type).sign + std::to_string(value);
 }
 
 }  // namespace haul::levels

@@ -6,9 +6,12 @@
 //   {"post", [](const PieceRequest& r) { return r.PlaceAt(Prefab("Post", ...), {0.45f, 0.45f}); }},
 //
 // Entries of a recipe:
-//   {"kind": "gate", "type": "Multiply" | "Add" | "Subtract", "value": 2 | [2, 4]}
+//   {"kind": "gate", "type": "Multiply" | "Add" | "Subtract" | "Divide", "value": 2 | [2, 4]}
+//   {"kind": "pair", "gates": [{"type": ..., "value": ...}, {"type": ..., "value": ...}]}  (twin gates)
 //   {"kind": "post"}
 //   {"kind": "wall", "width": [1.5, 3], "turn": [-30, 30]}
+//   {"kind": "moving_post", "slide": [3, 5], "period": [3, 5], "phase": [0, 1]}
+//   {"kind": "turning_wall", "width": [2, 3], "spin": 180, "period": [4, 6], "phase": [0, 1]}
 // and for every kind "count": N | [A, B] (one by default), "side": "ally" (default) | "enemy", "on_line": true
 // (on the straight way between that side's leader and rope anchor, where a pulled leader walks when nothing
 // is in his way, within 0.3 of it), "off_line": [A, B] (A to B units to either side of that way).
@@ -63,8 +66,5 @@ struct PieceKind {
 
 const std::vector<PieceKind>& PieceKinds();
 const PieceKind* FindPieceKind(const std::string& name);
-
-// The gate's number as the field shows it ("x3", "+4", "-2").
-std::string GateLabel(const std::string& type, int value);
 
 }  // namespace haul::levels

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace haul::picture {
 namespace {
@@ -142,12 +143,38 @@ void Canvas::DashedLine(Point from, Point to, float width, float dash, Rgb c) {
     }
 }
 
+namespace {
+// The code points of UTF-8 text (the gates' "−" and "÷" are two bytes each); a broken byte reads as itself.
+std::vector<int> CodePoints(const std::string& text) {
+    std::vector<int> points;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        int point = extra ? lead & (0x3F >> extra) : lead;
+        bool whole = i + extra < text.size();
+        for (int k = 1; whole && k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            point = (point << 6) | (next & 0x3F);
+        }
+        if (!whole) {
+            points.push_back(lead);
+            ++i;
+            continue;
+        }
+        points.push_back(point);
+        i += extra + 1;
+    }
+    return points;
+}
+}  // namespace
+
 float Canvas::TextWidth(const std::string& text, float size) const {
     if (_font.empty()) return 0;
     const auto* info = reinterpret_cast<const stbtt_fontinfo*>(_fontInfo.data());
     const float scale = stbtt_ScaleForPixelHeight(info, size);
     float width = 0;
-    for (unsigned char ch : text) {
+    for (const int ch : CodePoints(text)) {
         int advance, bearing;
         stbtt_GetCodepointHMetrics(info, ch, &advance, &bearing);
         width += static_cast<float>(advance) * scale;
@@ -160,7 +187,7 @@ void Canvas::Text(const std::string& text, float x, float y, float size, Rgb c, 
     auto* info = reinterpret_cast<stbtt_fontinfo*>(_fontInfo.data());
     const float scale = stbtt_ScaleForPixelHeight(info, size);
     float pen = centre ? x - TextWidth(text, size) / 2 : x;
-    for (unsigned char ch : text) {
+    for (const int ch : CodePoints(text)) {
         int w, h, xo, yo, advance, bearing;
         unsigned char* glyph = stbtt_GetCodepointBitmap(info, scale, scale, ch, &w, &h, &xo, &yo);
         for (int gy = 0; gy < h; ++gy)

@@ -5,7 +5,9 @@
 
 #include <stdexcept>
 
+#include "game/field/gate_pair.h"
 #include "game/field/multiplier.h"
+#include "game/field/obstacle_mover.h"
 #include "platform/engine/objects/scene.h"
 #include "tests/support/temp_dir.h"
 #include "tools/levels/generator.h"
@@ -41,6 +43,7 @@ TEST(GeneratorTest, ARecipeThatCannotBeMadeIsNamedWithWhatIsWrong) {
         {R"({"level": 3, "pieces": {"kind": "post"}})", "\"pieces\" is a list"},
         {R"({"level": 3, "start_characters": [6, 2]})", "\"start_characters\" is a number or [low, high]"},
         {R"({"level": 3, "layout": {"ally_leader": [1]}})", "\"ally_leader\" is [x, z]"},
+        {R"({"level": 3, "teaches": "wall"})", "\"teaches\" is divide, mover, pair, enemy or anchor"},
     };
     for (const auto& b : broken) {
         SCOPED_TRACE(b.json);
@@ -57,9 +60,13 @@ TEST(GeneratorTest, ARecipeThatCannotBeMadeIsNamedWithWhatIsWrong) {
         const char* json;
         const char* says;
     } badEntries[] = {
-        {R"({"level": 3, "pieces": [{"kind": "gate", "type": "Square"}]})", "Multiply, Add or Subtract"},
+        {R"({"level": 3, "pieces": [{"kind": "gate", "type": "Square"}]})",
+         "Multiply, Add, Subtract or Divide"},
         {R"({"level": 3, "pieces": [{"kind": "post", "side": "middle"}]})", "\"side\""},
         {R"({"level": 3, "trap": {"kind": "pit", "gate": {"type": "Subtract"}}})", "a trap's kind"},
+        {R"({"level": 3, "pieces": [{"kind": "gate", "type": "Divide", "value": 1}]})", "value is 2 or more"},
+        {R"({"level": 3, "pieces": [{"kind": "pair", "gates": [{"type": "Add"}]}]})", "two \"gates\""},
+        {R"({"level": 3, "pieces": [{"kind": "moving_post", "period": 0}]})", "above 0"},
     };
     for (const auto& b : badEntries) {
         SCOPED_TRACE(b.json);
@@ -125,8 +132,11 @@ TEST(GeneratorTest, ABaitStandsRightBeforeItsHurtingGate) {
         ASSERT_TRUE(layout) << why;
         ASSERT_EQ(layout->pieces.size(), 2u);
         const PlacedPiece &bait = layout->pieces[0], &gate = layout->pieces[1];
-        EXPECT_EQ(bait.object["children"][0]["components"][0]["Text"], "x3");
-        EXPECT_EQ(gate.object["children"][0]["components"][0]["Text"], "-6");
+        EXPECT_EQ(bait.object["components"][0]["Type"], "Multiply");
+        EXPECT_EQ(bait.object["components"][0]["Value"], 3);
+        EXPECT_EQ(gate.object["components"][0]["Type"], "Subtract");
+        EXPECT_EQ(gate.object["components"][0]["Value"], 6);
+        EXPECT_FALSE(gate.object.contains("children")) << "the game derives a gate's label and panel";
         // The leader is pulled from z 2 towards his anchor at 24: the hurting gate comes next.
         EXPECT_GE(gate.at.y - bait.at.y, 2.5f);
         EXPECT_LE(gate.at.y - bait.at.y, 3.2f);
@@ -153,6 +163,61 @@ TEST(GeneratorTest, ALaidOutLevelIsALevelTheGamePlays) {
     const Outcome o = Play(level, StraightDrag{});
     EXPECT_TRUE(o.finished) << "played to its result";
     EXPECT_EQ(o.allyGates.front(), "Gates/Ally Gate 1") << "the straight drag meets the trap";
+}
+
+// The later pieces, each laid out as the game reads it: twin gates, a dividing gate, a sliding post and a
+// turning wall, pieces on the enemy's half, the start card's line, and a leader standing beyond his anchor.
+TEST(GeneratorTest, EveryKindOfPieceIsLaidOutAsTheGameReadsIt) {
+    const Recipe recipe = Read(R"({"level": 30, "teaches": "pair", "start_characters": 6,
+        "layout": {"ally_leader": [-5, 4], "ally_anchor": [-3, 22]},
+        "pieces": [
+            {"kind": "pair", "gates": [{"type": "Multiply", "value": 2}, {"type": "Add", "value": 3}],
+             "on_line": true},
+            {"kind": "gate", "type": "Divide", "value": 2},
+            {"kind": "moving_post", "slide": 3, "period": 4},
+            {"kind": "turning_wall", "side": "enemy", "width": 2.5, "period": 5}
+        ]})");
+    std::string why;
+    std::optional<LevelLayout> layout;
+    for (int attempt = 0; attempt < 20 && !layout; ++attempt)
+        layout = LayOut(recipe, 3, attempt, why);
+    ASSERT_TRUE(layout) << why;
+    TempDir dir;
+    WriteFile(dir / "level30.json", SceneText(SceneJson(*layout)));
+    Level level;
+    level.contentDir = HAUL_TEST_CONTENT_DIR;
+    level.sceneFile = dir / "level30.json";
+    LookAt(level, {}, [&](engine::Engine& engine) {
+        engine::Scene& scene = *engine.ActiveScene();
+        EXPECT_EQ(scene.FindComponents<game::GatePair>().size(), 1u);
+        EXPECT_EQ(scene.FindComponents<game::Multiplier>().size(), 3u) << "the twins and the dividing gate";
+        const std::vector<game::ObstacleMover*> movers = scene.FindComponents<game::ObstacleMover>();
+        ASSERT_EQ(movers.size(), 2u);
+        for (const game::ObstacleMover* m : movers)
+            EXPECT_TRUE(m->Problems().empty()) << m->object().Path();
+        const engine::SceneObject* wall = scene.FindObject("Obstacles/Enemy Turning Wall 1");
+        ASSERT_NE(wall, nullptr);
+        EXPECT_GT(wall->transform().Position().x, 0) << "on the enemy's half";
+    });
+    EXPECT_EQ(SceneJson(*layout)["objects"][1]["children"][0]["children"][0]["components"][0]["Key"],
+              "piece.pair");
+    // One twin stands on the straight way: the straight drag takes it, and only it, the other one closed.
+    const engine::Vec2 pair = layout->pieces.front().at;
+    const std::string onLine = pair.x < -4 ? "Right" : "Left";
+    const Outcome o = Play(level, StraightDrag{});
+    EXPECT_TRUE(o.finished);
+    std::vector<std::string> twins;
+    for (const std::string& gate : o.allyGates)
+        if (gate.rfind("Gates/Ally Pair 1/", 0) == 0) twins.push_back(gate);
+    EXPECT_EQ(twins, std::vector<std::string>{"Gates/Ally Pair 1/" + onLine});
+
+    // A leader beyond his rope's anchor: the rope's end lies on his side and may be dragged on to the battle.
+    LevelLayout reversed = *layout;
+    reversed.allyLeader = {-2, 20};
+    reversed.allyAnchor = {-6, 4};
+    EXPECT_EQ(reversed.AllyHead(), engine::Vec2(-6, 7));
+    const nlohmann::ordered_json rope = SceneJson(reversed)["objects"][4];
+    EXPECT_EQ(rope["children"][0]["components"][0]["_reach"], "@Level/Battle Gate");
 }
 
 TEST(GeneratorTest, AnAttemptWithoutRoomIsTurnedDownAndSaysWhy) {
