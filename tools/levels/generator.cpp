@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -87,6 +88,30 @@ bool PlaceTrap(const nlohmann::json& trap, LevelLayout& layout, std::mt19937_64&
     if (PlaceEntry(gate, 1, layout, random, why, behind)) return true;
     why = "no room behind the bait";
     return false;
+}
+
+// How near a box comes to the segment from `a` to `b` (0 when they meet), found along the segment.
+float DistanceToBox(engine::Vec2 a, engine::Vec2 b, const Footprint& box) {
+    float nearest = std::numeric_limits<float>::infinity();
+    constexpr int kSteps = 200;
+    for (int i = 0; i <= kSteps; ++i) {
+        const engine::Vec2 p = a + (b - a) * (static_cast<float>(i) / kSteps);
+        const engine::Vec2 d = glm::max(glm::max(box.min - p, p - box.max), engine::Vec2(0));
+        nearest = std::min(nearest, glm::length(d));
+    }
+    return nearest;
+}
+
+// The player's straight drag from his rope's end to his leader has to be free, as the field shows it at the
+// start: an obstacle in its way would make the simplest drag a fight with the field rather than a choice.
+// The name of the first obstacle in the way, or empty.
+std::string BlocksTheStraightWay(const LevelLayout& layout) {
+    constexpr float kHeadRadius = 0.35f, kMargin = 0.15f;
+    for (const PlacedPiece& p : layout.pieces)
+        if (p.ally && p.group == "Obstacles" &&
+            DistanceToBox(layout.AllyHead(), layout.allyLeader, p.body) < kHeadRadius + kMargin)
+            return p.object.value("name", p.kind);
+    return {};
 }
 
 // What a first look tells for sure: the straight drag's result, too few classes (those found are there), a win
@@ -205,6 +230,10 @@ std::optional<LevelLayout> LayOut(const Recipe& recipe, uint64_t seed, int attem
     for (const nlohmann::json& entry : recipe.pieces) {
         const int count = Spread::Read(entry, "count", {1, 1}).DrawInt(random);
         if (!PlaceEntry(entry, count, layout, random, why)) return std::nullopt;
+    }
+    if (const std::string blocker = BlocksTheStraightWay(layout); !blocker.empty()) {
+        why = "the straight way meets " + blocker;
+        return std::nullopt;
     }
     return layout;
 }

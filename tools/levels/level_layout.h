@@ -29,6 +29,7 @@ struct PlacedPiece {
     bool ally = true;   // on the player's half
     engine::Vec2 at{0};
     Footprint footprint;
+    Footprint body;  // the ground its body covers as the level starts (a moving one where its loop starts)
     nlohmann::ordered_json object;  // its scene object, named
 };
 

@@ -24,11 +24,13 @@ nlohmann::ordered_json At(engine::Vec2 at, float y = 0) {
 // The gates the game knows by their names in a level file.
 constexpr const char* kGateTypes[] = {"Multiply", "Add", "Subtract", "Divide"};
 
-PlacedPiece Placed(const char* group, engine::Vec2 at, engine::Vec2 ground, nlohmann::ordered_json object) {
+PlacedPiece Placed(const char* group, engine::Vec2 at, engine::Vec2 ground, nlohmann::ordered_json object,
+                   std::optional<Footprint> body = std::nullopt) {
     PlacedPiece piece;
     piece.group = group;
     piece.at = at;
     piece.footprint = Footprint::Around(at, ground);
+    piece.body = body ? *body : piece.footprint;
     piece.object = std::move(object);
     return piece;
 }
@@ -110,7 +112,8 @@ std::optional<PlacedPiece> MovingPost(const PieceRequest& r) {
                     {{{"type", "ObstacleMover"},
                       {"Path", {{Round(slide), 0, 0}}},
                       {"Period", Round(period)},
-                      {"Phase", Round(phase)}}}}});
+                      {"Phase", Round(phase)}}}}},
+                  phase == 0 ? Footprint::Around(start, {0.45f, 0.45f}) : Footprint::Around(*at, half));
 }
 
 // A wall that turns about its centre (WallTurning): {"kind": "turning_wall", "width": [2, 3], "spin": 180
@@ -136,7 +139,9 @@ std::optional<PlacedPiece> TurningWall(const PieceRequest& r) {
                     {{{"type", "ObstacleMover"},
                       {"Spin", Round(spin)},
                       {"Period", Round(period)},
-                      {"Phase", Round(phase)}}}}});
+                      {"Phase", Round(phase)}}}}},
+                  phase == 0 ? Footprint::Around(*at, {static_cast<float>(width / 2), 0.4f})
+                             : Footprint::Around(*at, half));
 }
 
 std::optional<PlacedPiece> Post(const PieceRequest& r) {
@@ -144,7 +149,8 @@ std::optional<PlacedPiece> Post(const PieceRequest& r) {
     const std::optional<engine::Vec2> at = r.FindPlace(half, clearance);
     if (!at) return std::nullopt;
     return Placed("Obstacles", *at, half + clearance,
-                  {{"prefab", "Post"}, {"name", r.layout.NextName("Post", r.ally)}, {"transform", At(*at)}});
+                  {{"prefab", "Post"}, {"name", r.layout.NextName("Post", r.ally)}, {"transform", At(*at)}},
+                  Footprint::Around(*at, half));
 }
 
 std::optional<PlacedPiece> Wall(const PieceRequest& r) {
