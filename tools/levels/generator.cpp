@@ -90,26 +90,13 @@ bool PlaceTrap(const nlohmann::json& trap, LevelLayout& layout, std::mt19937_64&
     return false;
 }
 
-// How near a box comes to the segment from `a` to `b` (0 when they meet), found along the segment.
-float DistanceToBox(engine::Vec2 a, engine::Vec2 b, const Footprint& box) {
-    float nearest = std::numeric_limits<float>::infinity();
-    constexpr int kSteps = 200;
-    for (int i = 0; i <= kSteps; ++i) {
-        const engine::Vec2 p = a + (b - a) * (static_cast<float>(i) / kSteps);
-        const engine::Vec2 d = glm::max(glm::max(box.min - p, p - box.max), engine::Vec2(0));
-        nearest = std::min(nearest, glm::length(d));
-    }
-    return nearest;
-}
-
 // The player's straight drag from his rope's end to his leader has to be free, as the field shows it at the
 // start: an obstacle in its way would make the simplest drag a fight with the field rather than a choice.
 // The name of the first obstacle in the way, or empty.
 std::string BlocksTheStraightWay(const LevelLayout& layout) {
-    constexpr float kHeadRadius = 0.35f, kMargin = 0.15f;
     for (const PlacedPiece& p : layout.pieces)
         if (p.ally && p.group == "Obstacles" &&
-            DistanceToBox(layout.AllyHead(), layout.allyLeader, p.body) < kHeadRadius + kMargin)
+            DistanceToBox(layout.AllyHead(), layout.allyLeader, p.body) < kStraightWayClearance)
             return p.object.value("name", p.kind);
     return {};
 }

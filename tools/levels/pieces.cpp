@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 
@@ -101,7 +102,9 @@ std::optional<PlacedPiece> MovingPost(const PieceRequest& r) {
         throw std::invalid_argument("a moving post's slide and period are above 0");
     const auto halfSlide = static_cast<float>(slide / 2);
     const engine::Vec2 half(0.45f + halfSlide, 0.45f), clearance(kClearance, kClearance);
-    const std::optional<engine::Vec2> at = r.FindPlace(half, clearance);
+    const std::optional<engine::Vec2> at = phase == 0
+                                               ? r.FindPlace(half, clearance, {0.45f, 0.45f}, {-halfSlide, 0})
+                                               : r.FindPlace(half, clearance, half);
     if (!at) return std::nullopt;
     const engine::Vec2 start(at->x - halfSlide, at->y);
     return Placed("Obstacles", *at, half + clearance,
@@ -127,7 +130,9 @@ std::optional<PlacedPiece> TurningWall(const PieceRequest& r) {
         throw std::invalid_argument("a turning wall's width and period are above 0");
     const auto radius = static_cast<float>(std::hypot(width / 2, 0.4));
     const engine::Vec2 half(radius, radius), clearance(kClearance, kClearance);
-    const std::optional<engine::Vec2> at = r.FindPlace(half, clearance);
+    const std::optional<engine::Vec2> at =
+        phase == 0 ? r.FindPlace(half, clearance, {static_cast<float>(width / 2), 0.4f})
+                   : r.FindPlace(half, clearance, half);
     if (!at) return std::nullopt;
     nlohmann::ordered_json transform = At(*at, 0.6f);
     transform["scale"] = {Round(width), 1.2, 0.8};
@@ -146,7 +151,7 @@ std::optional<PlacedPiece> TurningWall(const PieceRequest& r) {
 
 std::optional<PlacedPiece> Post(const PieceRequest& r) {
     const engine::Vec2 half(0.45f, 0.45f), clearance(kClearance, kClearance);
-    const std::optional<engine::Vec2> at = r.FindPlace(half, clearance);
+    const std::optional<engine::Vec2> at = r.FindPlace(half, clearance, half);
     if (!at) return std::nullopt;
     return Placed("Obstacles", *at, half + clearance,
                   {{"prefab", "Post"}, {"name", r.layout.NextName("Post", r.ally)}, {"transform", At(*at)}},
@@ -165,7 +170,7 @@ std::optional<PlacedPiece> Wall(const PieceRequest& r) {
     const auto halfZ = static_cast<float>(std::fabs(std::sin(radians)) * width / 2 +
                                           std::fabs(std::cos(radians)) * kDepth / 2);
     const engine::Vec2 half(halfX, halfZ), clearance(kClearance, kClearance);
-    const std::optional<engine::Vec2> at = r.FindPlace(half, clearance);
+    const std::optional<engine::Vec2> at = r.FindPlace(half, clearance, half);
     if (!at) return std::nullopt;
     nlohmann::ordered_json transform = At(*at, 0.6f);
     if (turn != 0) transform["rotation"] = {0, Round(turn), 0};
@@ -198,9 +203,28 @@ double Spread::Draw(std::mt19937_64& random) const {
     return std::uniform_real_distribution<double>(low, high)(random);
 }
 
-std::optional<engine::Vec2> PieceRequest::FindPlace(engine::Vec2 halfSize, engine::Vec2 clearance) const {
+float DistanceToBox(engine::Vec2 a, engine::Vec2 b, const Footprint& box) {
+    float nearest = std::numeric_limits<float>::infinity();
+    constexpr int kSteps = 200;
+    for (int i = 0; i <= kSteps; ++i) {
+        const engine::Vec2 p = a + (b - a) * (static_cast<float>(i) / kSteps);
+        const engine::Vec2 d = glm::max(glm::max(box.min - p, p - box.max), engine::Vec2(0));
+        nearest = std::min(nearest, glm::length(d));
+    }
+    return nearest;
+}
+
+std::optional<engine::Vec2> PieceRequest::FindPlace(engine::Vec2 halfSize, engine::Vec2 clearance,
+                                                    engine::Vec2 bodyHalf, engine::Vec2 bodyOffset) const {
     const engine::Vec2 ground = halfSize + clearance;
-    if (at) return layout.Free(Footprint::Around(*at, ground)) ? at : std::nullopt;
+    const bool obstacle = ally && (bodyHalf.x > 0 || bodyHalf.y > 0);
+    auto fits = [&](engine::Vec2 place) {
+        if (!layout.Free(Footprint::Around(place, ground))) return false;
+        return !obstacle ||
+               DistanceToBox(layout.AllyHead(), layout.allyLeader,
+                             Footprint::Around(place + bodyOffset, bodyHalf)) >= kStraightWayClearance;
+    };
+    if (at) return fits(*at) ? at : std::nullopt;
     // Beside the straight way: "on_line" within 0.3 of it, "off_line": [a, b] that far to either side.
     const Spread offLine =
         entry.value("on_line", false) ? Spread{0, 0.3} : Spread::Read(entry, "off_line", {-1, -1});
@@ -218,7 +242,7 @@ std::optional<engine::Vec2> PieceRequest::FindPlace(engine::Vec2 halfSize, engin
             const double side = std::uniform_int_distribution<int>(0, 1)(random) ? 1.0 : -1.0;
             place.x = leader.x + (anchor.x - leader.x) * t + static_cast<float>(side * offLine.Draw(random));
         }
-        if (layout.Free(Footprint::Around(place, ground))) return place;
+        if (fits(place)) return place;
     }
     return std::nullopt;
 }

@@ -55,8 +55,17 @@ struct PieceRequest {
     // A place inside the area for a piece of `halfSize` whose ground, widened by `clearance` for a rope and a
     // leader to pass, holds nothing else: `at` when given, else where the entry's "on_line" or "off_line"
     // says, else anywhere; nullopt when none is found.
-    std::optional<engine::Vec2> FindPlace(engine::Vec2 halfSize, engine::Vec2 clearance) const;
+    // An obstacle also names its body (`bodyHalf` about the place moved by `bodyOffset`, as the level starts):
+    // on the player's half it keeps out of the straight way from his rope's end to his leader.
+    std::optional<engine::Vec2> FindPlace(engine::Vec2 halfSize, engine::Vec2 clearance,
+                                          engine::Vec2 bodyHalf = engine::Vec2(0),
+                                          engine::Vec2 bodyOffset = engine::Vec2(0)) const;
 };
+
+// How near a box comes to the segment from `a` to `b` (0 when they meet).
+float DistanceToBox(engine::Vec2 a, engine::Vec2 b, const Footprint& box);
+// How far an obstacle's body keeps from the player's straight drag: the rope end's radius and a margin.
+constexpr float kStraightWayClearance = 0.5f;
 
 struct PieceKind {
     std::string name;

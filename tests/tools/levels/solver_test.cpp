@@ -26,7 +26,8 @@ TEST(SolverTest, FindsTheDetourAndWritesScriptsThatWinAndLose) {
     std::vector<std::string> stories;
     for (const FoundClass& c : solution.classes)
         stories.push_back(c.outcome.Story());
-    EXPECT_EQ(stories, (std::vector<std::string>{"x2: 7 v 5", "-2: 1 v 5"})) << "by margin";
+    EXPECT_EQ(stories, (std::vector<std::string>{"x2: 7 v 5", "\u22122: 1 v 5"}))
+        << "by margin, labelled as the field shows them";
     for (const FoundClass& c : solution.classes) {
         ASSERT_FALSE(c.routes.empty());
         EXPECT_GT(c.plays, 0);
