@@ -18,6 +18,13 @@ void StartMenu::OnFrame() {
     OnClick();
 }
 
+void StartMenu::StartWithPress() {
+    if (!object().ActiveInHierarchy()) return;
+    _startedByPress = true;
+    engine().audio().Play(kTapSound);
+    OnClick();
+}
+
 void StartMenu::OnClick() {
     StartRoutine(SquashRoutine(engine::Action::Bind<&StartMenu::StartCallback>(this)));
 }

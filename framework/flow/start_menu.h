@@ -1,6 +1,7 @@
 #pragma once
 // The start screen: a release of the pointer anywhere (or a bound button's OnClick) fires OnStartLevel, hides
-// the view and switches the start menu off for the rest of the scene.
+// the view and switches the start menu off for the rest of the scene. A game may start it on a press instead
+// (StartWithPress: the press that begins the first drag), so that the first touch plays.
 
 #include <string_view>
 
@@ -18,6 +19,10 @@ public:
     bool IsTap = true;
 
     void OnClick();
+    // Starts the level on a press, with the tap's sound; the press goes on to whoever listens for it.
+    void StartWithPress();
+    // The level was started by a press (which a tutorial may take as the player's first press).
+    bool StartedByPress() const { return _startedByPress; }
 
     engine::Routine OnFirstFrameRoutine() override;
     void OnFrame() override;
@@ -36,6 +41,7 @@ private:
 
     engine::Ref<engine::SceneObject> _view;
     engine::Ref<engine::Transform> _squashObject;
+    bool _startedByPress = false;
 };
 
 }  // namespace haul::framework

@@ -21,6 +21,8 @@ public:
 
     // Switches the trigger off at once, shrinks the gate to nothing over 2 s, then deactivates it.
     void Disable();
+    // A leader has passed it (Disable was called).
+    bool IsUsed() const { return _used; }
 
     template <class B>
     static void Reflect(B& type) {
@@ -31,6 +33,7 @@ public:
 
 private:
     framework::Get<engine::Collider> _collider;
+    bool _used = false;
 };
 
 // The battle gate: slides its wings apart along world x when the battle begins, once.

@@ -79,10 +79,13 @@ engine::Routine TutorialUi::ShowRoutine() {
 
 engine::Routine TutorialUi::ClickWaitRoutine() {
     // The level starts on the release of the start tap; when that tap went down and up within one frame,
-    // its press is still this frame's, and it is not the player's answer to the tutorial.
+    // its press is still this frame's, and it is not the player's answer to the tutorial. A press on the rope
+    // end that started the level is: it is the first drag.
     const uint64_t startFrame = time().frameCount;
+    const framework::StartMenu* menu = _startMenu.Get();
+    const bool startedByPress = menu && menu->StartedByPress();
     for (;;) {
-        if (input().PointerPressed() && time().frameCount != startFrame) {
+        if (input().PointerPressed() && (time().frameCount != startFrame || startedByPress)) {
             if (_routine) StopRoutine(_routine);
             if (engine::SceneObject* overlay = Overlay()) overlay->SetActive(false);
             engine().prefs().SetInt(std::string(TutorialId), 1);

@@ -130,6 +130,11 @@ public:
     void Frame();
     void Frame(double unscaledDeltaTime);
     bool IsPaused() const { return _paused; }
+    // Time carried towards the next fixed step; 0 when a scene has just loaded.
+    double FixedAccumulator() const { return _fixedAccumulator; }
+    // The input's clock at the start of this frame: 0 in the first frame, then the real time of the frames
+    // since, paused ones included (what a script's seconds count).
+    double InputClock() const { return _inputClock; }
 
     int AddHook(EngineStage stage, std::function<void()> hook);
     void RemoveHook(int id);
@@ -166,7 +171,8 @@ private:
     // End of frame: changes to the prefs go to their writer, work kept off the frame runs where the build has
     // no threads, and what other threads logged is delivered.
     void EndFrameWork();
-    void RunFixedSteps();
+    // The fixed steps that `frameTime` seconds of game time bring due.
+    void RunFixedSteps(double frameTime);
     void PausedFrame();
 
     EngineOptions _options;
@@ -195,6 +201,7 @@ private:
     std::optional<std::string> _refusedLoad;
     bool _sceneNeedsWake = false;
     double _fixedAccumulator = 0;
+    double _inputClock = 0;
     std::vector<Hook> _hooks;
     int _nextHookId = 1;
     IInputSource* _inputSource = nullptr;

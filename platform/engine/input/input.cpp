@@ -32,6 +32,7 @@ void Input::BeginFrame(std::span<const InputEvent> events, bool keepEdges) {
     if (!keepEdges) {
         _pointerPressed = false;
         _pointerReleased = false;
+        _pointerSamples.clear();
         for (KeyState& k : _keys)
             k.pressed = k.released = false;
     }
@@ -41,13 +42,16 @@ void Input::BeginFrame(std::span<const InputEvent> events, bool keepEdges) {
                 _pointerPosition = e.position;
                 if (!_pointerHeld) _pointerPressed = true;
                 _pointerHeld = true;
+                _pointerSamples.push_back({e.kind, e.position, true});
                 break;
             case InputEvent::Kind::PointerMove:
                 _pointerPosition = e.position;
+                _pointerSamples.push_back({e.kind, e.position, _pointerHeld});
                 break;
             case InputEvent::Kind::PointerUp:
                 _pointerPosition = e.position;
                 if (_pointerHeld) _pointerReleased = true;
+                _pointerSamples.push_back({e.kind, e.position, _pointerHeld});
                 _pointerHeld = false;
                 break;
             case InputEvent::Kind::KeyDown: {
@@ -64,6 +68,11 @@ void Input::BeginFrame(std::span<const InputEvent> events, bool keepEdges) {
             }
             case InputEvent::Kind::FocusLost:
                 _focused = false;
+                if (_pointerHeld) {
+                    _pointerHeld = false;
+                    _pointerReleased = true;
+                    _pointerSamples.push_back({InputEvent::Kind::PointerUp, _pointerPosition, true});
+                }
                 break;
             case InputEvent::Kind::FocusGained:
                 _focused = true;

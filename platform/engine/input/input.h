@@ -92,8 +92,16 @@ struct InputEvent {
 class IInputSource {
 public:
     virtual ~IInputSource() = default;
-    // Appends the events that apply at the start of `frame` (1 is the first frame).
-    virtual void EventsForFrame(uint64_t frame, std::vector<InputEvent>& out) = 0;
+    // Appends the events that apply at the start of `frame` (1 is the first frame); `seconds` is the input's
+    // clock then (0 in the first frame, then the real time of the frames since, paused ones included).
+    virtual void EventsForFrame(uint64_t frame, double seconds, std::vector<InputEvent>& out) = 0;
+};
+
+// A pointer event as the frame received it.
+struct PointerSample {
+    InputEvent::Kind kind = InputEvent::Kind::PointerMove;  // PointerDown, PointerMove or PointerUp
+    Vec2 position{0};
+    bool held = false;  // the pointer was down with it (a move between a press and a release)
 };
 
 class Input {
@@ -102,12 +110,15 @@ public:
     bool PointerHeld() const { return _pointerHeld; }          // is down now
     bool PointerReleased() const { return _pointerReleased; }  // went up this frame
     Vec2 PointerPosition() const { return _pointerPosition; }
+    // Every pointer event of this frame, in the order they came: a slow frame may hold a whole swipe.
+    std::span<const PointerSample> PointerSamples() const { return _pointerSamples; }
 
     bool KeyPressed(Key key) const { return _keys[Index(key)].pressed; }
     bool KeyHeld(Key key) const { return _keys[Index(key)].held; }
     bool KeyReleased(Key key) const { return _keys[Index(key)].released; }
 
-    // Whether the window has the player's attention; the engine pauses the game while it has not.
+    // Whether the window has the player's attention; the engine pauses the game while it has not. A pointer
+    // held when the attention goes is let go then (no release would reach the game from elsewhere).
     bool HasFocus() const { return _focused; }
     void SetFocus(bool focused) { _focused = focused; }
 
@@ -127,6 +138,7 @@ private:
     bool _pointerHeld = false;
     bool _pointerReleased = false;
     Vec2 _pointerPosition{0};
+    std::vector<PointerSample> _pointerSamples;
     std::array<KeyState, kKeys> _keys{};
     bool _focused = true;
 };

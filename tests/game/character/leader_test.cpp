@@ -33,7 +33,7 @@ TEST_F(LeaderTest, APulledLeaderStopsAtAnObstacleAndSlidesRoundIt) {
         engine::Transform& target = ActiveScene().FindObject("Target")->transform();
         float closest = 100;
         for (int frame = 0; frame < 120; ++frame) {
-            leader.Run(target);
+            leader.Chase(target, 1.0f / 60.0f);
             RunFrames(1);
             const engine::Vec3 p = leader.transform().Position();
             closest = std::min(closest, glm::length(engine::Vec2(p.x - 0.2f, p.z - 5)));

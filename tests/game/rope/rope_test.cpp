@@ -213,19 +213,23 @@ TEST_F(RopeTest, TheDragInputStartsOnlyOnAPressOverAMovableHead) {
     const uint64_t g = Eng().time().frameCount;
     input.Add(g + 1,
               {engine::InputEvent::Kind::PointerDown, head + engine::Vec2(0, 30), engine::Key::Unknown});
-    RunFrames(1);
-    EXPECT_TRUE(inputSystem->IsDragging()) << "the cast's radius of 1 reaches a press just beside the head";
-    EXPECT_EQ(Handler(StateType::Ally).State, RopeState::Move);
     input.Add(g + 2,
               {engine::InputEvent::Kind::PointerMove, head + engine::Vec2(0, -200), engine::Key::Unknown});
     input.Add(g + 20,
               {engine::InputEvent::Kind::PointerUp, head + engine::Vec2(0, -200), engine::Key::Unknown});
-    RunFrames(19);
+    RunFrames(1);
+    EXPECT_TRUE(inputSystem->IsDragging()) << "the cast's radius of 1 reaches a press just beside the head";
+    EXPECT_EQ(Handler(StateType::Ally).State, RopeState::Wait) << "the head plays the drag a little behind";
+    RunFrames(7);
+    EXPECT_EQ(Handler(StateType::Ally).State, RopeState::Move) << "a tenth of a second after the press";
+    RunFrames(11);
     const float z = Head(StateType::Ally).transform().Position().z;
     EXPECT_LT(z, 19.0f) << "the hold moved the head towards the pointer";
-    EXPECT_GE(z, 19.0f - 18 * 1.0f - 1e-3f) << "at most RopeHeadSpeed x fixed step per frame";
+    // 19 frames are 15 fixed steps of 0.02 s; the head went at most RopeHeadSpeed x the fixed step in each.
+    EXPECT_GE(z, 19.0f - 15 * 1.0f - 1e-3f) << "at most RopeHeadSpeed x fixed step per step";
     RunFrames(1);
     EXPECT_FALSE(inputSystem->IsDragging());
+    RunFrames(7);
     EXPECT_EQ(Handler(StateType::Ally).State, RopeState::Reset);
 }
 

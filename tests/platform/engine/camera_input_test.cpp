@@ -86,12 +86,12 @@ TEST(ScriptedInputTest, ReadsEventsAndRejectsBadOnesWithTheFileName) {
         {"frame": 7, "window": "focus-lost"}, {"frame": 9, "window": "focus-gained"}]})"),
                                                   "tap.json");
     std::vector<engine::InputEvent> events;
-    script.EventsForFrame(5, events);
+    script.EventsForFrame(5, 0.0, events);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1].key, engine::Key::Space);
     events.clear();
-    script.EventsForFrame(7, events);
-    script.EventsForFrame(9, events);
+    script.EventsForFrame(7, 0.0, events);
+    script.EventsForFrame(9, 0.0, events);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].kind, engine::InputEvent::Kind::FocusLost);
     EXPECT_EQ(events[1].kind, engine::InputEvent::Kind::FocusGained);
