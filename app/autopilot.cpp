@@ -87,18 +87,18 @@ bool Autopilot::PointOnRoute(double elapsed, engine::Vec3& at) const {
 }
 
 void Autopilot::Press(std::vector<engine::InputEvent>& out, engine::Vec2 at) {
-    out.push_back({engine::InputEvent::Kind::PointerDown, at, engine::Key::Unknown});
+    out.push_back({engine::InputEvent::Kind::PointerDown, at, engine::Key::Unknown, _now});
     _pointerDown = true;
     _pointer = at;
 }
 
 void Autopilot::Move(std::vector<engine::InputEvent>& out, engine::Vec2 at) {
-    out.push_back({engine::InputEvent::Kind::PointerMove, at, engine::Key::Unknown});
+    out.push_back({engine::InputEvent::Kind::PointerMove, at, engine::Key::Unknown, _now});
     _pointer = at;
 }
 
 void Autopilot::Release(std::vector<engine::InputEvent>& out, engine::Vec2 at) {
-    out.push_back({engine::InputEvent::Kind::PointerUp, at, engine::Key::Unknown});
+    out.push_back({engine::InputEvent::Kind::PointerUp, at, engine::Key::Unknown, _now});
     _pointerDown = false;
     _pointer = at;
 }
@@ -238,7 +238,10 @@ void Autopilot::Drag(std::vector<engine::InputEvent>& out) {
     for (uint64_t next = _reported + 1; static_cast<double>(next) / kReportRate <= PhaseTime() + kTolerance;
          ++next) {
         engine::Vec2 at;
-        if (DragPoint(static_cast<double>(next) / kReportRate, at)) Move(out, at);
+        if (DragPoint(static_cast<double>(next) / kReportRate, at)) {
+            Move(out, at);
+            out.back().time = _phaseStart + static_cast<double>(next) / kReportRate;
+        }
         _reported = next;
     }
 }
@@ -249,7 +252,9 @@ void Autopilot::PlayRoute(std::vector<engine::InputEvent>& out) {
         const size_t before = out.size();
         _script->EventsForFrame(_sceneFrame, SceneTime(), out);
         for (size_t i = before; i < out.size(); ++i) {
-            const engine::InputEvent& e = out[i];
+            engine::InputEvent& e = out[i];
+            // The script's seconds count from the level's first frame.
+            if (e.time >= 0) e.time += _sceneStart;
             _pointerDown = e.kind == engine::InputEvent::Kind::PointerDown ||
                            (_pointerDown && e.kind != engine::InputEvent::Kind::PointerUp);
             if (e.kind <= engine::InputEvent::Kind::PointerUp) _pointer = e.position;

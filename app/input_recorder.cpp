@@ -9,8 +9,9 @@ namespace haul::app {
 void InputRecorder::EventsForFrame(uint64_t frame, double seconds, std::vector<engine::InputEvent>& out) {
     const size_t before = out.size();
     _source.EventsForFrame(frame, seconds, out);
+    // When each event happened, where its source knows, else when its frame began.
     for (size_t i = before; i < out.size(); ++i)
-        _events.emplace_back(seconds, out[i]);
+        _events.emplace_back(out[i].time >= 0 ? out[i].time : seconds, out[i]);
 }
 
 bool InputRecorder::Write(const std::filesystem::path& file, std::string& problem) const {

@@ -80,14 +80,18 @@ std::pair<double, double> AllyRopeHead::FrameSpan() const {
     return {end - time().deltaTime, end};
 }
 
-double AllyRopeHead::SampleTime(engine::InputEvent::Kind kind, bool first) const {
+double AllyRopeHead::ClockOf(const engine::PointerSample& sample) const {
+    // As long before the frame's end as it came before the input clock's now, within the frame.
     const auto [begin, end] = FrameSpan();
-    const std::span<const engine::PointerSample> samples = input().PointerSamples();
-    std::optional<size_t> found;
-    for (size_t i = 0; i < samples.size(); ++i)
-        if (samples[i].kind == kind && (!found || !first)) found = i;
-    if (!found) return end;
-    return begin + (end - begin) * static_cast<double>(*found + 1) / static_cast<double>(samples.size());
+    const double before = (engine().InputClock() - sample.time) * time().timeScale;
+    return std::clamp(end - before, begin, end);
+}
+
+double AllyRopeHead::SampleTime(engine::InputEvent::Kind kind, bool first) const {
+    std::optional<engine::PointerSample> found;
+    for (const engine::PointerSample& sample : input().PointerSamples())
+        if (sample.kind == kind && (!found || !first)) found = sample;
+    return found ? ClockOf(*found) : FrameSpan().second;
 }
 
 void AllyRopeHead::Grab() {
@@ -96,29 +100,26 @@ void AllyRopeHead::Grab() {
 
 void AllyRopeHead::Move() {
     if (!Camera) return;
-    const auto [begin, end] = FrameSpan();
     const std::span<const engine::PointerSample> samples = input().PointerSamples();
     if (samples.empty()) {
         // The finger held still all the frame.
-        if (input().PointerHeld()) _way.push_back({end, FieldPoint(input().PointerPosition())});
+        if (input().PointerHeld())
+            _way.push_back({FrameSpan().second, FieldPoint(input().PointerPosition())});
         return;
     }
-    const double n = static_cast<double>(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i)
-        if (samples[i].held)
-            _way.push_back(
-                {begin + (end - begin) * static_cast<double>(i + 1) / n, FieldPoint(samples[i].position)});
+    // The places the finger passed while down, when it passed them.
+    for (const engine::PointerSample& sample : samples)
+        if (sample.held) _way.push_back({ClockOf(sample), FieldPoint(sample.position)});
 }
 
 void AllyRopeHead::LetGo(bool goOnToRelease) {
     const double when = SampleTime(engine::InputEvent::Kind::PointerUp, true);
-    const engine::Vec3 point = FieldPoint(input().PointerPosition());
     std::optional<engine::Vec3> release;
     for (const engine::PointerSample& sample : input().PointerSamples())
         if (sample.kind == engine::InputEvent::Kind::PointerUp && !release)
             release = FieldPoint(sample.position);
     _events.push_back({goOnToRelease ? DragEvent::Kind::GoOnToRelease : DragEvent::Kind::LetGo, when,
-                       release.value_or(point)});
+                       release.value_or(FieldPoint(input().PointerPosition()))});
 }
 
 std::optional<engine::Vec3> AllyRopeHead::FingerAt(double when) const {

@@ -58,8 +58,8 @@ public:
     static constexpr double kFollowDelay = 0.1;
 
     // The drag input hands the head the drag frame by frame as the finger made it: Grab in the frame of the
-    // press, Move in every frame of the hold (the places the finger passed, spread evenly over the frame, or
-    // where it is when the frame brought none), LetGo in the frame of the release. The fixed steps play it
+    // press, Move in every frame of the hold (the places the finger passed, when it passed them, or where it
+    // is when the frame brought none), LetGo in the frame of the release. The fixed steps play it
     // kFollowDelay behind the finger, at its own times: at the press the rope starts moving (StartMove); each
     // step goes RopeHeadSpeed x the fixed step (at most kMaxFrameStep over a frame) towards where the finger
     // was kFollowDelay before the step's end, never closer than 2 units to the parent's z and stopping at
@@ -92,7 +92,9 @@ private:
     };
     // The frame on the fixed-step clock: when it began and when it ends.
     std::pair<double, double> FrameSpan() const;
-    // When the frame's first sample of `kind` came; the frame's end when there is none.
+    // A sample's time on the fixed-step clock.
+    double ClockOf(const engine::PointerSample& sample) const;
+    // When the frame's first (or last) sample of `kind` came; the frame's end when there is none.
     double SampleTime(engine::InputEvent::Kind kind, bool first) const;
     // Where the finger was at `time`; none before the drag's first place.
     std::optional<engine::Vec3> FingerAt(double time) const;

@@ -157,6 +157,13 @@ void Engine::Frame(double unscaledDeltaTime) {
     if (_time.frameCount > 1) _inputClock += frameTime;
     _frameEvents.clear();
     if (_inputSource) _inputSource->EventsForFrame(_time.frameCount, _inputClock, _frameEvents);
+    // Events whose source does not know when they happened came some time since the frame before.
+    const double since = _time.frameCount > 1 ? frameTime : 0;
+    for (size_t i = 0; i < _frameEvents.size(); ++i)
+        if (_frameEvents[i].time < 0)
+            _frameEvents[i].time =
+                _inputClock - since +
+                since * static_cast<double>(i + 1) / static_cast<double>(_frameEvents.size());
     // Input that arrives while the game is paused reaches the first frame after it.
     _input.BeginFrame(_frameEvents, _paused);
     if (!_input.HasFocus()) {

@@ -27,7 +27,10 @@ public:
     void EventsForFrame(uint64_t frame, double seconds, std::vector<engine::InputEvent>& out) override {
         if (!_started) _clock = seconds;
         _started = true;
+        const size_t first = out.size();
         _script.EventsForFrame(frame - _before, seconds - _clock, out);
+        for (size_t i = first; i < out.size(); ++i)
+            if (out[i].time >= 0) out[i].time += _clock;
     }
 
 private:

@@ -42,16 +42,16 @@ void Input::BeginFrame(std::span<const InputEvent> events, bool keepEdges) {
                 _pointerPosition = e.position;
                 if (!_pointerHeld) _pointerPressed = true;
                 _pointerHeld = true;
-                _pointerSamples.push_back({e.kind, e.position, true});
+                _pointerSamples.push_back({e.kind, e.position, true, e.time});
                 break;
             case InputEvent::Kind::PointerMove:
                 _pointerPosition = e.position;
-                _pointerSamples.push_back({e.kind, e.position, _pointerHeld});
+                _pointerSamples.push_back({e.kind, e.position, _pointerHeld, e.time});
                 break;
             case InputEvent::Kind::PointerUp:
                 _pointerPosition = e.position;
                 if (_pointerHeld) _pointerReleased = true;
-                _pointerSamples.push_back({e.kind, e.position, _pointerHeld});
+                _pointerSamples.push_back({e.kind, e.position, _pointerHeld, e.time});
                 _pointerHeld = false;
                 break;
             case InputEvent::Kind::KeyDown: {
@@ -71,7 +71,7 @@ void Input::BeginFrame(std::span<const InputEvent> events, bool keepEdges) {
                 if (_pointerHeld) {
                     _pointerHeld = false;
                     _pointerReleased = true;
-                    _pointerSamples.push_back({InputEvent::Kind::PointerUp, _pointerPosition, true});
+                    _pointerSamples.push_back({InputEvent::Kind::PointerUp, _pointerPosition, true, e.time});
                 }
                 break;
             case InputEvent::Kind::FocusGained:

@@ -87,6 +87,9 @@ struct InputEvent {
     Kind kind = Kind::PointerMove;
     Vec2 position{0};  // pixels, origin bottom-left (pointer events)
     Key key = Key::Unknown;
+    // When it happened on the input clock, if its source knows; otherwise (below 0) the engine spreads the
+    // frame's events evenly over the time since the frame before.
+    double time = -1;
 };
 
 class IInputSource {
@@ -102,6 +105,7 @@ struct PointerSample {
     InputEvent::Kind kind = InputEvent::Kind::PointerMove;  // PointerDown, PointerMove or PointerUp
     Vec2 position{0};
     bool held = false;  // the pointer was down with it (a move between a press and a release)
+    double time = 0;    // on the input clock
 };
 
 class Input {

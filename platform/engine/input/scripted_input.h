@@ -32,8 +32,12 @@ public:
     static constexpr double kTimeTolerance = 0.0005;
 
     void Add(uint64_t frame, const InputEvent& event) { _events[frame].push_back(event); }
-    // An event at `seconds` of the input clock; events of the same time keep the order they were added in.
-    void AddAt(double seconds, const InputEvent& event) { _timed.emplace(seconds, event); }
+    // An event at `seconds` of the input clock (its time); events of the same time keep the order they were
+    // added in.
+    void AddAt(double seconds, InputEvent event) {
+        event.time = seconds;
+        _timed.emplace(seconds, event);
+    }
     // The frame's events: those stamped with its number, then those whose time it has reached since the
     // frame before (frames are asked in order).
     void EventsForFrame(uint64_t frame, double seconds, std::vector<InputEvent>& out) override;
