@@ -49,19 +49,20 @@ Outcome PlayRandomDrag(int level, uint64_t seed, int fps) {
         pilot.randomRoute = seed;
         app::Autopilot autopilot(engine, pilot);
         engine.SetInputSource(&autopilot);
-        framework::SignalTaps::Of(engine).Add([&](std::string_view type, const framework::SignalFields& fields) {
-            if (type == game::OnOpenGate::Name) {
-                auto* characters = engine.ActiveScene()->FindComponent<game::CharactersSystem>();
-                auto count = [&](game::StateType side) {
-                    const game::CharactersData* data = characters ? characters->Data(side) : nullptr;
-                    return data ? data->SecondCharacters.size() : 0;
-                };
-                outcome.ally = count(game::StateType::Ally);
-                outcome.enemy = count(game::StateType::Enemy);
-            } else if (type == framework::FinishSignal::Name) {
-                outcome.result = framework::FieldsJson(fields).value("IsWin", false) ? 1 : 0;
-            }
-        });
+        framework::SignalTaps::Of(engine).Add(
+            [&](std::string_view type, const framework::SignalFields& fields) {
+                if (type == game::OnOpenGate::Name) {
+                    auto* characters = engine.ActiveScene()->FindComponent<game::CharactersSystem>();
+                    auto count = [&](game::StateType side) {
+                        const game::CharactersData* data = characters ? characters->Data(side) : nullptr;
+                        return data ? data->SecondCharacters.size() : 0;
+                    };
+                    outcome.ally = count(game::StateType::Ally);
+                    outcome.enemy = count(game::StateType::Enemy);
+                } else if (type == framework::FinishSignal::Name) {
+                    outcome.result = framework::FieldsJson(fields).value("IsWin", false) ? 1 : 0;
+                }
+            });
         for (uint64_t frames = 0; outcome.result < 0 && frames < static_cast<uint64_t>(fps) * 120; ++frames)
             engine.Frame();
     }
@@ -122,6 +123,10 @@ void LevelFpsAgreement(benchmark::State& state) {
     state.SetLabel(differing.empty() ? "every drag agrees" : "differ: " + differing);
 }
 // level.fps_agreement/30 and level.fps_agreement/10: 30 and 10 frames a second against 60.
-HAUL_FIGURE(LevelFpsAgreement, "level.fps_agreement", "share")->Arg(30)->Arg(10)->Iterations(1)->Repetitions(1);
+HAUL_FIGURE(LevelFpsAgreement, "level.fps_agreement", "share")
+    ->Arg(30)
+    ->Arg(10)
+    ->Iterations(1)
+    ->Repetitions(1);
 
 }  // namespace
