@@ -26,7 +26,9 @@ protected:
         Eng().LoadSceneFile(_dir / "content" / "clock.json");
         Eng().PerformPendingLoad();
     }
-    size_t Steps() const { return static_cast<size_t>(std::count(Journal().begin(), Journal().end(), "R.physics")); }
+    size_t Steps() const {
+        return static_cast<size_t>(std::count(Journal().begin(), Journal().end(), "R.physics"));
+    }
 };
 
 TEST_F(ClockTest, EveryScenesFixedStepsStartAfreshAndFallAtTheSameMomentsAtAnyFrameTime) {
@@ -58,7 +60,8 @@ class ClockSource : public engine::IInputSource {
 public:
     void EventsForFrame(uint64_t frame, double seconds, std::vector<engine::InputEvent>& out) override {
         clocks.push_back(seconds);
-        if (frame == 3) out = {{K::PointerDown, {1, 1}}, {K::PointerMove, {2, 2}}, {K::PointerUp, {3, 3}, {}, 0.01}};
+        if (frame == 3)
+            out = {{K::PointerDown, {1, 1}}, {K::PointerMove, {2, 2}}, {K::PointerUp, {3, 3}, {}, 0.01}};
         if (frame == 4) out = {{K::FocusLost}};
         if (frame == 6) out = {{K::FocusGained}};
     }
