@@ -60,7 +60,8 @@ TEST(InputRecorderTest, ARecordedRandomDragPlaysBackToTheSameEndAtAnyFrameRate) 
     const nlohmann::json recorded = results({"--autopilot", "--random-route", "5003", "--record-input", script});
     ASSERT_EQ(recorded.size(), 1u);
     std::ifstream file(script);
-    for (const auto& event : nlohmann::json::parse(file)["events"])
+    const nlohmann::json written = nlohmann::json::parse(file);
+    for (const auto& event : written["events"])
         ASSERT_TRUE(event.contains("t") && !event.contains("frame")) << event.dump();
     for (const char* fps : {"60", "10"}) {
         SCOPED_TRACE(fps);
