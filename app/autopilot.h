@@ -38,6 +38,8 @@ struct AutopilotOptions {
     int levels = 1;                       // how many results to get through before it stops pressing
     std::filesystem::path routeDir;       // empty: no scripted routes
     std::optional<uint64_t> randomRoute;  // seed of the random routes
+    uint64_t lastRouteFrame =
+        engine::ScriptBounds::kAnyRun;  // of a route's frames, counted from the level's first
 };
 
 class Autopilot : public engine::IInputSource {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,16 +84,17 @@ protected:
         app::RegisterAllTypes(*_engine);
         _engine->LoadBuildSettings();
         _engine->SetInputSource(&input);
-        framework::SignalTaps::Of(*_engine).Add([this](std::string_view type, const framework::SignalFields& fields) {
-            if (type == game::OnOpenGate::Name) {
-                auto* characters = _engine->ActiveScene()->FindComponent<game::CharactersSystem>();
-                _outcome.ally = characters->Data(game::StateType::Ally)->SecondCharacters.size();
-                _outcome.enemy = characters->Data(game::StateType::Enemy)->SecondCharacters.size();
-            } else if (type == framework::FinishSignal::Name) {
-                _outcome.result = framework::FieldsJson(fields).value("IsWin", false) ? "win" : "lose";
-            }
-            signals.emplace_back(type);
-        });
+        framework::SignalTaps::Of(*_engine).Add(
+            [this](std::string_view type, const framework::SignalFields& fields) {
+                if (type == game::OnOpenGate::Name) {
+                    auto* characters = _engine->ActiveScene()->FindComponent<game::CharactersSystem>();
+                    _outcome.ally = characters->Data(game::StateType::Ally)->SecondCharacters.size();
+                    _outcome.enemy = characters->Data(game::StateType::Enemy)->SecondCharacters.size();
+                } else if (type == framework::FinishSignal::Name) {
+                    _outcome.result = framework::FieldsJson(fields).value("IsWin", false) ? "win" : "lose";
+                }
+                signals.emplace_back(type);
+            });
     }
     ~FairPlayTest() override { _engine.reset(); }
 
@@ -111,8 +112,9 @@ protected:
     }
     // Plays a level's committed script (frames and seconds from the level's first frame).
     Outcome PlayRoute(int level, const std::string& kind) {
-        auto script = std::make_shared<engine::ScriptedInput>(engine::ScriptedInput::FromFile(
-            fs::path(HAUL_TEST_CONTENT_DIR) / "routes" / ("level" + std::to_string(level) + "-" + kind + ".json")));
+        auto script = std::make_shared<engine::ScriptedInput>(
+            engine::ScriptedInput::FromFile(fs::path(HAUL_TEST_CONTENT_DIR) / "routes" /
+                                            ("level" + std::to_string(level) + "-" + kind + ".json")));
         auto frame = std::make_shared<uint64_t>(0);
         return PlayLevel(level, [script, frame](double seconds, std::vector<engine::InputEvent>& out) {
             script->EventsForFrame(++*frame, seconds, out);
@@ -174,10 +176,15 @@ Drag LevelOneDrag() {
     int downs = 0;
     for (const auto& e : script["events"]) {
         const std::string pointer = e["pointer"];
-        const Kind kind = pointer == "down" ? Kind::PointerDown : pointer == "up" ? Kind::PointerUp : Kind::PointerMove;
+        const Kind kind = pointer == "down" ? Kind::PointerDown
+                          : pointer == "up" ? Kind::PointerUp
+                                            : Kind::PointerMove;
         downs += kind == Kind::PointerDown;
         (downs < 2 ? drag.tap : drag.stroke)
-            .push_back({kind, {e["x"].get<float>(), e["y"].get<float>()}, engine::Key::Unknown, e["t"].get<double>()});
+            .push_back({kind,
+                        {e["x"].get<float>(), e["y"].get<float>()},
+                        engine::Key::Unknown,
+                        e["t"].get<double>()});
     }
     return drag;
 }
@@ -208,17 +215,19 @@ TEST_F(FairPlayTest, APathDrawnInTwoStrokesEndsAsInOneWhateverThePressesPhase) {
                 e.time += late / 60.0 + (gap >= 0 && i > half ? gap : 0.0);
                 if (gap >= 0 && i == half) e.kind = Kind::PointerUp;
                 plan.push_back({e});
-                if (gap >= 0 && i == half) plan.push_back({{Kind::PointerDown, {}, engine::Key::Unknown, e.time + gap}, true});
+                if (gap >= 0 && i == half)
+                    plan.push_back({{Kind::PointerDown, {}, engine::Key::Unknown, e.time + gap}, true});
             }
             MakeEngine();
             auto next = std::make_shared<size_t>(0);
-            const Outcome outcome = PlayLevel(1, [this, plan, next](double seconds, std::vector<engine::InputEvent>& out) {
-                for (; *next < plan.size() && plan[*next].event.time <= seconds + 1e-4; ++*next) {
-                    engine::InputEvent e = plan[*next].event;
-                    if (plan[*next].onTheBall) e.position = OnScreen(Ball().transform().Position());
-                    out.push_back(e);
-                }
-            });
+            const Outcome outcome =
+                PlayLevel(1, [this, plan, next](double seconds, std::vector<engine::InputEvent>& out) {
+                    for (; *next < plan.size() && plan[*next].event.time <= seconds + 1e-4; ++*next) {
+                        engine::InputEvent e = plan[*next].event;
+                        if (plan[*next].onTheBall) e.position = OnScreen(Ball().transform().Position());
+                        out.push_back(e);
+                    }
+                });
             if (!oneStroke) oneStroke = outcome;
             EXPECT_EQ(outcome, *oneStroke);
             EXPECT_EQ(outcome.result, "win");
@@ -239,7 +248,8 @@ TEST_F(FairPlayTest, APressOnTheBallWhileTheStartCardShowsStartsTheLevelAndTheDr
         Eng().PerformPendingLoad();
         for (int i = 0; i < 30; ++i)
             Eng().Frame();
-        const engine::Vec2 at = touch.onTheBall ? OnScreen(Ball().transform().Position()) : engine::Vec2(360, 400);
+        const engine::Vec2 at =
+            touch.onTheBall ? OnScreen(Ball().transform().Position()) : engine::Vec2(360, 400);
         signals.clear();
         input.Play([&, sent = false](double, std::vector<engine::InputEvent>& out) mutable {
             if (!sent) out.push_back({Kind::PointerDown, at, engine::Key::Unknown});

@@ -51,13 +51,14 @@ TEST(InputRecorderTest, ARecordedRandomDragPlaysBackToTheSameEndAtAnyFrameRate) 
     TempDir dir;
     const std::string script = (dir / "drag.json").string();
     auto results = [&](std::vector<std::string> args) {
-        args.insert(args.end(), {"--headless", "--scene", "3", "--until", "finish", "--report", "-", "--data-dir",
-                                 (dir / ("data" + std::to_string(args.size()))).string()});
+        args.insert(args.end(), {"--headless", "--scene", "3", "--until", "finish", "--report", "-",
+                                 "--data-dir", (dir / ("data" + std::to_string(args.size()))).string()});
         std::ostringstream out, err;
         EXPECT_EQ(QuietRun(args, out, err), 0) << err.str();
         return nlohmann::json::parse(out.str())["results"];
     };
-    const nlohmann::json recorded = results({"--autopilot", "--random-route", "5003", "--record-input", script});
+    const nlohmann::json recorded =
+        results({"--autopilot", "--random-route", "5003", "--record-input", script});
     ASSERT_EQ(recorded.size(), 1u);
     std::ifstream file(script);
     const nlohmann::json written = nlohmann::json::parse(file);
