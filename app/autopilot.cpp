@@ -22,8 +22,11 @@ namespace {
 
 // Seconds the autopilot waits on a new scene before tapping, as a person would look first.
 constexpr double kStartDelay = 0.5;
-// Seconds from the start tap (or a rope at rest again) to the press on the rope end.
+// Seconds from a rope at rest again to the next press on the rope end.
 constexpr double kRopeDelay = 0.2;
+// Seconds from the start tap to the first press: the camera has come to the start station (a glide of
+// Cam1Time, a second), so the pixels the drag reports point at the same places whenever the frames fall.
+constexpr double kFirstPressDelay = 1.2;
 // Seconds a straight drag takes from the head to the leader.
 constexpr double kDragTime = 0.75;
 // A drag that has not hooked after this long is let go and tried again.
@@ -197,7 +200,8 @@ void Autopilot::WaitForRope(std::vector<engine::InputEvent>& out) {
         _phase = Phase::WaitForResult;
         return;
     }
-    if (!head->EnabledMove() || PhaseTime() + kTolerance < kRopeDelay) return;
+    if (!head->EnabledMove() || PhaseTime() + kTolerance < (_attempts == 0 ? kFirstPressDelay : kRopeDelay))
+        return;
     engine::Vec2 at;
     if (!ToScreen(head->scene(), head->transform().Position(), at)) return;
     Press(out, at);
@@ -212,14 +216,18 @@ void Autopilot::WaitForRope(std::vector<engine::InputEvent>& out) {
 
 bool Autopilot::DragPoint(double elapsed, engine::Vec2& at) const {
     game::AllyFirstCharacter* leader = Active(_views.leader);
-    if (!leader) return false;
+    game::AllyRopeHead* head = Active(_views.head);
+    if (!leader || !head || !engine::Camera::Main(head->scene())) return false;
+    // The pixel as the screen showed the place when the finger was there: the head reads it back with the
+    // same picture, whatever the frame rate.
+    const double when = _engine.FixedClockOf(_phaseStart + elapsed);
     if (!_route.empty()) {
         engine::Vec3 world;
         PointOnRoute(elapsed, world);
-        return ToScreen(leader->scene(), world, at);
+        at = head->ScreenPoint(world, when);
+        return true;
     }
-    engine::Vec2 target;
-    if (!ToScreen(leader->scene(), leader->transform().Position(), target)) return false;
+    const engine::Vec2 target = head->ScreenPoint(leader->transform().Position(), when);
     const float t = static_cast<float>(std::min(1.0, elapsed / kDragTime));
     at = _dragFrom + (target - _dragFrom) * t;
     return true;

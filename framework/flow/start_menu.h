@@ -8,6 +8,7 @@
 #include "framework/di/injected_mono.h"
 #include "framework/signals/level_signals.h"
 #include "platform/engine/core/delegate.h"
+#include "platform/engine/input/input.h"
 
 namespace haul::framework {
 
@@ -23,6 +24,9 @@ public:
     void StartWithPress();
     // The level was started by a press (which a tutorial may take as the player's first press).
     bool StartedByPress() const { return _startedByPress; }
+    // When the level started, on the input clock: when the finger that started it lifted (or pressed), else
+    // the frame's clock.
+    double StartedAt() const { return _startedAt; }
 
     engine::Routine OnFirstFrameRoutine() override;
     void OnFrame() override;
@@ -37,11 +41,16 @@ public:
 
 private:
     engine::Routine SquashRoutine(engine::Action callBack);
+    // When this frame's first pointer event of `kind` came (the frame's clock when there is none).
+    double PointerTime(engine::InputEvent::Kind kind) const;
+    // What OnClick does, for a start that came at `startedAt` on the input clock.
+    void Start(double startedAt);
     void StartCallback();
 
     engine::Ref<engine::SceneObject> _view;
     engine::Ref<engine::Transform> _squashObject;
     bool _startedByPress = false;
+    double _startedAt = 0;
 };
 
 }  // namespace haul::framework

@@ -57,10 +57,6 @@ void RopeHandler::OnSyncStart() {
     if (RopeHead) RopeHead->RopeHandler = this;
 }
 
-double FixedStepClock(const engine::Time& time) {
-    return time.inFixedStep ? time.fixedTime + time.fixedDeltaTime : time.fixedTime;
-}
-
 void RopeHandler::Restart(engine::Routine routine) {
     StopRoutine(Routine);
     Routine = StartRoutine(std::move(routine));
@@ -98,7 +94,7 @@ void RopeHandler::CarryHook() {
         _hook.reset();
         return;
     }
-    const float t = static_cast<float>((FixedStepClock(time()) - _hook->start) / kHookTime);
+    const float t = static_cast<float>((engine().FixedClock() - _hook->start) / kHookTime);
     const float share =
         tween::Evaluate(tween::TweenRunner::For(engine()).DefaultEase(), std::clamp(t, 0.0f, 1.0f));
     RopeHead->transform().SetPosition(_hook->from + (_hook->to - _hook->from) * share);
@@ -204,7 +200,7 @@ void RopeHandler::AttachCharacter(FirstCharacter* firstCharacter) {
     // the touch on. The length keeps changing with the strain meanwhile.
     const engine::Vec3 target = framework::VectorExtensionMethods::SetY(
         firstCharacter->transform().Position(), transform().Position().y);
-    _hook = Hook{RopeHead->transform().Position(), target, FixedStepClock(time())};
+    _hook = Hook{RopeHead->transform().Position(), target, engine().FixedClock()};
 }
 
 void RopeHandler::OnHookTweenComplete() {
@@ -220,12 +216,12 @@ void RopeSystem::AddAttachedRope(RopeHandler* ropeHandler) {
     } else {
         _enemyRope = ropeHandler->As<EnemyRopeHandler>();
     }
-    if (_allyRope && _enemyRope) _pullsAt = FixedStepClock(time()) + kPullDelay;
+    if (_allyRope && _enemyRope) _pullsAt = engine().FixedClock() + kPullDelay;
 }
 
 void RopeSystem::OnPhysicsStep() {
     // At the fixed step that reaches the time, so that the pulls begin with the same step at any frame rate.
-    if (!_pullsAt || FixedStepClock(time()) + 1e-6 < *_pullsAt) return;
+    if (!_pullsAt || engine().FixedClock() + 1e-6 < *_pullsAt) return;
     _pullsAt.reset();
     StartPulls();
 }

@@ -130,7 +130,4 @@ private:
     std::optional<double> _pullsAt;
 };
 
-// The fixed-step clock: where the step that runs now ends, or where the last one ended between steps.
-double FixedStepClock(const engine::Time& time);
-
 }  // namespace haul::game

@@ -56,13 +56,43 @@ float AllyRopeHead::_maxZPos() const {
     return parent ? parent->Position().z : transform().Position().z;
 }
 
-engine::Vec3 AllyRopeHead::FieldPoint(engine::Vec2 screen) const {
+void AllyRopeHead::NoteCamera() {
+    if (!Camera) return;
+    const engine::Transform& eye = Camera->transform();
+    _cameraPoses.push_back({engine().FixedClock(), eye.Position(), eye.Rotation()});
+    // A slow frame's places are at most a few tenths of a second old.
+    while (_cameraPoses.size() > 2 && _cameraPoses[1].time < _cameraPoses.back().time - 0.5)
+        _cameraPoses.pop_front();
+}
+
+AllyRopeHead::CameraPose AllyRopeHead::CameraAt(double moment) const {
+    // The picture a finger's place was made on: the camera a fixed step before, which the steps have always
+    // reached by the frame that brings the place, at any frame rate.
+    const double when = moment - time().fixedDeltaTime;
+    if (_cameraPoses.empty()) {
+        // Before any step: the camera as it stands.
+        const engine::Transform& eye = Camera->transform();
+        return {when, eye.Position(), eye.Rotation()};
+    }
+    if (when >= _cameraPoses.back().time - 1e-9) return _cameraPoses.back();
+    if (when <= _cameraPoses.front().time) return _cameraPoses.front();
+    auto after = std::upper_bound(_cameraPoses.begin(), _cameraPoses.end(), when,
+                                  [](double t, const CameraPose& p) { return t < p.time; });
+    const CameraPose& a = *(after - 1);
+    const CameraPose& b = *after;
+    const float share = static_cast<float>((when - a.time) / std::max(1e-9, b.time - a.time));
+    return {when, glm::mix(a.position, b.position, share), glm::slerp(a.rotation, b.rotation, share)};
+}
+
+engine::Vec3 AllyRopeHead::FieldPoint(engine::Vec2 screen, std::optional<double> when) const {
     const engine::Vec3 head = transform().Position();
+    // The pointer's ray from the camera where it stood then.
+    const CameraPose then = CameraAt(when.value_or(engine().FixedClock()));
+    const engine::Ray ray = Camera->ScreenPointToRay(screen, then.position, then.rotation);
     // The pointer projected onto the field: the horizontal plane through the head. (The plane facing the camera
     // through the head is the same for a camera looking straight down; for the game's tilted camera it runs into
     // the ground, and the head would sink below the field instead of reaching its leader.)
     engine::Vec3 point;
-    const engine::Ray ray = Camera->ScreenPointToRay(screen);
     const float t = std::fabs(ray.direction.y) > 1e-4f ? (head.y - ray.origin.y) / ray.direction.y : -1.0f;
     if (t > 0) {
         point = ray.GetPoint(t);
@@ -74,24 +104,22 @@ engine::Vec3 AllyRopeHead::FieldPoint(engine::Vec2 screen) const {
     return point;
 }
 
-std::pair<double, double> AllyRopeHead::FrameSpan() const {
-    // The game time that the fixed steps have reached, with what they carry to the next: the frame's end.
-    const double end = time().fixedTime + engine().FixedAccumulator();
-    return {end - time().deltaTime, end};
+engine::Vec2 AllyRopeHead::ScreenPoint(const engine::Vec3& world, double when) const {
+    if (!Camera) return engine::Vec2(0);
+    const CameraPose then = CameraAt(when);
+    const engine::Vec3 s = Camera->WorldToScreenPoint(world, then.position, then.rotation);
+    return {s.x, s.y};
 }
 
 double AllyRopeHead::ClockOf(const engine::PointerSample& sample) const {
-    // As long before the frame's end as it came before the input clock's now, within the frame.
-    const auto [begin, end] = FrameSpan();
-    const double before = (engine().InputClock() - sample.time) * time().timeScale;
-    return std::clamp(end - before, begin, end);
+    return engine().FixedClockOf(sample.time);
 }
 
 double AllyRopeHead::SampleTime(engine::InputEvent::Kind kind, bool first) const {
     std::optional<engine::PointerSample> found;
     for (const engine::PointerSample& sample : input().PointerSamples())
         if (sample.kind == kind && (!found || !first)) found = sample;
-    return found ? ClockOf(*found) : FrameSpan().second;
+    return found ? ClockOf(*found) : engine().FixedClock();
 }
 
 void AllyRopeHead::Grab() {
@@ -104,12 +132,12 @@ void AllyRopeHead::Move() {
     if (samples.empty()) {
         // The finger held still all the frame.
         if (input().PointerHeld())
-            _way.push_back({FrameSpan().second, FieldPoint(input().PointerPosition())});
+            _way.push_back({engine().FixedClock(), FieldPoint(input().PointerPosition())});
         return;
     }
     // The places the finger passed while down, when it passed them.
     for (const engine::PointerSample& sample : samples)
-        if (sample.held) _way.push_back({ClockOf(sample), FieldPoint(sample.position)});
+        if (sample.held) _way.push_back({ClockOf(sample), FieldPoint(sample.position, ClockOf(sample))});
 }
 
 void AllyRopeHead::LetGo(bool goOnToRelease) {
@@ -117,7 +145,7 @@ void AllyRopeHead::LetGo(bool goOnToRelease) {
     std::optional<engine::Vec3> release;
     for (const engine::PointerSample& sample : input().PointerSamples())
         if (sample.kind == engine::InputEvent::Kind::PointerUp && !release)
-            release = FieldPoint(sample.position);
+            release = FieldPoint(sample.position, ClockOf(sample));
     _events.push_back({goOnToRelease ? DragEvent::Kind::GoOnToRelease : DragEvent::Kind::LetGo, when,
                        release.value_or(FieldPoint(input().PointerPosition()))});
 }
@@ -148,6 +176,7 @@ void AllyRopeHead::StopPlaying() {
 }
 
 void AllyRopeHead::OnPhysicsStep() {
+    NoteCamera();
     if (!_following && _events.empty() && !_finish) return;
     if (!Rigidbody) return StopPlaying();
     const double due = time().fixedTime + time().fixedDeltaTime - kFollowDelay;
@@ -231,7 +260,11 @@ void EnemyRopeHead::OnSyncAfterStart() {
 
 void EnemyRopeHead::OnStartLevel() {
     StartMove();
-    // Its rope is in Move for a step before the head sets off.
+    // From the moment the level started (the finger that started it, whatever the frame rate), after a step
+    // in Move.
+    const framework::StartMenu* menu = _startMenu.Get();
+    const double started = menu ? engine().FixedClockOf(menu->StartedAt()) : engine().FixedClock();
+    _pathStart = started + time().fixedDeltaTime;
     _pathPending = true;
 }
 
@@ -251,12 +284,12 @@ bool EnemyRopeHead::StartPath() {
 void EnemyRopeHead::OnPhysicsStep() {
     if (_pathPending) {
         _pathPending = false;
-        // The step that sets off begins the path.
-        if (StartPath()) _pathStart = time().fixedTime;
+        if (!StartPath()) _pathStart.reset();
     }
     if (!_pathStart) return;
     const float seconds = TuningOf(Configs).BotRopeMoveTime;
-    const float t = seconds > 0 ? static_cast<float>((FixedStepClock(time()) - *_pathStart) / seconds) : 1.0f;
+    const float t = seconds > 0 ? static_cast<float>((engine().FixedClock() - *_pathStart) / seconds) : 1.0f;
+    if (t <= 0) return;
     const tween::Ease ease = tween::TweenRunner::For(engine()).DefaultEase();
     transform().SetPosition(_path.PointAt(tween::Evaluate(ease, std::clamp(t, 0.0f, 1.0f))));
     if (t >= 1.0f) _pathStart.reset();

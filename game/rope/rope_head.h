@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/di/injected_mono.h"
+#include "framework/flow/start_menu.h"
 #include "game/common/shared_types.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/physics/rigid_body.h"
@@ -72,8 +73,13 @@ public:
     void LetGo(bool goOnToRelease);
     // A drag handed over is still being played (or the head is on its way to the release point).
     bool IsPlayingDrag() const { return _following || !_events.empty() || _finish.has_value(); }
-    // Where the pointer at `screen` (pixels) points on the field for this head.
-    engine::Vec3 FieldPoint(engine::Vec2 screen) const;
+    // Where the pointer at `screen` (pixels) points on the field for this head, seen through the camera of the
+    // picture at `when` on the fixed steps' clock (now, when not given): a finger's place is read with the
+    // picture it was made on, so that a slow frame, whose places came while the camera moved, reads them as
+    // a fast one would.
+    engine::Vec3 FieldPoint(engine::Vec2 screen, std::optional<double> when = std::nullopt) const;
+    // The pixel of `world` in the camera as it stood at `when` (what FieldPoint reads back).
+    engine::Vec2 ScreenPoint(const engine::Vec3& world, double when) const;
     void OnPhysicsStep() override;
     void OnTriggerEnter(engine::Collider& other) override;
     float _maxZPos() const;
@@ -90,8 +96,16 @@ private:
         double time = 0;
         engine::Vec3 point{0};  // the release point
     };
-    // The frame on the fixed-step clock: when it began and when it ends.
-    std::pair<double, double> FrameSpan() const;
+    struct CameraPose {
+        double time = 0;
+        engine::Vec3 position{0};
+        engine::Quat rotation{1, 0, 0, 0};
+    };
+    // The main camera as the picture of the moment `when` showed it: where it stood a fixed step before,
+    // between the places the fixed steps found it in.
+    CameraPose CameraAt(double when) const;
+    // Notes where the camera stands at this step (after its own step).
+    void NoteCamera();
     // A sample's time on the fixed-step clock.
     double ClockOf(const engine::PointerSample& sample) const;
     // When the frame's first (or last) sample of `kind` came; the frame's end when there is none.
@@ -105,6 +119,7 @@ private:
     engine::Vec3 _targetPos{0};
     std::deque<TimedPoint> _way;
     std::deque<DragEvent> _events;
+    std::deque<CameraPose> _cameraPoses;
     bool _following = false;
     std::optional<engine::Vec3> _finish;
 };
@@ -162,9 +177,10 @@ private:
     bool StartPath();
 
     framework::Find<game::EnemyWayPoints> _enemyWayPoints;
+    framework::Find<framework::StartMenu> _startMenu;
     tween::TweenPath _path;
     bool _pathPending = false;
-    std::optional<double> _pathStart;  // the fixed-step clock when the head set off
+    std::optional<double> _pathStart;  // the fixed-step clock when the head sets off
 };
 
 }  // namespace haul::game

@@ -209,6 +209,7 @@ void Engine::Frame(double unscaledDeltaTime) {
     }
     if (scene) {
         scene->RunFirstFrames();
+        _inputClockOfEnd = _inputClock;
         RunFixedSteps(sceneBegins ? 0.0 : _time.deltaTime);
         scene->ForEachBehaviour(callback::Frame, "OnFrame", [](Behaviour& b) { b.OnFrame(); });
     }
@@ -245,6 +246,23 @@ void Engine::EndFrameWork() {
     _prefs->Commit();
     _frameLoopJobs.RunDue();
     _log.DeliverPosted();
+}
+
+double Engine::FixedClockOf(double inputTime) const {
+    const double end = _time.fixedTime + _fixedAccumulator;
+    // While the input source is asked for a frame's events, the frame's time has not run yet: its moments
+    // fall after the end the steps have reached, by as much as the frame will bring.
+    const double ahead =
+        std::min(_inputClock - _inputClockOfEnd, static_cast<double>(_time.maximumDeltaTime)) *
+        _time.timeScale;
+    const double frame = ahead > 0 ? ahead : _time.deltaTime;
+    const double at = end + ahead - (_inputClock - inputTime) * _time.timeScale;
+    // A moment a hair past the frame (a script's time, written to a tenth of a millisecond) keeps its own.
+    return std::clamp(at, end + ahead - frame, end + ahead + kMomentTolerance);
+}
+
+double Engine::FixedClock() const {
+    return _time.inFixedStep ? _time.fixedTime + _time.fixedDeltaTime : _time.fixedTime + _fixedAccumulator;
 }
 
 void Engine::PausedFrame() {

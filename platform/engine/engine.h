@@ -140,6 +140,13 @@ public:
     // The input's clock at the start of this frame: 0 in the first frame, then the real time of the frames
     // since, paused ones included (what a script's seconds count).
     double InputClock() const { return _inputClock; }
+    // Where a moment of this frame's input (on the input clock) falls on the fixed steps' clock: as long
+    // before the game time the steps have reached (with what they carry) as it came before the input clock's
+    // now, within the frame (the frame about to run, while its events are asked for).
+    double FixedClockOf(double inputTime) const;
+    static constexpr double kMomentTolerance = 0.0005;
+    // Now on the fixed steps' clock: the end of the step that runs, else where the frame's time has brought it.
+    double FixedClock() const;
 
     int AddHook(EngineStage stage, std::function<void()> hook);
     void RemoveHook(int id);
@@ -212,6 +219,8 @@ private:
     bool _sceneNeedsWake = false;
     double _fixedAccumulator = 0;
     double _inputClock = 0;
+    double _inputClockOfEnd =
+        0;  // the input clock the fixed steps' end (fixed time and what it carries) stands for
     std::vector<Hook> _hooks;
     int _nextHookId = 1;
     IInputSource* _inputSource = nullptr;

@@ -47,7 +47,7 @@ public:
     static ScriptedInput FromJson(const nlohmann::json& document, const std::string& file,
                                   const ScriptBounds& bounds = {});
 
-    static constexpr double kTimeTolerance = 0.0005;
+    static constexpr double kTimeTolerance = 0.0005;  // as the engine's moments
 
     void Add(uint64_t frame, const InputEvent& event) { _events[frame].push_back(event); }
     // An event at `seconds` of the input clock (its time); events of the same time keep the order they were
