@@ -27,6 +27,16 @@ bool InputRecorder::Write(const std::filesystem::path& file, std::string& proble
                 event["key"] = std::string(engine::KeyName(e.key));
                 event["action"] = e.kind == Kind::KeyDown ? "down" : "up";
                 break;
+            case Kind::PadDown:
+            case Kind::PadUp:
+                event["pad"] = std::string(engine::PadButtonName(e.padButton));
+                event["action"] = e.kind == Kind::PadDown ? "down" : "up";
+                break;
+            case Kind::PadAxisMove:
+                event["pad"] = std::string(engine::PadAxisName(e.padAxis));
+                // Three decimals: finer than a stick reports, and the script replays the same.
+                event["value"] = std::round(e.value * 1000.0f) / 1000.0;
+                break;
             case Kind::FocusLost:
             case Kind::FocusGained:
                 event["window"] = e.kind == Kind::FocusLost ? "focus-lost" : "focus-gained";

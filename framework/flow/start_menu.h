@@ -1,7 +1,8 @@
 #pragma once
-// The start screen: a release of the pointer anywhere (or a bound button's OnClick) fires OnStartLevel, hides
-// the view and switches the start menu off for the rest of the scene. A game may start it on a press instead
-// (StartWithPress: the press that begins the first drag), so that the first touch plays.
+// The start screen: a release of the pointer anywhere, Enter, Space or the pad's A (or a bound button's
+// OnClick) fires OnStartLevel, hides the view and switches the start menu off for the rest of the scene. A
+// game may start it on a press instead (StartWithPress: the press that begins the first drag), so that the
+// first touch plays.
 
 #include <string_view>
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/flow/settings_handler.h"
 #include "framework/utils/vector_extension_methods.h"
 #include "game/character/first_character.h"
 #include "game/common/content_names.h"
@@ -195,6 +196,8 @@ void RopeHandler::AttachCharacter(FirstCharacter* firstCharacter) {
     State = RopeState::Attached;
     _attachedCaharcter = firstCharacter;
     engine().audio().Play(sounds::Hook);
+    // The player feels their own rope catch (when the vibration switch is on).
+    if (Type == StateType::Ally) framework::HapticHandler::SmallHaptic(engine().prefs());
     if (!RopeHead || !firstCharacter) return;
     // The fixed steps carry the head onto the leader (his place, at the rope's height), from the step of
     // the touch on. The length keeps changing with the strain meanwhile.

@@ -234,6 +234,23 @@ bool AllyRopeHead::Step(const engine::Vec3& target) {
     return glm::distance(from, p) > 1e-5f;
 }
 
+void AllyRopeHead::MoveTowards(const engine::Vec3& point) {
+    if (!EnabledMove() || !Rigidbody) return;
+    engine::Vec3 target = point;
+    if (target.z > _maxZPos() - 2.0f) target.z = _maxZPos() - 2.0f;
+    const game::RopeHandler* handler = RopeHandler.Get();
+    const rope::Rope* line = handler ? handler->SimulatedRope() : nullptr;
+    // A frame's worth, as far as a drag goes in the frame: RopeHeadSpeed x the longer of the fixed step and
+    // the frame, and no more than kMaxFrameStep.
+    const float seconds = std::max(time().fixedDeltaTime, time().deltaTime);
+    const float step = std::min(TuningOf(Configs).RopeHeadSpeed * seconds, kMaxFrameStep);
+    const engine::Vec3 from = Rigidbody->Position();
+    engine::Vec3 p = engine::MoveTowards(from, target, step);
+    if (line) p = line->ReachableEndPosition(from, p);
+    _targetPos = p;
+    Rigidbody->MovePosition(p);
+}
+
 void AllyRopeHead::OnTriggerEnter(engine::Collider& other) {
     game::RopeHandler* handler = RopeHandler.Get();
     if (!handler || handler->State != RopeState::Move) return;

@@ -81,6 +81,8 @@ public:
     // The pixel of `world` in the camera as it stood at `when` (what FieldPoint reads back).
     engine::Vec2 ScreenPoint(const engine::Vec3& world, double when) const;
     void OnPhysicsStep() override;
+    // One frame's worth of movement towards a point of the field, as a drag to it would move the head.
+    void MoveTowards(const engine::Vec3& point);
     void OnTriggerEnter(engine::Collider& other) override;
     float _maxZPos() const;
     // Where the head was last sent.

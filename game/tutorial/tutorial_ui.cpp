@@ -85,7 +85,11 @@ engine::Routine TutorialUi::ClickWaitRoutine() {
     const framework::StartMenu* menu = _startMenu.Get();
     const bool startedByPress = menu && menu->StartedByPress();
     for (;;) {
-        if (input().PointerPressed() && (time().frameCount != startFrame || startedByPress)) {
+        const engine::Input& in = input();
+        // A player on the keys or a pad answers with them (the start's own key is the start frame's).
+        const bool answered =
+            in.PointerPressed() || in.AnyKeyOrPadPressed() || glm::length(in.LeftStick()) > kStickAnswer;
+        if (answered && (time().frameCount != startFrame || startedByPress)) {
             if (_routine) StopRoutine(_routine);
             if (engine::SceneObject* overlay = Overlay()) overlay->SetActive(false);
             engine().prefs().SetInt(std::string(TutorialId), 1);

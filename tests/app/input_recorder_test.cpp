@@ -6,6 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/input_recorder.h"
 #include "platform/engine/input/scripted_input.h"
@@ -15,6 +17,7 @@
 namespace haul::test {
 namespace {
 
+using engine::InputEvent;
 using Kind = engine::InputEvent::Kind;
 
 TEST(InputRecorderTest, WritesEveryEventInSecondsAsTheScriptReadsItBack) {
@@ -67,6 +70,46 @@ TEST(InputRecorderTest, ARecordedRandomDragPlaysBackToTheSameEndAtAnyFrameRate) 
     for (const char* fps : {"60", "10"}) {
         SCOPED_TRACE(fps);
         EXPECT_EQ(results({"--input", script, "--fps", fps}), recorded);
+    }
+}
+
+TEST(InputRecorderTest, ARecordedRunPlaysBackEveryKindOfEventAsItCame) {
+    engine::ScriptedInput played;
+    played.Add(2, InputEvent{Kind::PointerDown, {360, 640}, engine::Key::Unknown});
+    played.Add(3, InputEvent{Kind::PointerMove, {300, 500}, engine::Key::Unknown});
+    played.Add(3, InputEvent{Kind::PointerUp, {300, 500}, engine::Key::Unknown});
+    played.Add(4, InputEvent{Kind::KeyDown, {}, engine::Key::Return});
+    InputEvent a{Kind::PadDown, {}, engine::Key::Unknown};
+    a.padButton = engine::PadButton::A;
+    played.Add(5, a);
+    InputEvent stick{Kind::PadAxisMove, {}, engine::Key::Unknown};
+    stick.padAxis = engine::PadAxis::LeftY;
+    stick.value = -0.75f;
+    played.Add(5, stick);
+    played.Add(6, InputEvent{Kind::FocusLost, {}, engine::Key::Unknown});
+    played.Add(9, InputEvent{Kind::FocusGained, {}, engine::Key::Unknown});
+
+    app::InputRecorder recorder(played);
+    std::vector<InputEvent> seen;
+    for (uint64_t frame = 1; frame <= 10; ++frame)
+        recorder.EventsForFrame(frame, static_cast<double>(frame - 1) / 60, seen);
+    TempDir dir;
+    std::string problem;
+    ASSERT_TRUE(recorder.Write(dir / "run.json", problem)) << problem;
+
+    engine::ScriptedInput replay = engine::ScriptedInput::FromFile(dir / "run.json");
+    std::vector<InputEvent> again;
+    for (uint64_t frame = 1; frame <= 10; ++frame)
+        replay.EventsForFrame(frame, static_cast<double>(frame - 1) / 60, again);
+    ASSERT_EQ(again.size(), seen.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(again[i].kind, seen[i].kind);
+        EXPECT_EQ(again[i].position, seen[i].position);
+        EXPECT_EQ(again[i].key, seen[i].key);
+        EXPECT_EQ(again[i].padButton, seen[i].padButton);
+        EXPECT_EQ(again[i].padAxis, seen[i].padAxis);
+        EXPECT_FLOAT_EQ(again[i].value, seen[i].value);
     }
 }
 
