@@ -14,6 +14,7 @@ constexpr float kClosedDropTime = 0.35f;
 }  // namespace
 
 void Multiplier::Disable() {
+    _used = true;
     if (_collider) _collider->SetEnabled(false);
     tween::Scale(transform(), engine::Vec3(0), 2.0f).OnComplete(this, [](Multiplier* self) {
         self->object().SetActive(false);

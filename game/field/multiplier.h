@@ -36,6 +36,8 @@ public:
     bool IsClosed() const { return _closed; }
     // What is wrong with the gate's authored values, one line each (a dividing gate needs 2 or more).
     std::vector<std::string> Problems() const;
+    // A leader has passed it (Disable was called).
+    bool IsUsed() const { return _used; }
 
     template <class B>
     static void Reflect(B& type) {
@@ -47,6 +49,7 @@ public:
 private:
     framework::Get<engine::Collider> _collider;
     bool _closed = false;
+    bool _used = false;
 };
 
 // The label of a gate of `type` and `value` in the player's strings: "x{n}", "+{n}", "−{n}" or "÷{n}" with

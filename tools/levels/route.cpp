@@ -3,13 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "framework/flow/start_menu.h"
-#include "game/character/first_character.h"
-#include "game/rope/rope_handler.h"
-#include "game/rope/rope_head.h"
-#include "platform/engine/components/camera.h"
-#include "platform/engine/objects/scene.h"
-#include "platform/engine/objects/scene_object.h"
+#include "app/autopilot.h"
 
 namespace haul::levels {
 namespace {
@@ -33,12 +27,6 @@ const char* PointerName(engine::InputEvent::Kind kind) {
         default:
             return "move";
     }
-}
-
-template <class T>
-T* Active(const engine::Ref<T>& view) {
-    T* t = view.Get();
-    return t && t->object().ActiveInHierarchy() ? t : nullptr;
 }
 
 }  // namespace
@@ -66,7 +54,7 @@ Route Route::FromJson(const nlohmann::json& json) {
 nlohmann::json ScriptJson(const std::vector<TimedEvent>& events) {
     nlohmann::json list = nlohmann::json::array();
     for (const TimedEvent& e : events) {
-        nlohmann::json entry = {{"frame", e.frame},
+        nlohmann::json entry = {{"t", e.seconds},
                                 {"pointer", PointerName(e.event.kind)},
                                 {"x", Round(e.event.position.x)},
                                 {"y", Round(e.event.position.y)}};
@@ -75,124 +63,39 @@ nlohmann::json ScriptJson(const std::vector<TimedEvent>& events) {
     return {{"events", list}};
 }
 
-RouteDrag::RouteDrag(engine::Engine& engine, Route route) : _engine(engine), _route(std::move(route)) {
+RouteDrag::RouteDrag(engine::Engine& engine, Route route) {
+    app::AutopilotOptions options;
+    options.levels = 1;
     // The points as a route file writes them, so a route read back plays exactly what was played.
-    for (engine::Vec2& p : _route.points)
-        p = engine::Vec2(static_cast<float>(Round(p.x)), static_cast<float>(Round(p.y)));
+    options.route.emplace();
+    for (const engine::Vec2& p : route.points)
+        options.route->emplace_back(static_cast<float>(Round(p.x)), static_cast<float>(Round(p.y)));
+    _autopilot = std::make_unique<app::Autopilot>(engine, std::move(options));
 }
 
-bool RouteDrag::FindViews() {
-    engine::Scene* scene = _engine.ActiveScene();
-    if (!scene) return false;
-    if (!_menu) _menu = scene->FindComponent<framework::StartMenu>();
-    if (!_head) _head = scene->FindComponent<game::AllyRopeHead>();
-    if (!_leader) _leader = scene->FindComponent<game::AllyFirstCharacter>();
-    return _head && _leader && engine::Camera::Main(*scene);
-}
+RouteDrag::~RouteDrag() = default;
 
-bool RouteDrag::ToScreen(const engine::Vec3& world, engine::Vec2& out) const {
-    const engine::Camera* camera = engine::Camera::Main(*_engine.ActiveScene());
-    if (!camera) return false;
-    const engine::Vec3 s = camera->WorldToScreenPoint(world);
-    if (s.z <= 0) return false;
-    out = engine::Vec2(s.x, s.y);
-    return true;
-}
-
-bool RouteDrag::Hooked() const {
-    const game::AllyRopeHead* head = _head.Get();
-    const game::RopeHandler* handler = head ? head->RopeHandler.Get() : nullptr;
-    return handler &&
-           (handler->State == game::RopeState::Attached || handler->State == game::RopeState::Pull);
-}
-
-bool RouteDrag::PointAt(float distance, engine::Vec3& at) const {
-    for (size_t i = 0; i + 1 < _path.size(); ++i) {
-        const float leg = glm::length(_path[i + 1] - _path[i]);
-        if (distance <= leg) {
-            at = _path[i] + (_path[i + 1] - _path[i]) * (leg > 0 ? distance / leg : 0.0f);
-            return true;
+void RouteDrag::EventsForFrame(uint64_t frame, double seconds, std::vector<engine::InputEvent>& out) {
+    if (_released) return;
+    std::vector<engine::InputEvent> events;
+    _autopilot->EventsForFrame(frame, seconds, events);
+    for (size_t i = 0; i < events.size(); ++i) {
+        engine::InputEvent& e = events[i];
+        if (e.kind > engine::InputEvent::Kind::PointerUp) continue;
+        // Given as a script will hold it: a hundredth of a pixel, a tenth of a millisecond.
+        e.position = WrittenPixels(e.position);
+        e.time = std::round((e.time >= 0 ? e.time : seconds) * 1e4) / 1e4;
+        out.push_back(e);
+        _played.push_back({e.time, e});
+        using Kind = engine::InputEvent::Kind;
+        // The start card's tap is a press and a release in one frame; the drag's press is let go later.
+        if (e.kind == Kind::PointerDown)
+            _pressed = _pressed || i + 1 == events.size() || events[i + 1].kind != Kind::PointerUp;
+        if (e.kind == Kind::PointerUp && _pressed) {
+            _released = true;
+            return;
         }
-        distance -= leg;
     }
-    at = _path.back();
-    return false;
-}
-
-void RouteDrag::Emit(uint64_t frame, engine::InputEvent::Kind kind, engine::Vec2 at,
-                     std::vector<engine::InputEvent>& out) {
-    const engine::InputEvent event{kind, WrittenPixels(at), engine::Key::Unknown};
-    out.push_back(event);
-    _played.push_back({frame, event});
-    _pointer = event.position;
-}
-
-void RouteDrag::EventsForFrame(uint64_t frame, std::vector<engine::InputEvent>& out) {
-    if (_phase == Phase::Done || !FindViews()) return;
-    const double seconds = static_cast<double>(frame - 1) * _engine.Options().headlessFrameTime;
-    const engine::Transform& camera = engine::Camera::Main(*_engine.ActiveScene())->transform();
-    switch (_phase) {
-        case Phase::WaitForTap: {
-            if (seconds + 1e-9 < kTapAt) return;
-            // The start card takes a tap anywhere; a level without one starts by itself.
-            if (Active(_menu)) {
-                const engine::Vec2 centre(static_cast<float>(_engine.screen().width) * 0.5f,
-                                          static_cast<float>(_engine.screen().height) * 0.5f);
-                Emit(frame, engine::InputEvent::Kind::PointerDown, centre, out);
-                Emit(frame, engine::InputEvent::Kind::PointerUp, centre, out);
-            }
-            _tapFrame = frame;
-            _cameraAt = camera.Position();
-            _cameraTurn = camera.Rotation();
-            _phase = Phase::WaitForCamera;
-            return;
-        }
-        case Phase::WaitForCamera: {
-            // The camera glides to its start station after the tap: the route is drawn on the field once it
-            // rests, so the pixels of the script mean the same points whenever they are played.
-            const bool resting = camera.Position() == _cameraAt && camera.Rotation() == _cameraTurn;
-            _cameraAt = camera.Position();
-            _cameraTurn = camera.Rotation();
-            if (!resting || frame < _tapFrame + 2 || !_head->EnabledMove()) return;
-            const engine::Vec3 head = _head->transform().Position();
-            const engine::Vec3 leader = _leader->transform().Position();
-            _path = {head};
-            for (const engine::Vec2& p : _route.points)
-                _path.emplace_back(p.x, head.y, p.y);
-            _path.emplace_back(leader.x, head.y, leader.z);
-            engine::Vec2 at;
-            if (!ToScreen(head, at)) return;
-            Emit(frame, engine::InputEvent::Kind::PointerDown, at, out);
-            _pressFrame = frame;
-            _phase = Phase::Dragging;
-            return;
-        }
-        case Phase::Dragging: {
-            if (Hooked()) break;
-            const float distance =
-                kPointerSpeed * static_cast<float>(static_cast<double>(frame - _pressFrame) *
-                                                   _engine.Options().headlessFrameTime);
-            engine::Vec3 world;
-            const bool before = PointAt(distance, world);
-            engine::Vec2 at;
-            if (ToScreen(world, at)) Emit(frame, engine::InputEvent::Kind::PointerMove, at, out);
-            if (!before) {
-                _arrivedFrame = frame;
-                _phase = Phase::OnLeader;
-            }
-            return;
-        }
-        case Phase::OnLeader: {
-            const double resting =
-                static_cast<double>(frame - _arrivedFrame) * _engine.Options().headlessFrameTime;
-            if (!Hooked() && resting + 1e-9 < kHoldOnLeader) return;
-            break;
-        }
-        case Phase::Done:
-            return;
-    }
-    Emit(frame, engine::InputEvent::Kind::PointerUp, _pointer, out);
-    _phase = Phase::Done;
 }
 
 }  // namespace haul::levels

@@ -87,30 +87,38 @@ TEST(RouteTest, ShareRangesAreWilsonsInterval) {
     }
 }
 
-TEST(RouteTest, AWrittenScriptPlaysTheEventsItWasWrittenFrom) {
+TEST(RouteTest, AWrittenScriptPlaysTheEventsItWasWrittenFromAtTheirTimes) {
     using Kind = engine::InputEvent::Kind;
+    // Seconds of the input clock; 1.6167 falls between frames at 10 frames a second.
     const std::vector<levels::TimedEvent> played = {
-        {31, {Kind::PointerDown, engine::Vec2(360, 640), engine::Key::Unknown}},
-        {31, {Kind::PointerUp, engine::Vec2(360, 640), engine::Key::Unknown}},
-        {97, {Kind::PointerDown, engine::Vec2(264.25f, 835.5f), engine::Key::Unknown}},
-        {98, {Kind::PointerMove, engine::Vec2(271.13f, 820.01f), engine::Key::Unknown}},
-        {120, {Kind::PointerUp, engine::Vec2(271.13f, 820.01f), engine::Key::Unknown}},
+        {0.5, {Kind::PointerDown, engine::Vec2(360, 640), engine::Key::Unknown, 0.5}},
+        {0.5, {Kind::PointerUp, engine::Vec2(360, 640), engine::Key::Unknown, 0.5}},
+        {1.6, {Kind::PointerDown, engine::Vec2(264.25f, 835.5f), engine::Key::Unknown, 1.6}},
+        {1.6167, {Kind::PointerMove, engine::Vec2(271.13f, 820.01f), engine::Key::Unknown, 1.6167}},
+        {1.9833, {Kind::PointerUp, engine::Vec2(271.13f, 820.01f), engine::Key::Unknown, 1.9833}},
     };
-    engine::ScriptedInput script =
-        engine::ScriptedInput::FromText(levels::ScriptText(levels::ScriptJson(played)), "written");
-    size_t next = 0;
-    for (uint64_t frame = 1; frame <= 130; ++frame) {
-        std::vector<engine::InputEvent> events;
-        script.EventsForFrame(frame, events);
-        for (const engine::InputEvent& e : events) {
-            ASSERT_LT(next, played.size()) << "frame " << frame;
-            EXPECT_EQ(frame, played[next].frame);
-            EXPECT_EQ(e.kind, played[next].event.kind);
-            EXPECT_EQ(e.position, played[next].event.position) << "the very pixels";
-            ++next;
+    for (const int fps : {60, 10}) {
+        SCOPED_TRACE(fps);
+        engine::ScriptedInput script =
+            engine::ScriptedInput::FromText(levels::ScriptText(levels::ScriptJson(played)), "written");
+        size_t next = 0;
+        for (uint64_t frame = 1; frame <= 3 * static_cast<uint64_t>(fps); ++frame) {
+            const double seconds = static_cast<double>(frame - 1) / fps;
+            std::vector<engine::InputEvent> events;
+            script.EventsForFrame(frame, seconds, events);
+            for (const engine::InputEvent& e : events) {
+                ASSERT_LT(next, played.size()) << "frame " << frame;
+                EXPECT_NEAR(e.time, played[next].seconds, 1e-9) << "at its own time";
+                EXPECT_GE(seconds + engine::ScriptedInput::kTimeTolerance, played[next].seconds)
+                    << "not before it";
+                EXPECT_LT(seconds - 1.0 / fps, played[next].seconds) << "in the first frame that reaches it";
+                EXPECT_EQ(e.kind, played[next].event.kind);
+                EXPECT_EQ(e.position, played[next].event.position) << "the very pixels";
+                ++next;
+            }
         }
+        EXPECT_EQ(next, played.size());
     }
-    EXPECT_EQ(next, played.size());
 }
 
 }  // namespace
