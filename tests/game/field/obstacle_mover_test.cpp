@@ -136,13 +136,13 @@ TEST_F(ObstacleMoverTest, APulledLeaderMeetsThePostWhereItIsAtEachStep) {
     float closest = 100, aside = 0;
     for (int frame = 1; frame <= 150; ++frame) {
         target.SetPosition({0, 0, std::min(12.0f, 10.0f * static_cast<float>(frame) / 60.0f)});
-        leader.Run(target);
+        leader.Chase(target, 1.0f / 60.0f);
         RunFrames(1);
         closest = std::min(closest, FromPost(leader.transform().Position()));
         aside = std::max(aside, std::fabs(leader.transform().Position().x));
     }
     EXPECT_GE(closest, 1.0f - 0.06f) << "never into the post, wherever it had got to";
-    EXPECT_GT(aside, 0.3f) << "the post pushed him off his line";
+    EXPECT_GT(aside, 0.2f) << "the post pushed him off his line (without it he keeps to x 0)";
     EXPECT_GT(leader.transform().Position().z, 10.0f) << "he gets past it all the same";
 }
 

@@ -271,14 +271,11 @@ TEST_F(RopeTest, ADraggedHeadIsKeptTwoUnitsShortOfItsReach) {
             Load();
         }
         StartLevel();
-        auto* camera = engine::Camera::Main(ActiveScene());
-        const engine::Vec3 far = camera->WorldToScreenPoint({3, 0, 40});
-        input.Add(Eng().time().frameCount + 1,
-                  {engine::InputEvent::Kind::PointerMove, engine::Vec2(far), engine::Key::Unknown});
+        // Dragged for a second towards a point far beyond the limit and to the right.
         Head(StateType::Ally).StartMove();
         for (int i = 0; i < 60; ++i) {
+            static_cast<game::AllyRopeHead&>(Head(StateType::Ally)).MoveTowards({3, 0, 40});
             RunFrames(1);
-            Head(StateType::Ally).Move();
         }
         RunFrames(1);
         const engine::Vec3 at = Head(StateType::Ally).transform().Position();
