@@ -47,12 +47,20 @@ TEST(CommittedResultsTest, EveryLevelsScriptsAndClassRoutesEndWhereTheSolverSaid
         if (level.buildIndex > kLastLevelReplayed) continue;
         SCOPED_TRACE(level.Name());
         ++levels;
+        // The solver found the level offering all it has to (the goals, tools/levels/level_goals.h).
+        EXPECT_EQ(entry.at("missed"), nlohmann::json::array()) << entry.at("missed").dump();
         for (const char* kind : {"win", "lose"}) {
             SCOPED_TRACE(kind);
             const fs::path script = level.contentDir / "routes" /
                                     ("level" + std::to_string(level.buildIndex) + "-" + kind + ".json");
-            ExpectClass(Play(level, Script::FromFile(script)),
-                        entry.at(kind == std::string("win") ? "best" : "lose").at("outcome"));
+            const nlohmann::json& committed =
+                entry.at(kind == std::string("win") ? "best" : "lose").at("outcome");
+            const Outcome o = Play(level, Script::FromFile(script));
+            ExpectClass(o, committed);
+            // When it hooks and ends: how long the level lasts and how soon the enemy follows.
+            EXPECT_NEAR(o.allyHook, committed.at("ally_hook").get<double>(), 0.011);
+            EXPECT_NEAR(o.enemyHook, committed.at("enemy_hook").get<double>(), 0.011);
+            EXPECT_NEAR(o.finishAt, committed.at("finish").get<double>(), 0.011);
         }
         {
             SCOPED_TRACE("the straight drag");
