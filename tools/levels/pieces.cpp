@@ -101,10 +101,16 @@ std::optional<PlacedPiece> MovingPost(const PieceRequest& r) {
     if (!(slide > 0) || !(period > 0))
         throw std::invalid_argument("a moving post's slide and period are above 0");
     const auto halfSlide = static_cast<float>(slide / 2);
-    const engine::Vec2 half(0.45f + halfSlide, 0.45f), clearance(kClearance, kClearance);
-    const std::optional<engine::Vec2> at = phase == 0
-                                               ? r.FindPlace(half, clearance, {0.45f, 0.45f}, {-halfSlide, 0})
-                                               : r.FindPlace(half, clearance, half);
+    // Along its slide the post comes and goes: the rope finds its way past the track's ends when it is away.
+    const engine::Vec2 half(0.45f + halfSlide, 0.45f), clearance(0.3f, kClearance);
+    // Where its loop has it as the level starts (ObstacleMover: out along the slide and back, eased), from the
+    // track's centre: only there does it have to keep out of the straight drag.
+    const double legs = 2 * (phase - std::floor(phase));
+    const double along = legs - std::floor(legs), eased = along * along * (3 - 2 * along);
+    const double out = legs < 1 ? eased : 1 - eased;
+    const engine::Vec2 startOffset(static_cast<float>(out * slide) - halfSlide, 0);
+    const engine::Vec2 post(0.45f, 0.45f);
+    const std::optional<engine::Vec2> at = r.FindPlace(half, clearance, post, startOffset);
     if (!at) return std::nullopt;
     const engine::Vec2 start(at->x - halfSlide, at->y);
     return Placed("Obstacles", *at, half + clearance,
@@ -116,7 +122,7 @@ std::optional<PlacedPiece> MovingPost(const PieceRequest& r) {
                       {"Path", {{Round(slide), 0, 0}}},
                       {"Period", Round(period)},
                       {"Phase", Round(phase)}}}}},
-                  phase == 0 ? Footprint::Around(start, {0.45f, 0.45f}) : Footprint::Around(*at, half));
+                  Footprint::Around(*at + startOffset, post));
 }
 
 // A wall that turns about its centre (WallTurning): {"kind": "turning_wall", "width": [2, 3], "spin": 180
@@ -130,9 +136,12 @@ std::optional<PlacedPiece> TurningWall(const PieceRequest& r) {
         throw std::invalid_argument("a turning wall's width and period are above 0");
     const auto radius = static_cast<float>(std::hypot(width / 2, 0.4));
     const engine::Vec2 half(radius, radius), clearance(kClearance, kClearance);
-    const std::optional<engine::Vec2> at =
-        phase == 0 ? r.FindPlace(half, clearance, {static_cast<float>(width / 2), 0.4f})
-                   : r.FindPlace(half, clearance, half);
+    // As the level starts it stands turned by Spin x Phase: that box keeps out of the straight drag.
+    const double radians = spin * phase * std::numbers::pi / 180;
+    const engine::Vec2 startHalf(
+        static_cast<float>(std::fabs(std::cos(radians)) * width / 2 + std::fabs(std::sin(radians)) * 0.4),
+        static_cast<float>(std::fabs(std::sin(radians)) * width / 2 + std::fabs(std::cos(radians)) * 0.4));
+    const std::optional<engine::Vec2> at = r.FindPlace(half, clearance, startHalf);
     if (!at) return std::nullopt;
     nlohmann::ordered_json transform = At(*at, 0.6f);
     transform["scale"] = {Round(width), 1.2, 0.8};
@@ -145,8 +154,7 @@ std::optional<PlacedPiece> TurningWall(const PieceRequest& r) {
                       {"Spin", Round(spin)},
                       {"Period", Round(period)},
                       {"Phase", Round(phase)}}}}},
-                  phase == 0 ? Footprint::Around(*at, {static_cast<float>(width / 2), 0.4f})
-                             : Footprint::Around(*at, half));
+                  Footprint::Around(*at, startHalf));
 }
 
 std::optional<PlacedPiece> Post(const PieceRequest& r) {
