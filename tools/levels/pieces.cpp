@@ -239,16 +239,29 @@ std::optional<engine::Vec2> PieceRequest::FindPlace(engine::Vec2 halfSize, engin
     const bool onLine = offLine.low >= 0;
     const engine::Vec2 leader = ally ? layout.allyLeader : layout.enemyLeader;
     const engine::Vec2 anchor = ally ? layout.allyAnchor : layout.enemyAnchor;
-    std::uniform_real_distribution<float> x(area.left + halfSize.x, area.right - halfSize.x);
+    // "along": [a, b]: that share of the way from the leader to his rope's anchor; "beside": "left" or
+    // "right" of the straight way (world x), rather than either.
+    const std::optional<Spread> along =
+        entry.contains("along") ? std::optional<Spread>(Spread::Read(entry, "along", {})) : std::nullopt;
+    const std::string beside = entry.value("beside", "");
+    if (!beside.empty() && beside != "left" && beside != "right")
+        throw std::invalid_argument("\"beside\" is \"left\" or \"right\", not '" + beside + "'");
+    const float minX = area.left + halfSize.x, maxX = area.right - halfSize.x;
+    std::uniform_real_distribution<float> x(minX, maxX);
     std::uniform_real_distribution<float> z(area.nearZ, area.farZ);
-    if (!(area.left + halfSize.x < area.right - halfSize.x)) return std::nullopt;
+    if (!(minX < maxX)) return std::nullopt;
     for (int i = 0; i < kPlaceTries; ++i) {
         engine::Vec2 place(x(random), z(random));
+        if (along) place.y = leader.y + (anchor.y - leader.y) * static_cast<float>(along->Draw(random));
         if (onLine) {
             const float t =
                 std::fabs(anchor.y - leader.y) > 1e-3f ? (place.y - leader.y) / (anchor.y - leader.y) : 0;
-            const double side = std::uniform_int_distribution<int>(0, 1)(random) ? 1.0 : -1.0;
+            const double side = beside == "left"                                   ? -1.0
+                                : beside == "right"                                ? 1.0
+                                : std::uniform_int_distribution<int>(0, 1)(random) ? 1.0
+                                                                                   : -1.0;
             place.x = leader.x + (anchor.x - leader.x) * t + static_cast<float>(side * offLine.Draw(random));
+            if (place.x < minX || place.x > maxX) continue;
         }
         if (fits(place)) return place;
     }

@@ -14,7 +14,9 @@
 //   {"kind": "turning_wall", "width": [2, 3], "spin": 180, "period": [4, 6], "phase": [0, 1]}
 // and for every kind "count": N | [A, B] (one by default), "side": "ally" (default) | "enemy", "on_line": true
 // (on the straight way between that side's leader and rope anchor, where a pulled leader walks when nothing
-// is in his way, within 0.3 of it), "off_line": [A, B] (A to B units to either side of that way).
+// is in his way, within 0.3 of it), "off_line": [A, B] (A to B units to either side of that way), "beside":
+// "left" | "right" (off the way on that side only), "along": [A, B] (that share of the way from the leader to
+// the anchor).
 
 #include <functional>
 #include <nlohmann/json.hpp>

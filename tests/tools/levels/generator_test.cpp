@@ -124,6 +124,36 @@ TEST(GeneratorTest, PiecesStandApartWhereTheirKindAndTrapSay) {
     EXPECT_GT(laidOut, 10) << "most attempts find room";
 }
 
+// A fork round a post: the post far out on one side, high up the way, its gate nearer the leader on the same
+// side, so that a rope laid round the post brings the leader through the gate and the straight drag misses it.
+TEST(GeneratorTest, AForksPiecesStandOnTheSideAndAtTheShareOfTheWayTheySay) {
+    const Recipe recipe = Read(R"({"level": 8, "layout": {"ally_leader": [-4, 2], "ally_anchor": [-4, 22]},
+        "pieces": [
+            {"kind": "post", "off_line": [2.6, 3.2], "beside": "left", "along": [0.6, 0.75]},
+            {"kind": "gate", "type": "Multiply", "value": 2, "off_line": [1.9, 2.2], "beside": "left",
+             "along": [0.3, 0.45]},
+            {"kind": "gate", "type": "Add", "value": 3, "off_line": [1.9, 2.2], "beside": "right"}
+        ]})");
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        std::string why;
+        const std::optional<LevelLayout> layout = LayOut(recipe, 4, attempt, why);
+        ASSERT_TRUE(layout) << why;
+        const PlacedPiece &post = layout->pieces[0], &gate = layout->pieces[1], &other = layout->pieces[2];
+        EXPECT_GE(-4 - post.at.x, 2.6f - 1e-3f);
+        EXPECT_LE(-4 - post.at.x, 3.2f + 1e-3f);
+        EXPECT_GE(post.at.y, 2 + 20 * 0.6f - 1e-3f);
+        EXPECT_LE(post.at.y, 2 + 20 * 0.75f + 1e-3f);
+        EXPECT_LT(gate.at.x, -5.8f);
+        EXPECT_LE(gate.at.y, 2 + 20 * 0.45f + 1e-3f);
+        EXPECT_GT(other.at.x, -2.2f) << "on the right";
+    }
+    std::string why;
+    EXPECT_THROW(
+        LayOut(Read(R"({"level": 8, "pieces": [{"kind": "post", "off_line": [1, 2], "beside": "up"}]})"), 1,
+               0, why),
+        std::invalid_argument);
+}
+
 TEST(GeneratorTest, ABaitStandsRightBeforeItsHurtingGate) {
     const Recipe recipe = Read(R"({"level": 9,
         "trap": {"kind": "bait", "bait": {"type": "Multiply", "value": 3}, "gate": {"type": "Subtract", "value": 6}}})");
@@ -171,7 +201,7 @@ TEST(GeneratorTest, ALaidOutLevelIsALevelTheGamePlays) {
 // turning wall, pieces on the enemy's half, the start card's line, and a leader standing beyond his anchor.
 TEST(GeneratorTest, EveryKindOfPieceIsLaidOutAsTheGameReadsIt) {
     const Recipe recipe = Read(R"({"level": 30, "teaches": "pair", "start_characters": 6,
-        "layout": {"ally_leader": [-5, 4], "ally_anchor": [-3, 22]},
+        "layout": {"ally_leader": [-2.4, 4], "ally_anchor": [-2.6, 22]},
         "pieces": [
             {"kind": "pair", "gates": [{"type": "Multiply", "value": 2}, {"type": "Add", "value": 3}],
              "on_line": true},
@@ -205,7 +235,7 @@ TEST(GeneratorTest, EveryKindOfPieceIsLaidOutAsTheGameReadsIt) {
               "piece.pair");
     // One twin stands on the straight way: the straight drag takes it, and only it, the other one closed.
     const engine::Vec2 pair = layout->pieces.front().at;
-    const std::string onLine = pair.x < -4 ? "Right" : "Left";
+    const std::string onLine = pair.x < -2.5f ? "Right" : "Left";
     const Outcome o = Play(level, StraightDrag{});
     EXPECT_TRUE(o.finished);
     std::vector<std::string> twins;
