@@ -252,7 +252,10 @@ std::optional<engine::Vec2> PieceRequest::FindPlace(engine::Vec2 halfSize, engin
     if (!(minX < maxX)) return std::nullopt;
     for (int i = 0; i < kPlaceTries; ++i) {
         engine::Vec2 place(x(random), z(random));
-        if (along) place.y = leader.y + (anchor.y - leader.y) * static_cast<float>(along->Draw(random));
+        if (along) {
+            place.y = leader.y + (anchor.y - leader.y) * static_cast<float>(along->Draw(random));
+            if (place.y < area.nearZ || place.y > area.farZ) continue;
+        }
         if (onLine) {
             const float t =
                 std::fabs(anchor.y - leader.y) > 1e-3f ? (place.y - leader.y) / (anchor.y - leader.y) : 0;
