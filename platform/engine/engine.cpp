@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/engine/components/font.h"
+#include "platform/engine/components/registry.h"
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/physics/physics_world.h"
@@ -42,10 +43,12 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)), _routines(
     if (_options.seed) _random.Seed(*_options.seed);
     _screen.width = _options.screenWidth;
     _screen.height = _options.screenHeight;
-    RegisterEngineTypes(_components, _assets);
+    _components = std::make_unique<ComponentRegistry>();
+    _assets = std::make_unique<AssetRegistry>();
+    RegisterEngineTypes(*_components, *_assets);
     _prefs = std::make_unique<Prefs>(_dataDir / "prefs.json", &_log,
                                      _options.workMode.value_or(DefaultWorkMode()), &_frameLoopJobs);
-    _resources = std::make_unique<Resources>(_options.contentDir, _assets, _components, _layers);
+    _resources = std::make_unique<Resources>(_options.contentDir, *_assets, *_components, _layers);
     _physics = std::make_unique<PhysicsWorld>(*this);
     _fonts = std::make_unique<Fonts>(_options.contentDir, _log);
 }

@@ -11,6 +11,7 @@
 #include "framework/di/injected_mono.h"
 #include "game/config/general_configs.h"
 #include "game/config/tuning_ranges.h"
+#include "platform/engine/components/registry.h"
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
