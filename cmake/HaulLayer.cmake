@@ -116,6 +116,14 @@ function(haul_add_library name)
     endforeach()
 endfunction()
 
+# haul_layer_sources(<target> <library>): <target>'s sources compile as <library>'s own do (the same include
+# roots, the same links).
+function(haul_layer_sources target library)
+    target_include_directories(${target} PRIVATE "${HAUL_INCLUDE_ROOTS}/${library}/all")
+    list(TRANSFORM HAUL_LAYER_${library}_USES PREPEND haul_ OUTPUT_VARIABLE uses)
+    target_link_libraries(${target} PRIVATE haul_thirdparty ${uses})
+endfunction()
+
 # haul_layer_target(<target> <unit>): a program's target (or the executable of a library's folder) sees its
 # unit's headers and what the table lets the unit use, and links it.
 function(haul_layer_target target unit)

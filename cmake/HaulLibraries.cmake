@@ -1,6 +1,10 @@
 # The game's libraries, every one of the layers table (cmake/layers.json) that this backend builds, and the
 # `haul` executable: what the desktop and the browser builds share (a library added to the table is in both).
 # The test support (tests/) is made with the tests.
+if(NOT HAUL_BACKEND IN_LIST HAUL_LAYER_BACKENDS)
+    list(JOIN HAUL_LAYER_BACKENDS " or " backends)
+    message(FATAL_ERROR "HAUL_BACKEND is '${HAUL_BACKEND}': ${backends} (the backends of cmake/layers.json)")
+endif()
 foreach(library ${HAUL_LAYER_LIBRARIES})
     haul_layer_built(built ${library})
     if(built AND NOT HAUL_LAYER_${library}_FOLDER MATCHES "^tests/")

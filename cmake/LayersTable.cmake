@@ -4,11 +4,12 @@
 #
 # haul_read_layers(<file>) sets, in the caller's scope:
 #   HAUL_LAYER_LIBRARIES, HAUL_LAYER_PROGRAMS, HAUL_LAYER_TESTS, HAUL_LAYER_UNITS (all three)
+#   HAUL_LAYER_BACKENDS            the backends the table's entries name
 #   HAUL_LAYER_<unit>_KIND         library, program or test (a test binary's unit is <library>_tests)
 #   HAUL_LAYER_<unit>_FOLDER       its folder; _ROOMS its rooms (subfolders of the same library), _FOLDERS both
 #   HAUL_LAYER_<unit>_FLOOR_<room> the room's floor (0 at the bottom), for libraries that have floors
 #   HAUL_LAYER_<unit>_USES         the libraries it names; _REACH everything those reach, through each other
-#   HAUL_LAYER_<unit>_BACKEND      desktop or web when it is built for that backend only
+#   HAUL_LAYER_<unit>_BACKEND      the backend (desktop, web) it is built for, when only for one
 #   HAUL_LAYER_<unit>_IMPLEMENTS   the library whose headers it defines (a backend defines backend.h)
 #   HAUL_LAYER_<unit>_IMPLEMENTERS (of an interface library) the libraries that define it
 #   HAUL_LAYER_<unit>_INTERNAL     its internal headers, as repository paths: no other unit includes them
@@ -49,7 +50,8 @@ endfunction()
 function(haul_read_layers file)
     set(HAUL_LAYERS_FILE "${file}")
     file(READ "${file}" json)
-    set(exported HAUL_LAYER_LIBRARIES HAUL_LAYER_PROGRAMS HAUL_LAYER_TESTS HAUL_LAYER_UNITS)
+    set(exported HAUL_LAYER_LIBRARIES HAUL_LAYER_PROGRAMS HAUL_LAYER_TESTS HAUL_LAYER_UNITS HAUL_LAYER_BACKENDS)
+    set(HAUL_LAYER_BACKENDS)
     set(HAUL_LAYER_LIBRARIES)
     set(HAUL_LAYER_PROGRAMS)
     set(HAUL_LAYER_TESTS)
@@ -140,8 +142,8 @@ function(haul_read_layers file)
                 endif()
                 list(APPEND folders_seen "${f}")
             endforeach()
-            if(HAUL_LAYER_${name}_BACKEND AND NOT HAUL_LAYER_${name}_BACKEND MATCHES "^(desktop|web)$")
-                _haul_layers_fail("${name}: the backend is desktop or web, not \"${HAUL_LAYER_${name}_BACKEND}\"")
+            if(HAUL_LAYER_${name}_BACKEND)
+                list(APPEND HAUL_LAYER_BACKENDS ${HAUL_LAYER_${name}_BACKEND})
             endif()
             if(kind STREQUAL "library")
                 list(APPEND HAUL_LAYER_LIBRARIES ${name})
@@ -157,6 +159,7 @@ function(haul_read_layers file)
         endforeach()
     endforeach()
     set(HAUL_LAYER_UNITS ${HAUL_LAYER_LIBRARIES} ${HAUL_LAYER_PROGRAMS} ${HAUL_LAYER_TESTS})
+    list(REMOVE_DUPLICATES HAUL_LAYER_BACKENDS)
 
     # Arrows point at libraries only.
     foreach(unit ${HAUL_LAYER_UNITS})
