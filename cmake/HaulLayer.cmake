@@ -11,6 +11,11 @@ function(haul_warnings target)
         # GCC 12 at -O3 reports overlapping copies inside std::string that cannot happen ("text" + to_string(n)
         # is enough); a known false positive of that release.
         target_compile_options(${target} PRIVATE -Wno-restrict)
+        if(CMAKE_UNITY_BUILD)
+            # In a unity build each source is an included file, and GCC then takes a class of the source that
+            # holds a type from its anonymous namespace for a header's class.
+            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        endif()
     endif()
     if(HAUL_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
@@ -27,6 +32,40 @@ function(haul_sanitize target)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                  -fno-sanitize-recover=undefined)
         target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
+endfunction()
+
+# Precompiled headers (HAUL_PCH): the standard library, glm and nlohmann::json, and GoogleTest for the tests,
+# parsed once a build instead of once a source: most of a source's compile time here is those headers. The
+# sanitizer, clang, fuzz and no-threads builds use them; the Release build and the browser's build compile every
+# source on its own, so a source that forgets an include of its own still fails there.
+option(HAUL_PCH "Precompiled standard and third-party headers" OFF)
+set(HAUL_PCH_HEADERS
+    <algorithm> <array> <chrono> <cmath> <cstdint> <cstring> <filesystem> <fstream> <functional> <limits> <map>
+    <memory> <optional> <random> <span> <stdexcept> <string> <string_view> <utility> <vector>
+    <glm/glm.hpp> <glm/gtc/quaternion.hpp> <nlohmann/json.hpp>)
+
+# haul_pch_host(<kind> [HEADERS <more headers>...] [LINK <targets>...]): the target whose precompiled headers the
+# targets of <kind> reuse; it is compiled with the same flags as they are (a precompiled header is only used
+# with the flags it was made with).
+function(haul_pch_host kind)
+    cmake_parse_arguments(ARG "" "" "HEADERS;LINK" ${ARGN})
+    if(NOT HAUL_PCH)
+        return()
+    endif()
+    set(source "${CMAKE_BINARY_DIR}/pch/${kind}.cpp")
+    file(WRITE "${source}" "// The host of the ${kind} targets' precompiled headers.\n")
+    add_library(haul_pch_${kind} OBJECT "${source}")
+    target_link_libraries(haul_pch_${kind} PRIVATE haul_thirdparty ${ARG_LINK})
+    target_precompile_headers(haul_pch_${kind} PRIVATE ${HAUL_PCH_HEADERS} ${ARG_HEADERS})
+    haul_warnings(haul_pch_${kind})
+    haul_sanitize(haul_pch_${kind})
+endfunction()
+
+# haul_pch(<target> <kind>): <target> reuses the precompiled headers of haul_pch_<kind>.
+function(haul_pch target kind)
+    if(HAUL_PCH)
+        target_precompile_headers(${target} REUSE_FROM haul_pch_${kind})
     endif()
 endfunction()
 
@@ -95,6 +134,7 @@ function(haul_add_library name)
         target_include_directories(${target} PRIVATE "${roots}/all" INTERFACE "${roots}/pub")
         haul_warnings(${target})
         haul_sanitize(${target})
+        haul_pch(${target} library)
     else()
         add_library(${target} INTERFACE)
         set(scope INTERFACE)
@@ -162,6 +202,7 @@ function(haul_add_tests library)
                                             GTest::gtest_main)
     haul_warnings(${target})
     haul_sanitize(${target})
+    haul_pch(${target} test)
     # Window tests open the audio device too; SDL's dummy driver takes the sound without hardware. (The
     # content is found from the test binary's place, as the game finds it.) One value a property: lists do
     # not survive the way to the discovered tests.
