@@ -129,8 +129,9 @@ if(MODE STREQUAL "docs")
     string(FIND "${rest}" "```" end)
     string(SUBSTRING "${rest}" 0 ${end} shown)
     if(NOT shown STREQUAL text)
-        message(FATAL_ERROR "docs/ARCHITECTURE.md shows an old picture of the layers table; "
-                            "tools/check-layers --diagram prints the new one:\n${text}")
+        message(NOTICE "docs/ARCHITECTURE.md shows an old picture of the layers table; "
+                       "tools/check-layers --diagram prints the new one:\n${text}")
+        message(FATAL_ERROR "check-layers: the picture in docs/ARCHITECTURE.md is not the table's")
     endif()
     return()
 endif()
