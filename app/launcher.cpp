@@ -7,6 +7,7 @@
 
 #include "app/autopilot.h"
 #include "app/input_recorder.h"
+#include "framework/flow/scene_progression.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/sound_player.h"
 #include "platform/backend/backend.h"
@@ -24,6 +25,18 @@ engine::Log::Sink BothSinks(engine::Log::Sink first, engine::Log::Sink second) {
         first(entry);
         second(entry);
     };
+}
+
+// A level started by number on a player with no progress yet plays as that level: it shows "LEVEL N", reports
+// level N, and a replay reloads it. Progress already made is the player's and is kept.
+void SeedProgressFor(engine::Engine& engine, int scene) {
+    using framework::SceneProgression;
+    engine::Prefs& prefs = engine.prefs();
+    if (scene < 1 || prefs.HasKey(SceneProgression::kCurrentSceneKey) ||
+        prefs.HasKey(SceneProgression::kTotalFinishedScenesKey))
+        return;
+    prefs.SetInt(SceneProgression::kCurrentSceneKey, scene);
+    prefs.SetInt(SceneProgression::kTotalFinishedScenesKey, scene);
 }
 
 engine::EngineOptions EngineOptionsFor(const Options& options, engine::Log::Sink logSink) {
@@ -66,8 +79,16 @@ Launcher::~Launcher() {
 }
 
 bool Launcher::Start(std::string& problem) {
-    if (std::error_code ec; !std::filesystem::exists(_engine.Options().contentDir / "build.json", ec)) {
+    // A data dir asked for that cannot serve is a bad path, as a content dir without content is.
+    if (!_options.dataDir.empty() && !_engine.heldDataDir()->IsOpen()) {
+        problem = "--data-dir: " + _engine.heldDataDir()->Problem();
+        return false;
+    }
+    const std::filesystem::path build = _engine.Options().contentDir / "build.json";
+    if (std::error_code ec; !std::filesystem::exists(std::filesystem::symlink_status(build, ec))) {
+        const bool told = ec && ec != std::errc::no_such_file_or_directory;
         problem = "no game content in " + _engine.Options().contentDir.string() +
+                  (told ? " (" + ec.message() + ")" : std::string()) +
                   " (a folder with build.json; --content-dir DIR names another)";
         return false;
     }
@@ -82,6 +103,7 @@ bool Launcher::Start(std::string& problem) {
                       std::to_string(_engine.SceneCount()) + " scenes)";
             return false;
         }
+        SeedProgressFor(_engine, scene);
         _engine.LoadScene(scene);
     }
     _engine.PerformPendingLoad();
@@ -102,12 +124,16 @@ bool Launcher::Start(std::string& problem) {
 
 void Launcher::MakeInput() {
     if (!_options.inputFile.empty()) {
-        _input = std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::FromFile(_options.inputFile));
+        engine::ScriptBounds bounds;
+        bounds.lastFrame = _settings.lastScriptFrame;
+        _input = std::make_unique<engine::ScriptedInput>(
+            engine::ScriptedInput::FromFile(_options.inputFile, bounds));
         return;
     }
     if (!_options.autopilot) return;
     AutopilotOptions pilot;
     pilot.levels = _options.levels;
+    pilot.lastRouteFrame = _settings.lastRouteFrame;
     pilot.routeDir = _options.routeDir;
     pilot.randomRoute = _options.randomRoute;
     auto autopilot = std::make_unique<Autopilot>(_engine, pilot);

@@ -19,6 +19,7 @@
 #include "app/run_hooks.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/input/scripted_input.h"
 
 namespace haul::audio {
 class AudioDevice;
@@ -42,6 +43,10 @@ struct LaunchSettings {
     bool soundAtStart = true;
     // How the start scene's option is written in the refusal of one that is not in the build.
     std::string sceneOption = "--scene ";
+    // The last frame an input script may name (of the run), and a route (of its level): an event past it is
+    // refused when the script is read.
+    uint64_t lastScriptFrame = engine::ScriptBounds::kAnyRun;
+    uint64_t lastRouteFrame = engine::ScriptBounds::kAnyRun;
 };
 
 class Launcher {
@@ -51,9 +56,9 @@ public:
     Launcher(const Launcher&) = delete;
     Launcher& operator=(const Launcher&) = delete;
 
-    // Everything up to the first frame. False, with `problem` set, when the content dir has no build, the
-    // start scene is not in it, or no window (offscreen: no GL context) can be made; a broken scene, input
-    // script or route throws engine::ContentError naming the file.
+    // Everything up to the first frame. False, with `problem` set, when the data dir given cannot be opened,
+    // the content dir has no build, the start scene is not in it, or no window (offscreen: no GL context) can
+    // be made; a broken scene, input script or route throws engine::ContentError naming the file.
     bool Start(std::string& problem);
     // Opens the backend's audio device and plays the game's sounds on it; without one the game is silent
     // (a warning in the log says why). Once; false when there is no device.

@@ -25,7 +25,7 @@ RunHooks::RunHooks(engine::Engine& engine, Report& report) : _engine(engine), _r
         });
     sdk::SdkRecorder::ClearCalls();
     sdk::SdkRecorder::SetKeptCalls(_report.Keeps() ? _report.MaxKept() : 0);
-    sdk::SdkRecorder::SetDataDir(_engine.DataDir());
+    sdk::SdkRecorder::SetDataDirectory(_engine.heldDataDir());
     _soundListener = _engine.audio().AddListener([this](std::string_view name) {
         if (!_report.Keeps()) return;
         if (_sounds.size() < _report.MaxKept())
@@ -38,7 +38,7 @@ RunHooks::RunHooks(engine::Engine& engine, Report& report) : _engine(engine), _r
 RunHooks::~RunHooks() {
     _engine.audio().RemoveListener(_soundListener);
     framework::SignalTaps::Of(_engine).Remove(_tap);
-    sdk::SdkRecorder::SetDataDir({});
+    sdk::SdkRecorder::SetDataDirectory(nullptr);
     sdk::SdkRecorder::SetKeptCalls(sdk::SdkRecorder::kDefaultKeptCalls);
     _engine.RemoveHook(_sceneHook);
 }
@@ -77,6 +77,9 @@ nlohmann::ordered_json RunHooks::Complete(nlohmann::ordered_json report) const {
     report["money"] = _engine.prefs().GetInt(framework::MoneySystem::PlayerMoneyPrefsId, 0);
     report["sounds"] = _sounds;
     report["dropped"]["sounds"] = _droppedSounds;
+    report["totals"]["results"] = _resultCount;
+    report["totals"]["analytics"] = sdk::SdkRecorder::Calls().size() + sdk::SdkRecorder::DroppedCalls();
+    report["totals"]["sounds"] = _sounds.size() + _droppedSounds;
     return report;
 }
 

@@ -1,14 +1,18 @@
 #include "app/runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <limits>
+#include <optional>
 
 #include "app/autopilot.h"
 #include "app/launcher.h"
+#include "app/stop_signals.h"
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/files/file_util.h"
+#include "platform/engine/input/scripted_input.h"
 #include "platform/render/host.h"
 
 namespace haul::app {
@@ -46,13 +50,19 @@ bool WriteReport(const nlohmann::ordered_json& report, const std::string& target
         out << text;
         return true;
     }
-    std::ofstream file(target);
-    file << text;
-    if (!file) {
-        err << "haul: cannot write the report to " << target << "\n";
+    std::string problem;
+    if (!engine::WriteUserFile(target, text, &problem)) {
+        err << "haul: cannot write the report: " << problem << "\n";
         return false;
     }
     return true;
+}
+
+// The last frame a run plays: its --frames, else for a headless run its cap, else none.
+uint64_t LastFrameOfRun(const Options& options, const RunLimits& limits) {
+    const uint64_t headlessCap =
+        limits.headlessFramesPerLevel * static_cast<uint64_t>(options.autopilot ? options.levels : 1);
+    return options.frames.value_or(options.headless ? headlessCap : std::numeric_limits<uint64_t>::max());
 }
 
 // The frames of a run and when they stop.
@@ -69,13 +79,15 @@ public:
     // Runs until a stop condition holds; false (with the reason on `err`) when a screenshot cannot be written
     // or a headless run meets a scene that is refused.
     bool Run(std::ostream& err) {
-        const uint64_t headlessCap =
-            _limits.headlessFramesPerLevel * static_cast<uint64_t>(_options.autopilot ? _options.levels : 1);
-        const uint64_t maxFrames =
-            _options.frames.value_or(_options.headless ? headlessCap : std::numeric_limits<uint64_t>::max());
+        const uint64_t maxFrames = LastFrameOfRun(_options, _limits);
         _capReached = !_options.frames && _options.headless;
         while (_frames < maxFrames) {
             if (_host && !_options.headless && !_host->PumpEvents()) break;
+            // A headless run that is told to stop ends here, between two frames, as a finished one does.
+            if (_options.headless && StopSignals::Received()) {
+                _ended = true;
+                break;
+            }
             Step();
             // A window keeps playing the scene it has; a headless run is a check, and fails.
             if (_options.headless && _engine.RefusedLoad()) {
@@ -159,10 +171,12 @@ private:
     bool _ended = false, _shotTaken = false, _capReached = false;
 };
 
-}  // namespace
-
-int Run(const Options& options, std::ostream& out, std::ostream& err, const RunLimits& limits) {
-    Launcher launcher(options);
+int RunGame(const Options& options, std::ostream& out, std::ostream& err, const RunLimits& limits) {
+    LaunchSettings settings;
+    // An event the run cannot reach is refused with the script, before anything plays.
+    settings.lastScriptFrame = std::min(LastFrameOfRun(options, limits), engine::ScriptBounds::kAnyRun);
+    settings.lastRouteFrame = limits.headlessFramesPerLevel;
+    Launcher launcher(options, settings);
     const auto wallStart = std::chrono::steady_clock::now();
     uint64_t frames = 0;
     std::string unreached;
@@ -188,11 +202,28 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, const RunL
         auto wall = std::chrono::steady_clock::now() - wallStart;
         if (!WriteReport(launcher.BuildReport(frames, wall), options.reportFile, out, err)) return 2;
     }
+    if (const int signal = StopSignals::Received(); options.headless && signal)
+        return StopSignals::ExitCode(signal);
     if (!unreached.empty()) {
         err << "haul: " << unreached << "\n";
         return 3;
     }
     return 0;
+}
+
+}  // namespace
+
+int Run(const Options& options, std::ostream& out, std::ostream& err, const RunLimits& limits) {
+    // First: the engine it outlives writes its last prefs when it goes, and no signal may cut that short.
+    std::optional<StopSignals> stopSignals;
+    if (options.headless) stopSignals.emplace();
+    try {
+        return RunGame(options, out, err, limits);
+    } catch (const std::filesystem::filesystem_error& e) {
+        // Every file the game reads and writes names its own problems; this is a last guard.
+        err << "haul: " << e.what() << "\n";
+        return 2;
+    }
 }
 
 }  // namespace haul::app

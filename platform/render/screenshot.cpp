@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+#include "platform/engine/files/file_util.h"
+
 namespace haul::render {
 
 bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgba,
@@ -20,22 +22,20 @@ bool WritePng(const std::filesystem::path& path, int width, int height, const st
         rgb[i * 3 + 1] = rgba[i * 4 + 1];
         rgb[i * 3 + 2] = rgba[i * 4 + 2];
     }
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 3, rgb.data(), width * 3))
+        return fail("cannot be encoded");
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    // Written next to the target first, so a failed write never leaves half a file under the asked-for name.
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    if (!stbi_write_png(temp.string().c_str(), width, height, 3, rgb.data(), width * 3)) {
-        std::filesystem::remove(temp, ec);
-        return fail("cannot be written");
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        const std::string why = ec.message();
-        std::filesystem::remove(temp, ec);
-        return fail("cannot be written (" + why + ")");
-    }
-    return true;
+    // Replaced whole, so a failed write never leaves half a file under the asked-for name; never written
+    // into a FIFO or a device.
+    std::string problem;
+    if (engine::WriteUserFile(path, png, &problem)) return true;
+    if (error) *error = problem;
+    return false;
 }
 
 }  // namespace haul::render
