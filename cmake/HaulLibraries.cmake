@@ -1,6 +1,6 @@
 # The game's libraries, every one of the layers table (cmake/layers.json) that this backend builds, and the
 # `haul` executable: what the desktop and the browser builds share (a library added to the table is in both).
-# The test support (tests/) is made with the tests.
+# The test support (tests/) is made with the tests, a tool's library (tools/) by its tool.
 if(NOT HAUL_BACKEND IN_LIST HAUL_LAYER_BACKENDS)
     list(JOIN HAUL_LAYER_BACKENDS " or " backends)
     message(FATAL_ERROR "HAUL_BACKEND is '${HAUL_BACKEND}': ${backends} (the backends of cmake/layers.json)")
@@ -8,7 +8,7 @@ endif()
 haul_pch_host(library)
 foreach(library ${HAUL_LAYER_LIBRARIES})
     haul_layer_built(built ${library})
-    if(built AND NOT HAUL_LAYER_${library}_FOLDER MATCHES "^tests/")
+    if(built AND NOT HAUL_LAYER_${library}_FOLDER MATCHES "^(tests|tools)/")
         # main.cpp is the desktop's `haul` (app/CMakeLists.txt), not part of the app library.
         haul_add_library(${library} EXCLUDE app/main.cpp)
     endif()
@@ -23,7 +23,8 @@ if(EMSCRIPTEN)
 else()
     target_link_libraries(haul_platform_engine PUBLIC PkgConfig::STB)
     target_link_libraries(haul_platform_render PUBLIC PkgConfig::EPOXY PkgConfig::STB)
-    target_link_libraries(haul_platform_backend_sdl PUBLIC PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::STB)
+    target_link_libraries(haul_platform_backend_sdl PUBLIC PkgConfig::SDL2 PkgConfig::X11 PkgConfig::EPOXY
+                                                           PkgConfig::STB)
     target_link_libraries(haul_platform_backend_offscreen PUBLIC PkgConfig::EPOXY ${HAUL_EGL_LIBRARY})
 endif()
 

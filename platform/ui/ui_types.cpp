@@ -6,6 +6,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/log_on_click.h"
 #include "platform/ui/rect_transform.h"
@@ -22,6 +23,8 @@ void RegisterUiTypes(engine::ComponentRegistry& components) {
     components.Register<Button>("Button");
     components.Register<EventSystem>("EventSystem");
     components.Register<LogOnClick>("LogOnClick");
+    components.Register<FocusScope>("FocusScope");
+    components.Register<FocusNavigator>("FocusNavigator");
 }
 
 }  // namespace haul::ui
