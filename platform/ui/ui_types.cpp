@@ -11,6 +11,7 @@
 #include "platform/ui/log_on_click.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/wide_layout.h"
 
 namespace haul::ui {
 
@@ -25,6 +26,7 @@ void RegisterUiTypes(engine::ComponentRegistry& components) {
     components.Register<LogOnClick>("LogOnClick");
     components.Register<FocusScope>("FocusScope");
     components.Register<FocusNavigator>("FocusNavigator");
+    components.Register<WideLayout>("WideLayout");
 }
 
 }  // namespace haul::ui
