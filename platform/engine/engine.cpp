@@ -10,6 +10,7 @@
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/quoted.h"
+#include "platform/engine/files/json_reader.h"
 #include "platform/engine/physics/physics_world.h"
 #include "platform/engine/resources/scene_loader.h"
 

@@ -19,6 +19,7 @@
 #include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/files/file_reader.h"
+#include "platform/engine/files/json_reader.h"
 #include "platform/engine/input/scripted_input.h"
 #include "platform/engine/resources/scene_loader.h"
 #include "platform/ui/text.h"
