@@ -1,7 +1,7 @@
 #pragma once
 // The autopilot: plays by itself through the same per-frame input a player gives. It taps the start screen,
-// presses on the ally rope head and drags it onto the ally leader, and presses next (or replay, after a loss)
-// on the result screen, level after level. How it drags:
+// presses on the ally rope head (once the camera has come to the start station) and drags it onto the ally
+// leader, and presses next (or replay, after a loss) on the result screen, level after level. How it drags:
 //   - by default straight from the rope end to the leader;
 //   - with a random route (a seed), a plausible drag by a player who tries something: from the rope end
 //     through two to four random points of the ally half of the field, then onto the leader;

@@ -3,6 +3,7 @@
 #include "game/config/general_configs.h"
 #include "game/config/publishing_config.h"
 #include "game/config/tuning_ranges.h"
+#include "platform/engine/core/content_error.h"
 #include "tests/game/game_fixture.h"
 
 namespace haul::test {

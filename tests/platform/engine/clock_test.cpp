@@ -88,5 +88,42 @@ TEST_F(ClockTest, TheInputClockRunsThroughPausesAndStampsEventsWithWhenTheyCame)
             << "frame " << i + 1 << ": every frame's time since the first, the paused ones too";
 }
 
+// Asks, while the engine collects a frame's input, where moments of that frame fall on the fixed steps' clock.
+class MomentSource : public engine::IInputSource {
+public:
+    explicit MomentSource(engine::Engine& engine) : _engine(engine) {}
+    void EventsForFrame(uint64_t, double seconds, std::vector<engine::InputEvent>&) override {
+        asked.clear();
+        for (const double before : {0.0, 0.004, 0.009})
+            asked.push_back({seconds - before, _engine.FixedClockOf(seconds - before)});
+    }
+    std::vector<std::pair<double, double>> asked;  // input moment, fixed-clock moment
+
+private:
+    engine::Engine& _engine;
+};
+
+TEST_F(ClockTest, AMomentOfAFrameFallsOnTheSameFixedClockBeforeAndAfterTheFrameRuns) {
+    // The autopilot makes a drag's pixels while the frame's input is collected, and the head reads them after
+    // the frame's steps: both must put the finger's moments at the same place of the fixed steps' clock (to
+    // the frame time's float).
+    WriteContent("clock.json", R"({"objects": [{"name": "R", "components": [{"type": "Recorder"}]}]})");
+    for (const double frameTime : {1.0 / 60, 1.0 / 20, 0.1}) {
+        SCOPED_TRACE(frameTime);
+        MomentSource source(Eng());
+        Eng().SetInputSource(&source);
+        LoadRecorderScene();
+        for (int frame = 0; frame < 12; ++frame) {
+            Eng().Frame(frameTime);
+            if (frame == 0) continue;  // the scene's first frame runs no time
+            ASSERT_EQ(source.asked.size(), 3u);
+            EXPECT_NEAR(source.asked[0].second, Eng().FixedClock(), 1e-6) << "the frame's moment is its end";
+            for (const auto& [moment, before] : source.asked)
+                EXPECT_NEAR(before, Eng().FixedClockOf(moment), 1e-6) << "frame " << frame << ", " << moment;
+        }
+        Eng().SetInputSource(nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace haul::test
