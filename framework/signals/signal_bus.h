@@ -197,6 +197,11 @@ private:
     };
 
     template <class T>
+    List<T>* FindList() {
+        const auto id = static_cast<size_t>(detail::SignalTypeId<T>());
+        return id < _dictionary.size() ? static_cast<List<T>*>(_dictionary[id].get()) : nullptr;
+    }
+    template <class T>
     List<T>& GetList() {
         const int id = detail::SignalTypeId<T>();
         if (id >= static_cast<int>(_dictionary.size())) _dictionary.resize(static_cast<size_t>(id) + 1);
@@ -242,24 +247,26 @@ SignalBus& SignalBus::UnSub(engine::Delegate<void(T)> callBack) {
 
 template <SignalRecord T>
 SignalBus& SignalBus::Fire(T data) {
-    if (s_tap) (*s_tap)(T::Name, SignalFields(data));
-    List<T>& list = GetList<T>();
-    ++list.delivering;
+    if (s_tap) [[unlikely]]
+        (*s_tap)(T::Name, SignalFields(data));
+    // A type nobody subscribed to has nothing to deliver; its list is made by its first Sub.
+    List<T>* const list = FindList<T>();
+    if (!list) return *this;
+    ++list->delivering;
     // Nothing moves the entries while they are walked: subscriptions wait in `joining`, removals leave holes.
     // A failing listener is reported and the walk goes on with the next one.
-    const engine::Delegate<void(T)>* const entries = list.entries.data();
-    const size_t count = list.entries.size();
-    size_t i = 0;
-    while (i < count) {
+    const engine::Delegate<void(T)>* entry = list->entries.data();
+    const engine::Delegate<void(T)>* const end = entry + list->entries.size();
+    while (entry != end) {
         try {
-            for (; i < count; ++i)
-                entries[i].TryInvoke(data);
+            for (; entry != end; ++entry)
+                entry->TryInvoke(data);
         } catch (...) {
             ReportListenerFailure(T::Name);
-            ++i;
+            ++entry;
         }
     }
-    if (--list.delivering == 0 && list.changed) list.Settle();
+    if (--list->delivering == 0 && list->changed) list->Settle();
     return *this;
 }
 

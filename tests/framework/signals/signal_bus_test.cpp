@@ -78,16 +78,30 @@ TEST_F(SignalBusTest, AFailingListenerIsLoggedAndTheNextOneStillRuns) {
     EXPECT_TRUE(_log.Contains(engine::LogLevel::Error, "Ping"));
 }
 
+// An engine object that never joined a scene, so it has no handle.
+class Loose : public engine::EngineObject {
+public:
+    std::vector<std::string>* journal = nullptr;
+    void OnPing(Ping) { journal->push_back("loose"); }
+};
+
 TEST_F(SignalBusTest, DestroyedReceiversAndEmptyCallbacksAreSkipped) {
     Listener* a = Make("a");
     Listener* b = Make("b");
+    Loose loose;
+    loose.journal = &journal;
+    std::vector<std::string>* free = &journal;
     bus.Sub<Ping>(a, &Listener::OnPing)
         .Sub<Ping>(engine::Delegate<void(Ping)>{})
+        .Sub<Ping>(engine::Delegate<void(Ping)>::Bind<&Loose::OnPing>(&loose))
+        .Sub<Ping>(engine::Delegate<void(Ping)>::Free(
+            [free](Ping p) { free->push_back("free:" + std::to_string(p.Value)); }))
         .Sub<Ping>(b, &Listener::OnPing);
     ActiveScene().Destroy(&a->object());
     RunFrames(1);
     bus.Fire(Ping{2});
-    EXPECT_EQ(journal, (std::vector<std::string>{"b:2"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"free:2", "b:2"}))
+        << "a free callback always has a receiver";
 }
 
 TEST_F(SignalBusTest, NestedFiresOfOtherTypesCompleteBeforeTheOuterDeliveryGoesOn) {
