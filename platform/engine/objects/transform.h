@@ -75,10 +75,11 @@ private:
     void SetChildPosition(const Vec3& world);
     Quat ChildRotation() const;
 
+    // The parent next to the position: setting a world position reads both, and they then share a cache line.
+    Transform* _parent = nullptr;
     Vec3 _localPosition{0};
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1};
-    Transform* _parent = nullptr;
     std::vector<Transform*> _children;
 };
 
