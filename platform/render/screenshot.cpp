@@ -1,8 +1,9 @@
 #include "platform/render/screenshot.h"
 
-#include <stb_image_write.h>
-
+#include <fstream>
 #include <system_error>
+
+#include "platform/render/png_encoder.h"
 
 namespace haul::render {
 
@@ -12,22 +13,23 @@ bool WritePng(const std::filesystem::path& path, int width, int height, const st
         if (error) *error = path.string() + ": " + why;
         return false;
     };
-    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * height * 4)
+    if (width <= 0 || height <= 0 ||
+        rgba.size() / 4 / static_cast<size_t>(width) < static_cast<size_t>(height))
         return fail("no image to write");
-    std::vector<uint8_t> rgb(size_t(width) * height * 3);
-    for (size_t i = 0, n = size_t(width) * height; i < n; ++i) {
-        rgb[i * 3 + 0] = rgba[i * 4 + 0];
-        rgb[i * 3 + 1] = rgba[i * 4 + 1];
-        rgb[i * 3 + 2] = rgba[i * 4 + 2];
-    }
+    const std::vector<uint8_t> png = EncodePng(width, height, rgba);
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     // Written next to the target first, so a failed write never leaves half a file under the asked-for name.
     std::filesystem::path temp = path;
     temp += ".tmp";
-    if (!stbi_write_png(temp.string().c_str(), width, height, 3, rgb.data(), width * 3)) {
-        std::filesystem::remove(temp, ec);
-        return fail("cannot be written");
+    {
+        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        file.close();
+        if (!file) {
+            std::filesystem::remove(temp, ec);
+            return fail("cannot be written");
+        }
     }
     std::filesystem::rename(temp, path, ec);
     if (ec) {
