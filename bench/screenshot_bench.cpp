@@ -73,7 +73,8 @@ void EncodeFrameWithStb(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-HAUL_BASELINE(EncodeFrameWithStb, "screenshot.encode_720x1280", "stb_image_write")->Unit(benchmark::kMillisecond);
+HAUL_BASELINE(EncodeFrameWithStb, "screenshot.encode_720x1280", "stb_image_write")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace haul::bench

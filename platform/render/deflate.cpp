@@ -31,13 +31,14 @@ constexpr int kMinMatch = 4;  // what the hash looks at; DEFLATE itself allows 3
 constexpr int kMaxMatch = 258;
 constexpr uint32_t kWindow = 32768;
 
-constexpr std::array<uint16_t, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<uint16_t, 29> kLengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                  15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                                  67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<uint16_t, 30> kDistanceBase = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                                    33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
-                                                    1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<uint16_t, 30> kDistanceBase = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::array<uint8_t, 30> kDistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                     6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 // The order in which a block's header gives the lengths of the code-length code.
@@ -46,12 +47,13 @@ constexpr std::array<uint8_t, kLengthCodes> kLengthOrder = {16, 17, 18, 0, 8,  7
 
 struct Tables {
     std::array<uint8_t, kMaxMatch + 1> lengthCode{};  // by match length: index into kLengthBase
-    std::array<uint8_t, 512> distanceCode{};          // by distance - 1 below 256, then by (distance - 1) >> 7
+    std::array<uint8_t, 512> distanceCode{};  // by distance - 1 below 256, then by (distance - 1) >> 7
     std::array<uint32_t, 256> crc{};
 
     Tables() {
         for (int code = 0; code < 29; ++code)
-            for (int length = kLengthBase[code]; length < kLengthBase[code] + (1 << kLengthExtra[code]); ++length)
+            for (int length = kLengthBase[code]; length < kLengthBase[code] + (1 << kLengthExtra[code]);
+                 ++length)
                 if (length <= kMaxMatch) lengthCode[length] = static_cast<uint8_t>(code);
         lengthCode[kMaxMatch] = 28;  // 258 has a code of its own, not 284 with all extra bits set
         for (int code = 0; code < 30; ++code) {
@@ -148,7 +150,8 @@ void BuildLengths(const uint32_t* frequency, int count, int maxBits, uint8_t* le
         weight[static_cast<size_t>(i)] = frequency[symbols[static_cast<size_t>(i)]];
     int leaf = 0, inner = used, next = used;
     const auto take = [&]() {
-        if (leaf < used && (inner >= next || weight[static_cast<size_t>(leaf)] <= weight[static_cast<size_t>(inner)]))
+        if (leaf < used &&
+            (inner >= next || weight[static_cast<size_t>(leaf)] <= weight[static_cast<size_t>(inner)]))
             return leaf++;
         return inner++;
     };
@@ -315,11 +318,13 @@ public:
             const int lc = kTables.lengthCode[length];
             _bits.Put(literalCodes[257 + lc], literalLengths[257 + lc]);
             if (kLengthExtra[static_cast<size_t>(lc)])
-                _bits.Put(length - kLengthBase[static_cast<size_t>(lc)], kLengthExtra[static_cast<size_t>(lc)]);
+                _bits.Put(length - kLengthBase[static_cast<size_t>(lc)],
+                          kLengthExtra[static_cast<size_t>(lc)]);
             const int dc = DistanceCode(distance);
             _bits.Put(distanceCodes[dc], distanceLengths[dc]);
             if (kDistanceExtra[static_cast<size_t>(dc)])
-                _bits.Put(distance - kDistanceBase[static_cast<size_t>(dc)], kDistanceExtra[static_cast<size_t>(dc)]);
+                _bits.Put(distance - kDistanceBase[static_cast<size_t>(dc)],
+                          kDistanceExtra[static_cast<size_t>(dc)]);
         }
         _bits.Put(literalCodes[kEndOfBlock], literalLengths[kEndOfBlock]);
         _symbols.clear();

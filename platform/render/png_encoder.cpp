@@ -39,7 +39,8 @@ void FilterRow(const uint8_t* row, const uint8_t* above, size_t n, uint8_t* out,
     for (size_t i = 0; i < kChannels && i < n; ++i) {
         sub[i] = row[i];
         up[i] = static_cast<uint8_t>(row[i] - above[i]);
-        paeth[i] = static_cast<uint8_t>(row[i] - above[i]);  // the predictor of the first pixel is the upper one
+        paeth[i] =
+            static_cast<uint8_t>(row[i] - above[i]);  // the predictor of the first pixel is the upper one
     }
     for (size_t i = kChannels; i < n; ++i) {
         const int a = row[i - kChannels], b = above[i], c = above[i - kChannels], x = row[i];
@@ -82,7 +83,8 @@ size_t OpenChunk(std::vector<uint8_t>& out, std::string_view type) {
 }  // namespace
 
 std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() / 4 / static_cast<size_t>(width) < static_cast<size_t>(height))
+    if (width <= 0 || height <= 0 ||
+        rgba.size() / 4 / static_cast<size_t>(width) < static_cast<size_t>(height))
         throw std::invalid_argument("EncodePng: no image of that size in the pixels given");
     const auto w = static_cast<size_t>(width);
     const auto h = static_cast<size_t>(height);

@@ -131,7 +131,8 @@ TEST(PngEncoderTest, FilesReadBackAsTheirPixelsAndCarryTheRightSums) {
                 ASSERT_EQ(length, 13u);
                 EXPECT_EQ(BigEndian(&png[at + 8]), uint32_t(picture.width));
                 EXPECT_EQ(BigEndian(&png[at + 12]), uint32_t(picture.height));
-                EXPECT_EQ(std::vector<uint8_t>(&png[at + 16], &png[at + 21]), (std::vector<uint8_t>{8, 2, 0, 0, 0}))
+                EXPECT_EQ(std::vector<uint8_t>(&png[at + 16], &png[at + 21]),
+                          (std::vector<uint8_t>{8, 2, 0, 0, 0}))
                     << "8-bit RGB, deflate, adaptive filters, no interlace";
             }
             if (type == "IDAT") stream.insert(stream.end(), &png[at + 8], &png[at + 8 + length]);
@@ -147,7 +148,8 @@ TEST(PngEncoderTest, FilesReadBackAsTheirPixelsAndCarryTheRightSums) {
         EXPECT_EQ((stream[0] * 256 + stream[1]) % 31, 0);
         int rawSize = 0;
         std::unique_ptr<char, void (*)(void*)> raw(
-            stbi_zlib_decode_malloc(reinterpret_cast<const char*>(stream.data()), int(stream.size()), &rawSize),
+            stbi_zlib_decode_malloc(reinterpret_cast<const char*>(stream.data()), int(stream.size()),
+                                    &rawSize),
             std::free);
         ASSERT_TRUE(raw) << stbi_failure_reason();
         const size_t rowBytes = size_t(picture.width) * 3 + 1;
@@ -160,7 +162,8 @@ TEST(PngEncoderTest, FilesReadBackAsTheirPixelsAndCarryTheRightSums) {
         // And the pixels.
         int width = 0, height = 0, channels = 0;
         std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
-            stbi_load_from_memory(png.data(), int(png.size()), &width, &height, &channels, 3), stbi_image_free);
+            stbi_load_from_memory(png.data(), int(png.size()), &width, &height, &channels, 3),
+            stbi_image_free);
         ASSERT_TRUE(decoded) << stbi_failure_reason();
         ASSERT_EQ(width, picture.width);
         ASSERT_EQ(height, picture.height);
