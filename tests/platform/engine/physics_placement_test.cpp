@@ -71,29 +71,38 @@ TEST_F(PhysicsPlacementTest, AStepPlacesOnlyTheCollidersThatMoved) {
         uint64_t placed;
     } cases[] = {
         {"nothing moves", [](Field&) {}, 0},
-        {"an object without a collider moves", [](Field& f) { f.bare->transform().SetPosition(Vec3(1, 2, 3)); }, 0},
+        {"an object without a collider moves",
+         [](Field& f) { f.bare->transform().SetPosition(Vec3(1, 2, 3)); }, 0},
         {"a post moves", [](Field& f) { f.post->transform().SetPosition(Vec3(0, 0, 12)); }, 1},
-        {"a post moves three times", [](Field& f) {
+        {"a post moves three times",
+         [](Field& f) {
              for (int i = 0; i < 3; ++i)
                  f.post->transform().Translate(Vec3(0, 0, 1));
-         }, 1},
+         },
+         1},
         {"a post turns", [](Field& f) { f.post->transform().SetEulerAngles(Vec3(0, 30, 0)); }, 1},
         {"a post grows", [](Field& f) { f.post->transform().SetLocalScale(Vec3(2)); }, 1},
         {"a post changes layer", [](Field& f) { f.post->SetLayer(engine::Layers::IgnoreRaycast); }, 1},
         {"the parent of two moves", [](Field& f) { f.group->transform().SetPosition(Vec3(5, 0, 20)); }, 2},
         {"one of the two moves", [](Field& f) { f.grouped->transform().SetLocalPosition(Vec3(1, 0, 0)); }, 1},
-        {"a post goes under the group, which then moves", [](Field& f) {
+        {"a post goes under the group, which then moves",
+         [](Field& f) {
              f.post->transform().SetParent(&f.group->transform());
              f.group->transform().Translate(Vec3(0, 1, 0));
-         }, 3},
-        {"the runner's body is carried", [](Field& f) {
+         },
+         3},
+        {"the runner's body is carried",
+         [](Field& f) {
              auto* body = f.runner->GetComponent<engine::RigidBody>();
              body->MovePosition(body->Position() + Vec3(1, 0, 0));
-         }, 1},
-        {"a moved post is switched off before the step", [](Field& f) {
+         },
+         1},
+        {"a moved post is switched off before the step",
+         [](Field& f) {
              f.post->transform().SetPosition(Vec3(0, 0, 12));
              f.post->GetComponent<BoxCollider>()->SetEnabled(false);
-         }, 0},
+         },
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,8 +120,9 @@ TEST_F(PhysicsPlacementTest, AMovedColliderIsFoundWhereItWentAfterTheNextStep) {
     Physics().Step(0.02f);
     const auto hitAt = [&](float z) {
         RaycastHit hit;
-        return Physics().Raycast(engine::Ray{Vec3(0, 0, z - 5), Vec3(0, 0, 1)}, 10, hit) ? &hit.collider->object()
-                                                                                         : nullptr;
+        return Physics().Raycast(engine::Ray{Vec3(0, 0, z - 5), Vec3(0, 0, 1)}, 10, hit)
+                   ? &hit.collider->object()
+                   : nullptr;
     };
     EXPECT_EQ(hitAt(40), field.post);
     EXPECT_EQ(hitAt(60), field.grouped);
