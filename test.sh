@@ -43,14 +43,16 @@ echo "== clang build, warnings as errors"
 configure_and_build clang
 
 if command -v clang++ >/dev/null && [ -x tools/fuzz/run-fuzzer ]; then
-    echo "== fuzzing the save-file parser, content loading and input scripts (bounded, ASan + UBSan)"
+    echo "== fuzzing the save-file parser, the prefs file, content loading and input scripts (bounded, ASan + UBSan)"
     configure_and_build fuzz
-    tools/fuzz/run-save-fuzzer build/fuzz/tools/fuzz/haul_save_parse_fuzzer 60
-    tools/fuzz/run-fuzzer build/fuzz/tools/fuzz/haul_content_load_fuzzer 60 content/scenes content/prefabs \
+    # Four fuzzers in the three minutes three took: 45 s each.
+    tools/fuzz/run-save-fuzzer build/fuzz/tools/fuzz/haul_save_parse_fuzzer 45
+    tools/fuzz/run-fuzzer build/fuzz/tools/fuzz/haul_prefs_fuzzer 45 tools/fuzz/prefs-seeds
+    tools/fuzz/run-fuzzer build/fuzz/tools/fuzz/haul_content_load_fuzzer 45 content/scenes content/prefabs \
         content/assets
     input_seeds=(tests/fixtures)
     [ -d content/routes ] && input_seeds+=(content/routes)
-    tools/fuzz/run-fuzzer build/fuzz/tools/fuzz/haul_input_script_fuzzer 60 "${input_seeds[@]}"
+    tools/fuzz/run-fuzzer build/fuzz/tools/fuzz/haul_input_script_fuzzer 45 "${input_seeds[@]}"
 fi
 
 echo "== without threads, as in the browser: the engine's writers in the frame loop"

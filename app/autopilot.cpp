@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/core/content_error.h"
+#include "platform/engine/files/file_reader.h"
 #include "platform/engine/input/scripted_input.h"
 #include "platform/engine/objects/scene.h"
 
@@ -52,15 +53,14 @@ bool Autopilot::LoadRoute(int buildIndex) {
     if (_options.routeDir.empty() || buildIndex < 1) return false;
     const std::filesystem::path file =
         _options.routeDir / ("level" + std::to_string(buildIndex) + "-win.json");
-    if (!std::filesystem::exists(file))
+    engine::ScriptBounds bounds;
+    bounds.lastFrame = _options.lastRouteFrame;
+    try {
+        _script = engine::ScriptedInput::FromFile(file, bounds).Events();
+    } catch (const engine::FileError& e) {
+        if (e.Problem() != engine::FileProblem::Missing) throw;
         throw engine::ContentError(file.string(), "",
                                    "no winning route for level " + std::to_string(buildIndex));
-    engine::ScriptedInput script = engine::ScriptedInput::FromFile(file);
-    std::vector<engine::InputEvent> events;
-    for (uint64_t frame = 1; frame <= script.LastFrame(); ++frame) {
-        events.clear();
-        script.EventsForFrame(frame, events);
-        if (!events.empty()) _script[frame] = events;
     }
     return true;
 }

@@ -17,6 +17,7 @@
 #include "platform/engine/core/ref.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input/input.h"
+#include "platform/engine/input/scripted_input.h"
 
 namespace haul::framework {
 class FinishView;
@@ -34,6 +35,8 @@ struct AutopilotOptions {
     int levels = 1;                       // how many results to get through before it stops pressing
     std::filesystem::path routeDir;       // empty: no scripted routes
     std::optional<uint64_t> randomRoute;  // seed of the random routes
+    uint64_t lastRouteFrame =
+        engine::ScriptBounds::kAnyRun;  // of a route's frames, counted from the level's first
 };
 
 class Autopilot : public engine::IInputSource {

@@ -1,8 +1,9 @@
 #include "app/input_recorder.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/files/file_util.h"
 
 namespace haul::app {
 
@@ -34,16 +35,14 @@ bool InputRecorder::Write(const std::filesystem::path& file, std::string& proble
         }
     }
     // One event a line: a script reads (and diffs) as the list of what happened, frame by frame.
-    std::ofstream out(file);
-    out << "{\"events\": [\n";
+    std::string text = "{\"events\": [\n";
     for (size_t i = 0; i < events.size(); ++i)
-        out << "  " << events[i].dump() << (i + 1 < events.size() ? ",\n" : "\n");
-    out << "]}\n";
-    if (!out) {
-        problem = "cannot write " + file.string();
-        return false;
-    }
-    return true;
+        text += "  " + events[i].dump() + (i + 1 < events.size() ? ",\n" : "\n");
+    text += "]}\n";
+    std::string why;
+    if (engine::WriteUserFile(file, text, &why)) return true;
+    problem = "cannot write the recorded input: " + why;
+    return false;
 }
 
 }  // namespace haul::app

@@ -12,16 +12,17 @@ PageStatus::PageStatus(engine::Engine& engine, Sink sink) : _engine(engine), _si
         engine::Scene* scene = _engine.ActiveScene();
         if (scene && scene->FindComponent<framework::StartMenu>()) Set("start");
     });
-    framework::SignalBus::SetTap([this](std::string_view type, const framework::SignalFields& fields) {
-        if (type == framework::OnStartLevel::Name)
-            Set("playing");
-        else if (type == framework::FinishSignal::Name)
-            Set(framework::FieldsJson(fields).value("IsWin", false) ? "win" : "lose");
-    });
+    _tap = framework::SignalTaps::Of(_engine).Add(
+        [this](std::string_view type, const framework::SignalFields& fields) {
+            if (type == framework::OnStartLevel::Name)
+                Set("playing");
+            else if (type == framework::FinishSignal::Name)
+                Set(framework::FieldsJson(fields).value("IsWin", false) ? "win" : "lose");
+        });
 }
 
 PageStatus::~PageStatus() {
-    framework::SignalBus::SetTap({});
+    framework::SignalTaps::Of(_engine).Remove(_tap);
     _engine.RemoveHook(_sceneHook);
 }
 

@@ -20,7 +20,7 @@ class PageStatus {
 public:
     using Sink = std::function<void(std::string_view status)>;
 
-    // Watches the engine's scenes and every scene's signal bus (it takes the bus's one tap).
+    // Watches the engine's scenes and every scene's signal bus (through a tap of the engine's).
     PageStatus(engine::Engine& engine, Sink sink);
     ~PageStatus();
     PageStatus(const PageStatus&) = delete;
@@ -40,6 +40,7 @@ private:
     Sink _sink;
     std::string _status;
     int _sceneHook = 0;
+    int _tap = 0;
 };
 
 }  // namespace haul::app

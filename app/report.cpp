@@ -55,6 +55,12 @@ json Report::Build(engine::Engine& engine, uint64_t frames, std::chrono::steady_
         {"prefs", json(engine.prefs().ToJson())},
         {"signals", _signals},
         {"dropped", _dropped},
+        {"totals",
+         {{"scenes", _scenes.size() + _dropped["scenes"].get<size_t>()},
+          {"log", _log.size() + _dropped["log"].get<size_t>()},
+          {"signals", _signals.size() + _dropped["signals"].get<size_t>()}}},
+        // Another copy of the game held the data dir: this run wrote nothing there.
+        {"readOnly", engine.IsReadOnly()},
     };
     for (auto it = _extra.begin(); it != _extra.end(); ++it)
         report[it.key()] = it.value();

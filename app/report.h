@@ -2,8 +2,9 @@
 // The run report of `haul --report`: one JSON object. Later features add keys; none is renamed.
 //
 // Only a run that asks for a report records anything, and then at most kMaxKept entries of each list
-// (scenes, log messages, signals; the game's results and SDK calls likewise): the key "dropped" says how many
-// of each were left out. The log's error and warning counts cover every entry.
+// (scenes, log messages, signals; the game's results, SDK calls and sounds likewise): the key "dropped" says
+// how many of each were left out and "totals" how many there were in all. The log's error and warning counts
+// cover every entry. "readOnly" says that another copy of the game held the data dir, so nothing was saved.
 
 #include <chrono>
 #include <nlohmann/json.hpp>

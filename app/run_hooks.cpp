@@ -15,14 +15,17 @@ namespace haul::app {
 RunHooks::RunHooks(engine::Engine& engine, Report& report) : _engine(engine), _report(report) {
     _sceneHook = _engine.AddHook(engine::EngineStage::SceneLoaded,
                                  [this] { _report.SceneEntered(_engine.ActiveSceneIndex()); });
-    // A tap, not a listener: it sees every signal of every scene's bus in firing order without changing the
-    // order in which listeners are called.
-    framework::SignalBus::SetTap([this](std::string_view type, const framework::SignalFields& fields) {
-        OnSignal(type, framework::FieldsJson(fields));
-    });
+    // A tap, not a listener: it sees every signal of every bus of the engine's scenes in firing order without
+    // changing the order in which listeners are called.
+    _tap = framework::SignalTaps::Of(_engine).Add(
+        [this](std::string_view type, const framework::SignalFields& fields) {
+            // A signal's fields are read by a kept report and at a level's finish only.
+            const bool read = _report.Keeps() || type == framework::FinishSignal::Name;
+            OnSignal(type, read ? framework::FieldsJson(fields) : nlohmann::ordered_json::object());
+        });
     sdk::SdkRecorder::ClearCalls();
     sdk::SdkRecorder::SetKeptCalls(_report.Keeps() ? _report.MaxKept() : 0);
-    sdk::SdkRecorder::SetDataDir(_engine.DataDir());
+    sdk::SdkRecorder::SetDataDirectory(_engine.heldDataDir());
     _soundListener = _engine.audio().AddListener([this](std::string_view name) {
         if (!_report.Keeps()) return;
         if (_sounds.size() < _report.MaxKept())
@@ -34,8 +37,8 @@ RunHooks::RunHooks(engine::Engine& engine, Report& report) : _engine(engine), _r
 
 RunHooks::~RunHooks() {
     _engine.audio().RemoveListener(_soundListener);
-    framework::SignalBus::SetTap({});
-    sdk::SdkRecorder::SetDataDir({});
+    framework::SignalTaps::Of(_engine).Remove(_tap);
+    sdk::SdkRecorder::SetDataDirectory(nullptr);
     sdk::SdkRecorder::SetKeptCalls(sdk::SdkRecorder::kDefaultKeptCalls);
     _engine.RemoveHook(_sceneHook);
 }
@@ -45,15 +48,10 @@ void RunHooks::OnSignal(std::string_view type, const nlohmann::ordered_json& fie
     engine::Scene* scene = _engine.ActiveScene();
     if (type == game::OnOpenGate::Name && scene) {
         // The battle is about to begin: who stands on each side.
-        auto* characters = scene->FindComponent<game::CharactersSystem>();
-        auto count = [&](game::StateType side) {
-            const game::CharactersData* data = characters ? characters->Data(side) : nullptr;
-            return data ? data->SecondCharacters.size() : 0;
-        };
         _pending = {{"scene", _engine.ActiveSceneIndex()},
                     {"result", nullptr},
-                    {"ally", count(game::StateType::Ally)},
-                    {"enemy", count(game::StateType::Enemy)}};
+                    {"ally", StandingFollowers(_engine, game::StateType::Ally)},
+                    {"enemy", StandingFollowers(_engine, game::StateType::Enemy)}};
     } else if (type == framework::FinishSignal::Name) {
         _finished = true;
         _lastResult = fields.value("IsWin", false) ? "win" : "lose";
@@ -79,7 +77,17 @@ nlohmann::ordered_json RunHooks::Complete(nlohmann::ordered_json report) const {
     report["money"] = _engine.prefs().GetInt(framework::MoneySystem::PlayerMoneyPrefsId, 0);
     report["sounds"] = _sounds;
     report["dropped"]["sounds"] = _droppedSounds;
+    report["totals"]["results"] = _resultCount;
+    report["totals"]["analytics"] = sdk::SdkRecorder::Calls().size() + sdk::SdkRecorder::DroppedCalls();
+    report["totals"]["sounds"] = _sounds.size() + _droppedSounds;
     return report;
+}
+
+size_t StandingFollowers(engine::Engine& engine, game::StateType side) {
+    engine::Scene* scene = engine.ActiveScene();
+    auto* characters = scene ? scene->FindComponent<game::CharactersSystem>() : nullptr;
+    const game::CharactersData* data = characters ? characters->Data(side) : nullptr;
+    return data ? data->SecondCharacters.size() : 0;
 }
 
 void RegisterAllTypes(engine::Engine& engine) {

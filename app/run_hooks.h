@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot.h"
+#include "game/common/shared_types.h"
 #include "platform/engine/engine.h"
 
 namespace haul::app {
@@ -32,6 +33,7 @@ private:
     engine::Engine& _engine;
     Report& _report;
     int _sceneHook = 0;
+    int _tap = 0;
     int _soundListener = 0;
     nlohmann::ordered_json _sounds = nlohmann::ordered_json::array();
     size_t _droppedSounds = 0;
@@ -44,5 +46,8 @@ private:
 };
 
 void RegisterAllTypes(engine::Engine& engine);
+
+// Followers of `side` standing in the active scene's crowd now (0 without a level).
+size_t StandingFollowers(engine::Engine& engine, game::StateType side);
 
 }  // namespace haul::app

@@ -1,19 +1,19 @@
 #include "app/runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <memory>
+#include <limits>
+#include <optional>
 
 #include "app/autopilot.h"
-#include "app/display.h"
-#include "app/input_recorder.h"
-#include "app/report.h"
-#include "app/run_hooks.h"
+#include "app/launcher.h"
+#include "app/stop_signals.h"
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/files/file_util.h"
 #include "platform/engine/input/scripted_input.h"
+#include "platform/render/host.h"
 
 namespace haul::app {
 namespace {
@@ -50,84 +50,44 @@ bool WriteReport(const nlohmann::ordered_json& report, const std::string& target
         out << text;
         return true;
     }
-    std::ofstream file(target);
-    file << text;
-    if (!file) {
-        err << "haul: cannot write the report to " << target << "\n";
+    std::string problem;
+    if (!engine::WriteUserFile(target, text, &problem)) {
+        err << "haul: cannot write the report: " << problem << "\n";
         return false;
     }
     return true;
 }
 
-engine::EngineOptions EngineOptionsFor(const Options& options) {
-    engine::EngineOptions eo;
-    eo.headless = options.headless;
-    if (options.headlessFps) eo.headlessFrameTime = 1.0 / *options.headlessFps;
-    if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
-    if (!options.contentDir.empty()) eo.contentDir = options.contentDir;
-    eo.seed = options.seed;
-    eo.logToStderr = options.logToStderr;
-    eo.programName = "haul";
-    eo.screenWidth = options.windowWidth;
-    eo.screenHeight = options.windowHeight;
-    return eo;
-}
-
-// The scene the run starts in, loaded; false (with the reason on `err`) when it is not in the build.
-bool LoadFirstScene(engine::Engine& engine, const Options& options, std::ostream& err) {
-    if (!options.sceneFile.empty()) {
-        engine.LoadSceneFile(options.sceneFile);
-    } else {
-        const int scene = options.scene.value_or(0);
-        if (scene >= engine.SceneCount()) {
-            err << "haul: --scene " << scene << " is not in the build (" << engine.SceneCount()
-                << " scenes)\n";
-            return false;
-        }
-        engine.LoadScene(scene);
-    }
-    engine.PerformPendingLoad();
-    return true;
-}
-
-// What plays the run: the scripted input, the autopilot (also handed back typed), or none (the window's).
-std::unique_ptr<engine::IInputSource> MakeInput(engine::Engine& engine, const Options& options,
-                                                Autopilot*& autopilot) {
-    autopilot = nullptr;
-    if (!options.inputFile.empty())
-        return std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::FromFile(options.inputFile));
-    if (!options.autopilot) return nullptr;
-    AutopilotOptions settings;
-    settings.levels = options.levels;
-    settings.routeDir = options.routeDir;
-    settings.randomRoute = options.randomRoute;
-    auto pilot = std::make_unique<Autopilot>(engine, settings);
-    autopilot = pilot.get();
-    return pilot;
+// The last frame a run plays: its --frames, else for a headless run its cap, else none.
+uint64_t LastFrameOfRun(const Options& options, const RunLimits& limits) {
+    const uint64_t headlessCap =
+        limits.headlessFramesPerLevel * static_cast<uint64_t>(options.autopilot ? options.levels : 1);
+    return options.frames.value_or(options.headless ? headlessCap : std::numeric_limits<uint64_t>::max());
 }
 
 // The frames of a run and when they stop.
 class FrameLoop {
 public:
-    FrameLoop(engine::Engine& engine, const Options& options, const RunLimits& limits, const RunHooks& hooks,
-              Display* display, const Autopilot* autopilot)
-        : _engine(engine),
+    FrameLoop(Launcher& launcher, const Options& options, const RunLimits& limits)
+        : _engine(launcher.engine()),
           _options(options),
           _limits(limits),
-          _hooks(hooks),
-          _display(display),
-          _autopilot(autopilot) {}
+          _hooks(launcher.hooks()),
+          _host(launcher.host()),
+          _autopilot(launcher.autopilot()) {}
 
     // Runs until a stop condition holds; false (with the reason on `err`) when a screenshot cannot be written
     // or a headless run meets a scene that is refused.
     bool Run(std::ostream& err) {
-        const uint64_t headlessCap =
-            _limits.headlessFramesPerLevel * static_cast<uint64_t>(_options.autopilot ? _options.levels : 1);
-        const uint64_t maxFrames =
-            _options.frames.value_or(_options.headless ? headlessCap : std::numeric_limits<uint64_t>::max());
+        const uint64_t maxFrames = LastFrameOfRun(_options, _limits);
         _capReached = !_options.frames && _options.headless;
         while (_frames < maxFrames) {
-            if (_display && !_options.headless && !_display->PumpEvents()) break;
+            if (_host && !_options.headless && !_host->PumpEvents()) break;
+            // A headless run that is told to stop ends here, between two frames, as a finished one does.
+            if (_options.headless && StopSignals::Received()) {
+                _ended = true;
+                break;
+            }
             Step();
             // A window keeps playing the scene it has; a headless run is a check, and fails.
             if (_options.headless && _engine.RefusedLoad()) {
@@ -160,21 +120,23 @@ public:
 
 private:
     void Step() {
-        if (_display) _display->BeforeFrame(_frames + 1);
-        if (_options.headless)
+        if (_options.headless) {
+            // Offscreen, only the screenshot frame is drawn.
+            if (_host) _host->SetDrawing(_frames + 1 == _options.screenshotFrame);
             _engine.Frame();
-        else
-            _engine.Frame(_display->FrameTime());
+        } else {
+            _engine.Frame(_host->WaitForFrame());
+        }
         ++_frames;
     }
 
     bool IsScreenshotFrame() const {
-        return _display && !_options.screenshotFile.empty() && _frames == _options.screenshotFrame;
+        return _host && !_options.screenshotFile.empty() && _frames == _options.screenshotFrame;
     }
 
     bool SaveScreenshot(std::ostream& err) {
         std::string problem;
-        if (_display->SaveScreenshot(_options.screenshotFile, problem)) return true;
+        if (_host->SaveScreenshot(_options.screenshotFile, &problem)) return true;
         err << "haul: cannot write the screenshot " << _options.screenshotFile << ": " << problem << "\n";
         return false;
     }
@@ -203,54 +165,27 @@ private:
     const Options& _options;
     const RunLimits& _limits;
     const RunHooks& _hooks;
-    Display* _display;
+    render::Host* _host;
     const Autopilot* _autopilot;
     uint64_t _frames = 0;
     bool _ended = false, _shotTaken = false, _capReached = false;
 };
 
-}  // namespace
-
-int Run(const Options& options, std::ostream& out, std::ostream& err, const RunLimits& limits) {
-    Report report(!options.reportFile.empty());
-    engine::EngineOptions engineOptions = EngineOptionsFor(options);
-    engineOptions.logSink = report.Sink();
-    engine::Engine engine(engineOptions);
-    RunHooks hooks(engine, report);
+int RunGame(const Options& options, std::ostream& out, std::ostream& err, const RunLimits& limits) {
+    LaunchSettings settings;
+    // An event the run cannot reach is refused with the script, before anything plays.
+    settings.lastScriptFrame = std::min(LastFrameOfRun(options, limits), engine::ScriptBounds::kAnyRun);
+    settings.lastRouteFrame = limits.headlessFramesPerLevel;
+    Launcher launcher(options, settings);
     const auto wallStart = std::chrono::steady_clock::now();
-    if (std::error_code ec; !std::filesystem::exists(engine.Options().contentDir / "build.json", ec)) {
-        err << "haul: no game content in " << engine.Options().contentDir.string()
-            << " (a folder with build.json; --content-dir DIR names another)\n";
-        return 2;
-    }
-    std::unique_ptr<Display> display;
-    std::unique_ptr<engine::IInputSource> input;
-    std::unique_ptr<InputRecorder> recorder;
-    Autopilot* autopilot = nullptr;
     uint64_t frames = 0;
     std::string unreached;
     try {
-        RegisterAllTypes(engine);
-        engine.LoadBuildSettings();
-        if (!LoadFirstScene(engine, options, err)) return 2;
-        input = MakeInput(engine, options, autopilot);
-        if (!options.headless || !options.screenshotFile.empty()) {
-            std::string problem;
-            display = MakeDisplay(engine, options, problem);
-            if (!display) {
-                err << "haul: " << problem << "\n";
-                return 2;
-            }
+        if (std::string problem; !launcher.Start(problem)) {
+            err << "haul: " << problem << "\n";
+            return 2;
         }
-        engine::IInputSource* source = input                          ? input.get()
-                                       : display && !options.headless ? display->Input()
-                                                                      : nullptr;
-        if (source && !options.recordInputFile.empty()) {
-            recorder = std::make_unique<InputRecorder>(*source);
-            source = recorder.get();
-        }
-        if (source) engine.SetInputSource(source);
-        FrameLoop loop(engine, options, limits, hooks, display.get(), autopilot);
+        FrameLoop loop(launcher, options, limits);
         const bool ran = loop.Run(err);
         frames = loop.Frames();
         if (!ran) return 2;
@@ -259,23 +194,36 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, const RunL
         err << "haul: " << e.what() << "\n";
         return 2;
     }
-    if (recorder) {
-        std::string problem;
-        if (!recorder->Write(options.recordInputFile, problem)) {
-            err << "haul: " << problem << "\n";
-            return 2;
-        }
+    if (std::string problem; !launcher.WriteRecordedInput(problem)) {
+        err << "haul: " << problem << "\n";
+        return 2;
     }
     if (!options.reportFile.empty()) {
         auto wall = std::chrono::steady_clock::now() - wallStart;
-        if (!WriteReport(hooks.Complete(report.Build(engine, frames, wall)), options.reportFile, out, err))
-            return 2;
+        if (!WriteReport(launcher.BuildReport(frames, wall), options.reportFile, out, err)) return 2;
     }
+    if (const int signal = StopSignals::Received(); options.headless && signal)
+        return StopSignals::ExitCode(signal);
     if (!unreached.empty()) {
         err << "haul: " << unreached << "\n";
         return 3;
     }
     return 0;
+}
+
+}  // namespace
+
+int Run(const Options& options, std::ostream& out, std::ostream& err, const RunLimits& limits) {
+    // First: the engine it outlives writes its last prefs when it goes, and no signal may cut that short.
+    std::optional<StopSignals> stopSignals;
+    if (options.headless) stopSignals.emplace();
+    try {
+        return RunGame(options, out, err, limits);
+    } catch (const std::filesystem::filesystem_error& e) {
+        // Every file the game reads and writes names its own problems; this is a last guard.
+        err << "haul: " << e.what() << "\n";
+        return 2;
+    }
 }
 
 }  // namespace haul::app

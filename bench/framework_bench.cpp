@@ -58,7 +58,8 @@ struct BenchEngine {
 void SignalFire4(benchmark::State& state) {
     BenchEngine b("signal");
     Counter* counters[4];
-    framework::SignalBus bus(b.engine->log());
+    // A scene's bus as the container makes it: shown to its engine's taps (none here).
+    framework::SignalBus bus(b.engine->log(), &framework::SignalTaps::Of(*b.engine));
     for (auto*& c : counters) {
         c = b.scene().CreateObject("listener")->AddComponent<Counter>();
         bus.Sub<&Counter::OnTick>(c);

@@ -111,7 +111,7 @@ void LevelRealtimeFactor(benchmark::State& state) {
         app::Autopilot autopilot(engine, pilot);
         engine.SetInputSource(&autopilot);
         bool finished = false;
-        framework::SignalBus::SetTap([&](std::string_view type, const framework::SignalFields&) {
+        framework::SignalTaps::Of(engine).Add([&](std::string_view type, const framework::SignalFields&) {
             finished |= type == framework::FinishSignal::Name;
         });
         const auto start = std::chrono::steady_clock::now();
@@ -122,7 +122,6 @@ void LevelRealtimeFactor(benchmark::State& state) {
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         simulated += static_cast<double>(frames) / 60.0;
-        framework::SignalBus::SetTap({});
         std::filesystem::remove_all(dir);
     }
     state.counters["value"] = wall > 0 ? simulated / wall : 0;
@@ -156,13 +155,13 @@ void LevelWinShare(benchmark::State& state) {
             app::Autopilot autopilot(engine, pilot);
             engine.SetInputSource(&autopilot);
             int result = -1;
-            framework::SignalBus::SetTap([&](std::string_view type, const framework::SignalFields& fields) {
-                if (type == framework::FinishSignal::Name)
-                    result = framework::FieldsJson(fields).value("IsWin", false) ? 1 : 0;
-            });
+            framework::SignalTaps::Of(engine).Add(
+                [&](std::string_view type, const framework::SignalFields& fields) {
+                    if (type == framework::FinishSignal::Name)
+                        result = framework::FieldsJson(fields).value("IsWin", false) ? 1 : 0;
+                });
             for (uint64_t frames = 0; result < 0 && frames < 60 * 120; ++frames)
                 engine.Frame();
-            framework::SignalBus::SetTap({});
             std::filesystem::remove_all(dir);
             wins += result == 1;
             ++played;

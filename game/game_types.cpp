@@ -13,6 +13,7 @@
 #include "game/config/general_configs.h"
 #include "game/config/publishing_config.h"
 #include "game/effects/paint_effects.h"
+#include "game/field/gate_label.h"
 #include "game/field/multiplier.h"
 #include "game/rope/input_system.h"
 #include "game/rope/rope_handler.h"
@@ -49,6 +50,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     components.Register<CrowdLabel>("CrowdLabel");
     components.Register<SecondCharacterHandler>("SecondCharacterHandler");
     components.Register<Multiplier>("Multiplier");
+    components.Register<GateLabel>("GateLabel");
     components.Register<GateHandler>("GateHandler");
     components.Register<DisableOnBattle>("DisableOnBattle");
     components.Register<CameraHandler>("CameraHandler");

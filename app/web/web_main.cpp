@@ -8,6 +8,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -15,18 +16,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/autopilot.h"
+#include "app/launcher.h"
 #include "app/page_status.h"
 #include "app/run_hooks.h"
 #include "app/storage_sync.h"
 #include "app/touch_targets.h"
 #include "framework/services/money.h"
-#include "game/character/characters_system.h"
-#include "game/game_types.h"
-#include "platform/audio/sound_player.h"
-#include "platform/backend/backend.h"
-#include "platform/backend/web/openal_audio_device.h"
-#include "platform/engine/core/content_error.h"
+#include "platform/audio/audio_device.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/render/frame_pacer.h"
@@ -141,13 +137,16 @@ void ToConsole(const engine::LogEntry& e) {
                  e.text.c_str());
 }
 
-engine::EngineOptions MakeEngineOptions() {
-    engine::EngineOptions o;
-    o.headless = false;
+// The page's options as the command line would give them.
+Options LaunchOptions(const PageOptions& page) {
+    Options o;
     o.contentDir = kContentDir;
     o.dataDir = kDataDir;
     o.logToStderr = false;
-    o.logSink = &ToConsole;
+    o.msaa = page.msaa;
+    o.scene = page.scene;
+    o.autopilot = page.autopilot > 0;
+    o.levels = std::max(page.autopilot, 1);
     return o;
 }
 
@@ -155,25 +154,13 @@ class WebGame {
 public:
     explicit WebGame(const PageOptions& options)
         : _options(options),
-          _engine(MakeEngineOptions()),
-          _status(_engine, [](std::string_view s) { haul_page_set("data-status", std::string(s).c_str()); }),
+          _launcher(LaunchOptions(options),
+                    {.logSink = &ToConsole, .soundAtStart = false, .sceneOption = "?scene="}),
+          _status(_launcher.engine(),
+                  [](std::string_view s) { haul_page_set("data-status", std::string(s).c_str()); }),
           _storage(static_cast<uint64_t>(haul_data_signature())) {
-        RegisterAllTypes(_engine);
-        _engine.LoadBuildSettings();
-        if (_options.scene < 0 || _options.scene >= _engine.SceneCount())
-            throw std::invalid_argument("?scene=" + std::to_string(_options.scene) +
-                                        " is not in the build (" + std::to_string(_engine.SceneCount()) +
-                                        " scenes)");
-        _host = std::make_unique<render::Host>(_engine, backend::MakeWindowSurface({}),
-                                               render::HostOptions{.msaaSamples = _options.msaa});
-        if (_options.autopilot > 0) {
-            AutopilotOptions pilot;
-            pilot.levels = _options.autopilot;
-            _autopilot = std::make_unique<Autopilot>(_engine, pilot);
-            _engine.SetInputSource(_autopilot.get());
-        }
-        _engine.LoadScene(_options.scene);
-        _engine.audio().AddListener([this](std::string_view) { ++_soundsPlayed; });
+        if (std::string problem; !_launcher.Start(problem)) throw std::invalid_argument(problem);
+        _launcher.engine().audio().AddListener([this](std::string_view) { ++_soundsPlayed; });
     }
 
     void AnimationFrame() {
@@ -181,11 +168,13 @@ public:
             BenchFrames();
             return;
         }
-        const double dt = _pacer.Tick(emscripten_get_now() / 1000.0, _engine.time().targetFrameRate);
+        engine::Engine& engine = _launcher.engine();
+        const double dt = _pacer.Tick(emscripten_get_now() / 1000.0, engine.time().targetFrameRate);
         if (dt < 0) return;
-        _host->PumpEvents();
-        _engine.Frame(dt);
-        if (!_audioTried && _engine.input().PointerPressed()) OpenAudio();
+        _launcher.host()->PumpEvents();
+        engine.Frame(dt);
+        // Browsers let a page make sound once the player has touched it: the sound opens at the first press.
+        if (engine.input().PointerPressed()) _launcher.OpenSound();
         if (_storage.AfterFrame(static_cast<uint64_t>(haul_data_signature()))) haul_storage_copy();
     }
 
@@ -199,27 +188,22 @@ public:
     // What the page hands to tests and the player's tools: the status, the scene, the money, the crowds, the
     // sound, and where the touch targets are, in the canvas's pixels from its bottom-left.
     std::string State() {
+        engine::Engine& engine = _launcher.engine();
+        render::Host& host = *_launcher.host();
         nlohmann::json state = {
             {"status", _status.Current()},
-            {"scene", _engine.ActiveSceneIndex()},
-            {"money", _engine.prefs().GetInt(framework::MoneySystem::PlayerMoneyPrefsId, 0)},
-            {"width", _host->PixelWidth()},
-            {"height", _host->PixelHeight()},
+            {"scene", engine.ActiveSceneIndex()},
+            {"money", engine.prefs().GetInt(framework::MoneySystem::PlayerMoneyPrefsId, 0)},
+            {"width", host.PixelWidth()},
+            {"height", host.PixelHeight()},
         };
-        // The crowds' followers standing now.
-        auto* characters =
-            _engine.ActiveScene() ? _engine.ActiveScene()->FindComponent<game::CharactersSystem>() : nullptr;
-        auto crowd = [&](game::StateType side) {
-            const game::CharactersData* data = characters ? characters->Data(side) : nullptr;
-            return data ? data->SecondCharacters.size() : 0;
-        };
-        state["ally"] = crowd(game::StateType::Ally);
-        state["enemy"] = crowd(game::StateType::Enemy);
-        const TouchTargets targets = FindTouchTargets(_engine);
+        state["ally"] = StandingFollowers(engine, game::StateType::Ally);
+        state["enemy"] = StandingFollowers(engine, game::StateType::Enemy);
+        const TouchTargets targets = FindTouchTargets(engine);
         auto point = [](const std::optional<engine::Vec2>& p) {
             return p ? nlohmann::json{{"x", p->x}, {"y", p->y}} : nlohmann::json(nullptr);
         };
-        state["sound"] = _audio ? _audio->State() : "off";
+        state["sound"] = _launcher.sound() ? _launcher.sound()->State() : "off";
         state["soundsPlayed"] = _soundsPlayed;
         state["ropeHooked"] = targets.ropeHooked;
         state["ropeEnd"] = point(targets.ropeEnd);
@@ -229,49 +213,31 @@ public:
     }
 
 private:
-    // Browsers let a page make sound once the player has touched it: the audio opens at the first press.
-    void OpenAudio() {
-        _audioTried = true;
-        std::string problem;
-        _audio = backend::OpenAlAudioDevice::Open(problem);
-        if (!_audio) {
-            _engine.log().Warning("the game is silent: " + problem);
-            return;
-        }
-        _sounds = std::make_unique<audio::SoundPlayer>(_engine.Options().contentDir / "sounds", *_audio,
-                                                       _engine.log());
-        _engine.audio().SetOutput(_sounds.get());
-    }
-
     // As many fixed-time frames as fit in a slice of the animation frame, each drawn and waited for.
     void BenchFrames() {
         using Clock = std::chrono::steady_clock;
         if (_benchDone >= _options.benchFrames) return;
+        render::Host& host = *_launcher.host();
         const auto sliceEnd = Clock::now() + std::chrono::milliseconds(100);
         if (_benchDone == 0) _benchStart = Clock::now();
         do {
-            _host->PumpEvents();
-            _engine.Frame();
+            host.PumpEvents();
+            _launcher.engine().Frame();
             glFinish();
             ++_benchDone;
         } while (_benchDone < _options.benchFrames && Clock::now() < sliceEnd);
         if (_benchDone < _options.benchFrames) return;
         const double seconds = std::chrono::duration<double>(Clock::now() - _benchStart).count();
-        const nlohmann::json result = {{"frames", _benchDone},           {"seconds", seconds},
-                                       {"fps", _benchDone / seconds},    {"width", _host->PixelWidth()},
-                                       {"height", _host->PixelHeight()}, {"msaa", _options.msaa}};
+        const nlohmann::json result = {{"frames", _benchDone},         {"seconds", seconds},
+                                       {"fps", _benchDone / seconds},  {"width", host.PixelWidth()},
+                                       {"height", host.PixelHeight()}, {"msaa", _options.msaa}};
         haul_page_set("data-bench", result.dump().c_str());
     }
 
     PageOptions _options;
-    engine::Engine _engine;
+    Launcher _launcher;
     PageStatus _status;
     StorageSync _storage;
-    std::unique_ptr<render::Host> _host;
-    std::unique_ptr<Autopilot> _autopilot;
-    std::unique_ptr<backend::OpenAlAudioDevice> _audio;
-    std::unique_ptr<audio::SoundPlayer> _sounds;
-    bool _audioTried = false;
     uint64_t _soundsPlayed = 0;
     render::FramePacer _pacer;
     int _benchDone = 0;

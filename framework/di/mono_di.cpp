@@ -7,9 +7,13 @@
 
 namespace haul::framework {
 
-engine::Ref<MonoDI> MonoDI::_instance;
-
 namespace {
+
+// The container found last in an engine's scene: the engine's, so that it outlives the scene as a cache
+// and two engines never take each other's.
+struct ContainerCache {
+    engine::Ref<MonoDI> instance;
+};
 
 void CollectBehaviours(engine::SceneObject& object, std::vector<InjectionEntry>& out, bool& singleMonoFound) {
     if (!object.ActiveInHierarchy()) return;
@@ -29,16 +33,13 @@ MonoDI::MonoDI() {
     SetExecutionOrder(-1000);
 }
 
-MonoDI::~MonoDI() {
-    // The process-wide reference must not outlive the engine whose table resolves it.
-    if (_instance.Get() == this) _instance.Reset();
-}
+MonoDI::~MonoDI() = default;
 
 MonoDI* MonoDI::Instance(engine::Scene& scene) {
-    // The reference is the process's, the container the scene's: one of another engine does not count.
-    if (MonoDI* current = _instance.Get(); current && &current->scene() == &scene) return current;
+    engine::Ref<MonoDI>& cached = scene.engine().extensions().Get<ContainerCache>().instance;
+    if (MonoDI* current = cached.Get(); current && &current->scene() == &scene) return current;
     MonoDI* found = scene.FindComponent<MonoDI>();
-    _instance = found;
+    cached = found;
     if (found) found->Init();
     return found;
 }
@@ -52,7 +53,7 @@ void MonoDI::Init() {
         _toInject.push_back(
             InjectionEntry{single->Class().Id(), engine::Ref<engine::Component>(single), nullptr});
     }
-    _bus = std::make_unique<framework::SignalBus>(engine().log());
+    _bus = std::make_unique<framework::SignalBus>(engine().log(), &framework::SignalTaps::Of(engine()));
     _toInject.push_back(InjectionEntry{engine::TypeIdOf<framework::SignalBus>(), {}, _bus.get()});
 }
 

@@ -32,7 +32,8 @@ public:
     MonoDI();
     ~MonoDI() override;
 
-    // The scene's container; nullptr when the scene has none.
+    // The scene's container; nullptr when the scene has none. The engine keeps the one found last (its
+    // extension store), so the search and Init run once for a scene.
     static MonoDI* Instance(engine::Scene& scene);
 
     void FixDependencies(InjectedMono& injectedMono);
@@ -49,7 +50,6 @@ private:
 
     enum class Pass { Collecting, FirstPhase, SecondPhase, Started };
 
-    static engine::Ref<MonoDI> _instance;
     std::vector<InjectionEntry> _toInject;
     GeneralInstaller _generalInstaller;
     std::vector<engine::Ref<InjectedMono>> _injectOnStart;

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "framework/persistence/file_interface.h"
+#include "platform/engine/files/file_reader.h"
 #include "platform/engine/files/file_util.h"
 
 namespace haul::framework {
@@ -63,33 +64,17 @@ private:
 }  // namespace
 
 std::optional<std::vector<uint8_t>> PosixFileSystemOps::ReadAll(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::nullopt;
-        Fail("cannot open", path, errno);
+    std::optional<std::string> text;
+    try {
+        text = engine::ReadFileIfPresent(path, engine::FileKind::SaveFile);
+    } catch (const engine::FileError& e) {
+        const int code = e.Problem() == engine::FileProblem::NotRegular ? EINVAL
+                         : e.Problem() == engine::FileProblem::TooLarge ? EFBIG
+                                                                        : EIO;
+        throw SaveFileError(std::string("cannot read the save file ") + e.what(), code);
     }
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
-
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) Fail("cannot inspect", path, errno);
-    if (S_ISDIR(info.st_mode)) Fail("cannot read", path, EISDIR);
-
-    std::vector<uint8_t> bytes;
-    if (info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
-    uint8_t chunk[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Fail("cannot read", path, errno);
-        }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    return bytes;
+    if (!text) return std::nullopt;
+    return std::vector<uint8_t>(text->begin(), text->end());
 }
 
 namespace {
@@ -111,15 +96,24 @@ std::unique_ptr<IWritableFile> PosixFileSystemOps::Create(const std::string& pat
     struct stat like {};
     const mode_t mode =
         ::stat(permissionsOf.c_str(), &like) == 0 && S_ISREG(like.st_mode) ? like.st_mode & 07777 : 0644;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0) Fail("cannot create", path, errno);
     ::fchmod(fd, mode);  // what the umask took away
     return OpenDescriptor(fd, path);
 }
 
 std::unique_ptr<IWritableFile> PosixFileSystemOps::OpenExisting(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    // Not blocking and not emptied before it is known to be a regular file: a FIFO or a device is refused.
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) Fail("cannot open", path, errno);
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!regular || ::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (!regular) throw SaveFileError("'" + path + "' " + engine::NotRegularReason(info.st_mode), EINVAL);
+        Fail("cannot empty", path, error);
+    }
     return OpenDescriptor(fd, path);
 }
 
@@ -143,6 +137,11 @@ void PosixFileSystemOps::RemoveStaleTemporaries(const std::string& filePath) noe
 }
 
 void PosixFileSystemOps::Rename(const std::string& from, const std::string& to) {
+    // Only a file is replaced: a FIFO, a device or a directory under the save file's name stays.
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
+        throw SaveFileError("cannot replace '" + to + "': it " + engine::NotRegularReason(info.st_mode),
+                            EINVAL);
     if (std::rename(from.c_str(), to.c_str()) != 0) {
         int error = errno;
         throw SaveFileError("cannot rename '" + from + "' to '" + to + "': " + std::strerror(error), error);

@@ -1,22 +1,40 @@
 #include "framework/services/ads.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/objects/scene_object.h"
 
 namespace haul::framework {
 
-std::unique_ptr<IAdsProvider> AdsSystem::_adsProvider;
+namespace {
+
+// The provider chosen for an engine's scenes: a later scene's AdsSystem uses the one of the first.
+struct ChosenAdsProvider {
+    std::unique_ptr<IAdsProvider> provider;
+};
+
+}  // namespace
+
+IAdsProvider* AdsSystem::Provider(engine::Engine& engine) {
+    const ChosenAdsProvider* chosen = engine.extensions().Find<ChosenAdsProvider>();
+    return chosen ? chosen->provider.get() : nullptr;
+}
+
+void AdsSystem::SetProvider(std::unique_ptr<IAdsProvider> provider) {
+    engine().extensions().Get<ChosenAdsProvider>().provider = std::move(provider);
+}
 
 void AdsSystem::OnWake() {
-    if (!_adsProvider) Init();
+    if (!Provider(engine())) Init();
 }
 
 void AdsSystem::Init() {
-    _adsProvider = std::make_unique<FakeAdsProvider>();
-    _adsProvider->Init();
+    SetProvider(std::make_unique<FakeAdsProvider>());
+    Provider(engine())->Init();
 }
 
 bool AdsSystem::IsAvailable() {
-    return _adsProvider && _adsProvider->IsAvailable();
+    IAdsProvider* provider = Provider(engine());
+    return provider && provider->IsAvailable();
 }
 
 void AdsSystem::ShowAds(std::function<void(bool)> onFinish) {
@@ -31,7 +49,7 @@ void AdsSystem::ShowAds(std::function<void(bool)> onFinish) {
 
 engine::Routine AdsSystem::ShowAdsRoutine(std::function<void(bool)> onFinish) {
     if (IsAvailable()) {
-        _adsProvider->ShowAds([onFinish](bool success) {
+        Provider(engine())->ShowAds([onFinish](bool success) {
             if (onFinish) onFinish(success);
         });
     } else if (onFinish) {

@@ -1,6 +1,6 @@
 #pragma once
-// The ads facade: shows an advertisement through one provider chosen for the whole process and reports whether
-// it was watched to the end. The only provider is FakeAdsProvider, which always has an ad and reports every
+// The ads facade: shows an advertisement through one provider chosen for all of an engine's scenes (the first
+// AdsSystem to wake chooses it; the engine keeps it) and reports whether it was watched to the end. The only provider is FakeAdsProvider, which always has an ad and reports every
 // showing as watched at once; a real network goes behind IAdsProvider and is chosen by overriding Init().
 
 #include <functional>
@@ -39,19 +39,18 @@ public:
     // On an inactive object no ad is shown and onFinish gets false at once.
     void ShowAds(std::function<void(bool)> onFinish = {});
 
-    static IAdsProvider* Provider() { return _adsProvider.get(); }
-    // Forgets the process-wide provider (a fresh process, for tests).
-    static void ResetProvider() { _adsProvider.reset(); }
+    // The provider of `engine`'s scenes; none until an AdsSystem has woken in one of them.
+    static IAdsProvider* Provider(engine::Engine& engine);
 
 protected:
     // The one place that chooses the provider.
     virtual void Init();
-    static void SetProvider(std::unique_ptr<IAdsProvider> provider) { _adsProvider = std::move(provider); }
+    // Makes `provider` the one of this component's engine.
+    void SetProvider(std::unique_ptr<IAdsProvider> provider);
 
 private:
     engine::Routine ShowAdsRoutine(std::function<void(bool)> onFinish);
 
-    static std::unique_ptr<IAdsProvider> _adsProvider;
     engine::RoutineHandle _current;
 };
 

@@ -3,12 +3,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/engine/engine.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/social_sdk.h"
 
 namespace haul::framework {
 
-bool GameAnalyticsProvider::_wasInit = false;
+namespace {
+
+// Whether the analytics SDK was initialized for an engine's scenes.
+struct AnalyticsInit {
+    bool wasInit = false;
+};
+
+}  // namespace
 
 std::string FormatLevel0000(int value) {
     long long v = value;
@@ -17,11 +25,16 @@ std::string FormatLevel0000(int value) {
     return buffer;
 }
 
-GameAnalyticsProvider::GameAnalyticsProvider() {
-    if (!_wasInit) {
-        _wasInit = true;
+GameAnalyticsProvider::GameAnalyticsProvider(engine::Engine& engine) {
+    if (bool& wasInit = engine.extensions().Get<AnalyticsInit>().wasInit; !wasInit) {
+        wasInit = true;
         sdk::AnalyticsSdk::Initialize();
     }
+}
+
+bool GameAnalyticsProvider::WasInit(const engine::Engine& engine) {
+    const AnalyticsInit* init = engine.extensions().Find<AnalyticsInit>();
+    return init && init->wasInit;
 }
 
 void GameAnalyticsProvider::CustomEvent(const std::string& id) {
@@ -70,7 +83,7 @@ void PelkoStudioProviderV2::Restart(int level) {
 
 void AnalyticsHandler::OnWake() {
     _wasSentFail = false;
-    _providers[0] = std::make_unique<GameAnalyticsProvider>();
+    _providers[0] = std::make_unique<GameAnalyticsProvider>(engine());
     _providers[1] = std::make_unique<PelkoStudioProviderV2>();
 }
 

@@ -9,6 +9,10 @@
 
 #include "platform/engine/objects/behaviour.h"
 
+namespace haul::engine {
+class Engine;
+}
+
 namespace haul::framework {
 
 class IAnalytics {
@@ -21,20 +25,17 @@ public:
     virtual void Restart(int level) = 0;
 };
 
-// Progression and design events of the analytics SDK; the SDK is initialized once per process.
+// Progression and design events of the analytics SDK; the SDK is initialized by the first provider made for
+// an engine's scenes (the engine keeps the flag).
 class GameAnalyticsProvider : public IAnalytics {
 public:
-    GameAnalyticsProvider();
+    explicit GameAnalyticsProvider(engine::Engine& engine);
     void CustomEvent(const std::string& id) override;
     void LevelStart(int index) override;
     void LevelFinish(int index) override;
     void FailLevel(int level) override;
     void Restart(int level) override;
-    static bool WasInit() { return _wasInit; }
-    static void ResetForTests() { _wasInit = false; }
-
-private:
-    static bool _wasInit;
+    static bool WasInit(const engine::Engine& engine);
 };
 
 // App events of the social SDK.

@@ -22,6 +22,10 @@
 #include "platform/engine/core/delegate.h"
 #include "platform/engine/core/log.h"
 
+namespace haul::engine {
+class Engine;
+}
+
 namespace haul::framework {
 
 // Marker base of every signal record.
@@ -103,14 +107,38 @@ private:
     void (*_write)(const void*, SignalFieldSink&);
 };
 
+// What watches every signal fired on the buses of one engine's scenes, before their listeners (run reports,
+// a page's status), without being a listener: it changes no listener's order. The engine keeps them (its
+// extension store), so they outlive the scenes whose buses they watch and two engines never share them.
+class SignalTaps {
+public:
+    using Tap = std::function<void(std::string_view type, const SignalFields& fields)>;
+
+    static SignalTaps& Of(engine::Engine& engine);
+
+    // Returns an id for Remove.
+    int Add(Tap tap);
+    // A tap removed while a signal is handed out hears no further one.
+    void Remove(int id);
+    bool Any() const { return _live > 0; }
+    void Deliver(std::string_view type, const SignalFields& fields);
+
+private:
+    struct Entry {
+        int id;  // 0: removed during a delivery
+        std::unique_ptr<Tap> tap;
+    };
+    std::vector<Entry> _taps;
+    size_t _live = 0;
+    int _nextId = 1;
+    int _delivering = 0;
+};
+
 class SignalBus {
 public:
-    // Sees every signal fired on any bus, before its listeners (for run reports); not a listener.
-    using Tap = std::function<void(std::string_view type, const SignalFields& fields)>;
-    static void SetTap(Tap tap);
-
-    // Failing listeners are reported to `log` (the scene's engine's).
-    explicit SignalBus(engine::Log& log) : _log(log) {}
+    // Failing listeners are reported to `log` (the scene's engine's); every fired signal is shown to `taps`
+    // first, when given (the engine's).
+    explicit SignalBus(engine::Log& log, SignalTaps* taps = nullptr) : _log(log), _taps(taps) {}
     ~SignalBus() { Dispose(); }
     SignalBus(const SignalBus&) = delete;
     SignalBus& operator=(const SignalBus&) = delete;
@@ -213,9 +241,8 @@ private:
     void ReportListenerFailure(std::string_view signal);
     // Frees the lists that Clear dropped while they were being delivered, once their deliveries are over.
     void ReleaseRetired();
-    static inline Tap* s_tap = nullptr;
-
     engine::Log& _log;
+    SignalTaps* _taps;
     // Indexed by the signal type's id.
     std::vector<std::unique_ptr<ListBase>> _dictionary;
     // Lists dropped by Clear during a delivery live on until that delivery has ended.
@@ -247,8 +274,8 @@ SignalBus& SignalBus::UnSub(engine::Delegate<void(T)> callBack) {
 
 template <SignalRecord T>
 SignalBus& SignalBus::Fire(T data) {
-    if (s_tap) [[unlikely]]
-        (*s_tap)(T::Name, SignalFields(data));
+    if (_taps && _taps->Any()) [[unlikely]]
+        _taps->Deliver(T::Name, SignalFields(data));
     // A type nobody subscribed to has nothing to deliver; its list is made by its first Sub.
     List<T>* const list = FindList<T>();
     if (!list) return *this;

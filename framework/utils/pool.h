@@ -1,9 +1,14 @@
 #pragma once
-// Process-wide object pools. Pool<T> keeps one list per pooled type; PoolWithSO<Q, T> keeps one list per key
-// object of type Q (typically the configuration asset that stands for one kind of object). Both take from the
-// front and append at the back, so the oldest pooled object is reused first. Keys and pooled objects are
-// compared by identity (address). The pools hold plain pointers: they never create or destroy the objects, so
-// a user that pools scene objects empties its pool (ForceClearAll) when its scene ends.
+// Object pools. Pool<T> keeps one list of pooled T; PoolWithSO<Q, T> keeps one list per key object of type Q
+// (typically the configuration asset that stands for one kind of object). Both take from the front and append
+// at the back, so the oldest pooled object is reused first. Keys and pooled objects are compared by identity
+// (address). The pools hold plain pointers: they never create or destroy the objects, so a user that pools
+// scene objects empties its pool (ForceClearAll) when its scene ends.
+//
+// An engine has one pool of each kind (Of(engine), kept in its extension store): it outlives the engine's
+// scenes, and two engines never hand each other's objects out.
+//
+//   Pool<Bullet>::Of(engine()).SetInPool(bullet);
 //
 // Main-thread only, like the objects they hold.
 
@@ -14,6 +19,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "platform/engine/engine.h"
 
 namespace haul::framework {
 
@@ -36,36 +43,34 @@ template <class T>
 requires std::is_base_of_v<IPoolObject, T>
 class Pool {
 public:
+    // The pool of T of `engine`'s scenes, made on first use.
+    static Pool& Of(engine::Engine& engine) { return engine.extensions().Get<Pool>(); }
+
     // The front object, which leaves the pool through OnExitPool. When the pool is empty: onMissing()'s
     // result, unchanged (not notified).
     template <class Factory>
-    static T* GetFromPool(Factory&& onMissing) {
-        auto& list = List();
-        if (list.empty()) return onMissing();
-        T* obj = list.front();
-        list.pop_front();
+    T* GetFromPool(Factory&& onMissing) {
+        if (_list.empty()) return onMissing();
+        T* obj = _list.front();
+        _list.pop_front();
         obj->OnExitPool();
         return obj;
     }
 
     // Always notifies OnEnterPool; appends unless the object is already in the pool. Null is ignored.
-    static void SetInPool(T* obj) {
+    void SetInPool(T* obj) {
         if (!obj) return;
         obj->OnEnterPool();
-        auto& list = List();
-        if (std::find(list.begin(), list.end(), obj) == list.end()) list.push_back(obj);
+        if (std::find(_list.begin(), _list.end(), obj) == _list.end()) _list.push_back(obj);
     }
 
     // Empties the pool without notifying the objects.
-    static void ForceClearAll() { List().clear(); }
+    void ForceClearAll() { _list.clear(); }
 
-    static size_t Count() { return List().size(); }
+    size_t Count() const { return _list.size(); }
 
 private:
-    static std::deque<T*>& List() {
-        static std::deque<T*> pool;
-        return pool;
-    }
+    std::deque<T*> _list;
 };
 
 template <class TQ, class TT>
@@ -78,11 +83,14 @@ template <class Q, class T>
 requires std::is_base_of_v<IPoolObject, T>
 class PoolWithSO {
 public:
+    // The keyed pool of T of `engine`'s scenes, made on first use.
+    static PoolWithSO& Of(engine::Engine& engine) { return engine.extensions().Get<PoolWithSO>(); }
+
     // The front object under `id`, which leaves the pool through OnExitPool. When there is none, onMissing()
     // is called once; its contract is to create an object and put it here with SetInPool(id, obj), so a new
     // object passes OnEnterPool and then OnExitPool before the caller gets it. Throws PoolMissingObjectError
     // when there is still no object under `id` afterwards, or when one is needed and onMissing is empty.
-    static T* GetFromPool(const Q* id, const std::function<void()>& onMissing) {
+    T* GetFromPool(const Q* id, const std::function<void()>& onMissing) {
         if (!Find(id)) CallOnMissing(onMissing);
         PoolObj<Q, T>* record = Find(id);
         if (!record) {
@@ -107,12 +115,12 @@ public:
 
     // Always notifies OnEnterPool; then appends under `id` (a new record for a new key) unless the object is
     // already there. A null object is ignored.
-    static void SetInPool(const Q* id, T* obj) {
+    void SetInPool(const Q* id, T* obj) {
         if (!obj) return;
         obj->OnEnterPool();
         PoolObj<Q, T>* record = Find(id);
         if (!record) {
-            Records().push_back(PoolObj<Q, T>{id, {obj}});
+            _records.push_back(PoolObj<Q, T>{id, {obj}});
             return;
         }
         if (std::find(record->List.begin(), record->List.end(), obj) == record->List.end()) {
@@ -121,20 +129,16 @@ public:
     }
 
     // Removes every record (and so every pooled object) without notifying the objects.
-    static void ForceClearAll() { Records().clear(); }
+    void ForceClearAll() { _records.clear(); }
 
     // Objects pooled under `id` (0 for an unknown key).
-    static size_t Count(const Q* id) {
-        const PoolObj<Q, T>* record = Find(id);
-        return record ? record->List.size() : 0;
+    size_t Count(const Q* id) const {
+        for (const PoolObj<Q, T>& record : _records)
+            if (record.Id == id) return record.List.size();
+        return 0;
     }
 
 private:
-    static std::vector<PoolObj<Q, T>>& Records() {
-        static std::vector<PoolObj<Q, T>> pool;
-        return pool;
-    }
-
     static void CallOnMissing(const std::function<void()>& onMissing) {
         if (!onMissing) {
             throw PoolMissingObjectError(
@@ -144,11 +148,13 @@ private:
         onMissing();
     }
 
-    static PoolObj<Q, T>* Find(const Q* id) {
-        for (PoolObj<Q, T>& record : Records())
+    PoolObj<Q, T>* Find(const Q* id) {
+        for (PoolObj<Q, T>& record : _records)
             if (record.Id == id) return &record;
         return nullptr;
     }
+
+    std::vector<PoolObj<Q, T>> _records;
 };
 
 }  // namespace haul::framework

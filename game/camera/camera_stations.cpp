@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "framework/flow/start_menu.h"
+#include "game/camera/camera_framing.h"
 #include "game/config/general_configs.h"
+#include "platform/engine/components/camera.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween.h"
@@ -26,9 +28,21 @@ void CameraPositions::SetPosition(CameraPositionId positionId, const engine::Vec
 }
 
 void CameraHandler::OnSyncStart() {
+    FitToScreen();
     if (!SignalBus) return;
     SignalBus->Sub<game::OnSetCameraPosition>(this, &CameraHandler::OnSetCameraPosition);
     SignalBus->Sub<framework::OnStartLevel>(this, &CameraHandler::OnStartLevel);
+}
+
+void CameraHandler::OnFrame() {
+    FitToScreen();
+}
+
+void CameraHandler::FitToScreen() {
+    engine::Camera* camera = object().GetComponent<engine::Camera>();
+    if (!camera) return;
+    if (!(_authoredFieldOfView > 0)) _authoredFieldOfView = camera->FieldOfView;
+    camera->FieldOfView = FieldOfViewFor(_authoredFieldOfView, camera->Aspect());
 }
 
 void CameraHandler::OnSetCameraPosition(game::OnSetCameraPosition signal) {

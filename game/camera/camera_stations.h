@@ -35,12 +35,14 @@ public:
     }
 };
 
-// The game's camera mover, on the camera object.
+// The game's camera mover, on the camera object. It also fits the camera's field of view to the screen's
+// shape every frame (see camera_framing.h), starting from the field of view the camera was authored with.
 class CameraHandler : public framework::InjectedMono {
     HAUL_COMPONENT(CameraHandler, framework::InjectedMono);
 
 public:
     void OnSyncStart() override;
+    void OnFrame() override;
     // Authoring: records the camera's current pose as the station `_positionId`.
     void SetCameraData();
     // Glides to the station (Cam2Time for Battle, Cam1Time otherwise). A move that starts while an earlier one
@@ -57,10 +59,12 @@ public:
 private:
     void OnSetCameraPosition(game::OnSetCameraPosition signal);
     void OnStartLevel();
+    void FitToScreen();
 
     std::shared_ptr<CameraPositions> _cameraPositions;
     CameraPositionId _positionId = CameraPositionId::Initial;
     framework::In<Configs> _configs;
+    float _authoredFieldOfView = 0;  // 0 until the first fit reads it from the camera
 };
 
 }  // namespace haul::game

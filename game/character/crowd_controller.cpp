@@ -15,6 +15,8 @@ namespace {
 float Spacing(const framework::In<Configs>& configs) {
     return TuningOf(configs).SecondCharactersOffset;
 }
+// Within this share of the spacing of a trail point, a follower heads on for the next one.
+constexpr float kTrailPointReach = 0.25f;
 }  // namespace
 
 void CrowdController::Init(int startCharacters, StateType type) {
@@ -42,9 +44,11 @@ void CrowdController::AddCharacter() {
 void CrowdController::DeleteCharacter() {
     while (!_secondCharacters.empty() && !_secondCharacters.back())
         _secondCharacters.pop_back();
+    _trailAhead.resize(_secondCharacters.size());
     if (_secondCharacters.empty()) return;
     engine::Ref<SecondCharacterHandler> newest = _secondCharacters.back();
     _secondCharacters.pop_back();
+    _trailAhead.resize(_secondCharacters.size());
     newest->object().SetActive(false);
     _secondCharactersPool.push_back(newest);
     if (_charactersSystem) _charactersSystem->DeleteSecondCharacter(newest.Get(), _type);
@@ -61,16 +65,23 @@ void CrowdController::InstantiateCharacter(StateType type, bool isFirst) {
     engine::Transform& followTarget = tail ? *tail->Transform() : transform();
 
     engine::Vec3 place;
+    size_t ahead;  // the trail point after the place
     if (isFirst) {
         place = followTarget.Position() - followTarget.Forward() * Spacing(_configs);
         _spawnPositions.insert(_spawnPositions.begin(), place);
+        for (size_t& a : _trailAhead)
+            ++a;
+        ahead = 1;
     } else if (_lastSpawnPoint > 1) {
         --_lastSpawnPoint;
         // More removals than trail points can push the tail past the recorded trail; it is then at its end.
         size_t index = std::min(static_cast<size_t>(_lastSpawnPoint), _spawnPositions.size() - 1);
         place = _spawnPositions[index];
+        ahead = index + 1;
     } else {
+        // Beside the leader, ahead of the whole trail: it runs straight back to the former tail.
         place = transform().Position();
+        ahead = _spawnPositions.size();
     }
 
     SecondCharacterHandler* follower = nullptr;
@@ -98,6 +109,8 @@ void CrowdController::InstantiateCharacter(StateType type, bool isFirst) {
     follower->object().SetActive(true);
     follower->Init(followTarget, *_configs);
     _secondCharacters.emplace_back(follower);
+    _trailAhead.resize(_secondCharacters.size() - 1);
+    _trailAhead.push_back(ahead);
     if (_charactersSystem) _charactersSystem->AddSecondCharacter(follower, type);
     if (!isFirst) StartRun();
 }
@@ -115,8 +128,29 @@ void CrowdController::StopRun() {
 void CrowdController::RunUpdate(float speed) {
     const float dt = time().deltaTime;
     const float spacing = SecondCharacterHandler::Spacing(_configs.Get());
-    for (auto it = _secondCharacters.rbegin(); it != _secondCharacters.rend(); ++it)
-        if (SecondCharacterHandler* f = it->Get()) f->RunStep(speed, dt, spacing);
+    // A trail point this near counts as reached: the follower turns for the next one.
+    const float reached = kTrailPointReach * spacing;
+    for (size_t k = _secondCharacters.size(); k-- > 0;) {
+        SecondCharacterHandler* f = _secondCharacters[k].Get();
+        if (!f) continue;
+        // The points between this follower and the one ahead: those that one has passed and this one has not.
+        // A follower made beside the leader is ahead of its target on the trail and walks it back.
+        const size_t targetAhead = k > 0 ? _trailAhead[k - 1] : _spawnPositions.size();
+        size_t& ahead = _trailAhead[k];
+        const engine::Vec3 position = f->transform().Position();
+        auto near = [&](size_t point) { return glm::distance(position, _spawnPositions[point]) <= reached; };
+        const engine::Vec3* way = nullptr;
+        if (ahead < targetAhead) {
+            while (ahead < targetAhead && near(ahead))
+                ++ahead;
+            if (ahead < targetAhead) way = &_spawnPositions[ahead];
+        } else {
+            while (ahead > targetAhead && near(ahead - 1))
+                --ahead;
+            if (ahead > targetAhead) way = &_spawnPositions[ahead - 1];
+        }
+        f->RunStep(speed, dt, spacing, way);
+    }
     if (_charactersToInst >= 1) {
         InstantiateCharacter(_type, false);
         --_charactersToInst;

@@ -6,7 +6,8 @@
 // The trail: `_spawnPositions` starts as the starting places of the file (furthest back first, the controller's
 // start last) and gains one point per `SecondCharactersOffset` of distance run; `_lastSpawnPoint` follows the
 // tail of the file along it, so a follower made during the run is placed behind the former tail on the path the
-// crowd has actually taken.
+// crowd has actually taken. Each follower walks that trail, point by point, towards the one ahead of it: it
+// rounds the corners its leader went round (a post's) instead of cutting straight across them.
 
 #include <deque>
 #include <memory>
@@ -56,6 +57,10 @@ private:
     framework::In<Configs> _configs;
     framework::In<CharactersSystem> _charactersSystem;
     std::vector<engine::Ref<SecondCharacterHandler>> _secondCharacters;  // a stack: the back is the newest
+    // In step with _secondCharacters: the trail point each follower heads for next. The trail points below it
+    // the follower has passed; from its target's on (the whole trail for the leader), they lie ahead of the
+    // target as well, and it heads for the target itself.
+    std::vector<size_t> _trailAhead;
     std::deque<engine::Ref<SecondCharacterHandler>> _secondCharactersPool;
     std::vector<engine::Vec3> _spawnPositions;
     engine::Vec3 _lastFramePos{0};

@@ -3,11 +3,16 @@
 // a gate's followers appear, down as a gate takes them or as pairs fall in the battle, so the player sees
 // what a gate did and who is ahead. The text is a world text on a child of the leader (its colour is the
 // side's, set in content); it keeps the same height on the screen however far the leader stands from the
-// camera, so the far crowd's number reads as well as the near one's.
+// camera, so the far crowd's number reads as well as the near one's, and it stays inside the picture: where it
+// would be cut at an edge (a far leader at the top of a view), it is drawn just inside that edge instead.
 
 #include "framework/di/injected_mono.h"
 #include "platform/engine/components/world_text.h"
 #include "platform/engine/core/ref.h"
+
+namespace haul::engine {
+class Camera;
+}
 
 namespace haul::game {
 
@@ -32,12 +37,16 @@ public:
     void OnAfterUpdates() override;
 
 private:
-    void FitToScreen(engine::WorldText& text) const;
+    void FitToScreen(engine::WorldText& text);
+    // Moves the text, in the camera's picture plane, back inside the picture when part of it is outside.
+    void KeepInPicture(engine::WorldText& text, const engine::Camera& camera) const;
 
     engine::Ref<engine::WorldText> _text;
     framework::Get<FirstCharacter> _leader;
     framework::In<CharactersSystem> _characters;
     int _shown = -1;
+    engine::Vec3 _restPosition{0};  // the text's own place under the leader, read at the first fit
+    bool _hasRestPosition = false;
 };
 
 }  // namespace haul::game

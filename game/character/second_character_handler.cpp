@@ -42,7 +42,7 @@ void SecondCharacterHandler::Run(float speed) {
     RunStep(speed, time().deltaTime, Spacing(_configs.Get()));
 }
 
-void SecondCharacterHandler::RunStep(float speed, float deltaTime, float spacing) {
+void SecondCharacterHandler::RunStep(float speed, float deltaTime, float spacing, const engine::Vec3* way) {
     engine::Transform* target = _followTarget.Get();
     if (!target) return;
     engine::Transform& self = *_self;
@@ -52,7 +52,7 @@ void SecondCharacterHandler::RunStep(float speed, float deltaTime, float spacing
     // Proportional to the gap, so each gap settles at the spacing; capped so that a follower far behind does not
     // jump.
     const float step = std::min(gap / spacing * deltaTime * speed, 0.5f);
-    self.SetPosition(engine::MoveTowards(position, goal, step));
+    self.SetPosition(engine::MoveTowards(position, way ? *way : goal, step));
     const engine::Quat rotation = self.Rotation();
     const engine::Quat targetRotation = target->Rotation();
     // Most steps of a run face where the one ahead faces already; spare them the interpolation.

@@ -24,8 +24,10 @@ public:
     void StopRun();
     // One chasing step towards the follow target at `speed` (the leader's measured speed).
     void Run(float speed);
-    // The same with the frame time and the spacing given, for callers that step a whole file at once.
-    void RunStep(float speed, float deltaTime, float spacing);
+    // The same with the frame time and the spacing given, for callers that step a whole file at once. With
+    // `way`, the follower heads there (a point of the trail between it and its target) at the speed its gap to
+    // the target asks for.
+    void RunStep(float speed, float deltaTime, float spacing, const engine::Vec3* way = nullptr);
     void OnWake() override {
         _self = &transform();
         _restScale = transform().LocalScale();

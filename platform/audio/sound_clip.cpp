@@ -1,9 +1,7 @@
 #include "platform/audio/sound_clip.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/engine/core/content_error.h"
+#include "platform/engine/files/file_reader.h"
 
 namespace haul::audio {
 namespace {
@@ -87,9 +85,8 @@ SoundClip ParseWav(const std::vector<uint8_t>& b, const std::string& name) {
 }
 
 SoundClip ReadWav(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw engine::ContentError(file.string(), "", "cannot be read");
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = engine::ReadFileOfKind(file, engine::FileKind::Sound);
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
     return ParseWav(bytes, file.string());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/engine/components/font.h"
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/core/log.h"
+#include "platform/engine/core/quoted.h"
 #include "platform/engine/physics/physics_world.h"
 #include "platform/engine/resources/scene_loader.h"
 
@@ -18,7 +19,9 @@ std::filesystem::path DefaultDataDir() {
         return std::filesystem::path(xdg) / "haul";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "haul";
-    return std::filesystem::current_path() / ".haul";
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    return (ec ? std::filesystem::path(".") : here) / ".haul";
 }
 
 std::filesystem::path DefaultContentDir() {
@@ -43,7 +46,11 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)), _routines(
     _screen.width = _options.screenWidth;
     _screen.height = _options.screenHeight;
     RegisterEngineTypes(_components, _assets);
-    _prefs = std::make_unique<Prefs>(_dataDir / "prefs.json", &_log,
+    _heldDataDir = std::make_shared<HeldDirectory>(_dataDir);
+    if (_heldDataDir->TakeLock() == HeldDirectory::Lock::HeldElsewhere)
+        _log.Warning("another copy of the game holds the data dir " + _dataDir.string() +
+                     ": this one keeps its progress to itself and writes nothing there");
+    _prefs = std::make_unique<Prefs>(_heldDataDir, "prefs.json", &_log,
                                      _options.workMode.value_or(DefaultWorkMode()), &_frameLoopJobs);
     _resources = std::make_unique<Resources>(_options.contentDir, _assets, _components, _layers);
     _physics = std::make_unique<PhysicsWorld>(*this);
@@ -61,13 +68,18 @@ Engine::~Engine() {
 
 void Engine::LoadBuildSettings() {
     std::filesystem::path file = _options.contentDir / "build.json";
-    nlohmann::json doc = ReadJsonFile(file);
+    nlohmann::json doc = ReadJsonFile(file, FileKind::BuildSettings);
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
         throw ContentError(file.string(), "", "expected {\"scenes\": [...]}");
     std::vector<std::string> scenes;
     for (const auto& s : doc["scenes"]) {
         if (!s.is_string()) throw ContentError(file.string(), "", "every scene is a file name");
         const std::string name = s.get<std::string>();
+        // A NUL would cut the name short where the system reads it: another file than the one named.
+        if (HasControlCharacter(name))
+            throw ContentError(
+                file.string(), "",
+                "scene " + Quoted(name) + " is not a file name (it holds a control character)");
         // Scene files live in the content folder, like every other resource: never a path out of it.
         const std::filesystem::path path(name);
         bool inside = !name.empty() && path.is_relative() && !path.has_root_name();
@@ -75,7 +87,7 @@ void Engine::LoadBuildSettings() {
             inside = inside && part != "..";
         if (!inside)
             throw ContentError(file.string(), "",
-                               "scene \"" + name + "\" is not a file inside the content folder");
+                               "scene " + Quoted(name) + " is not a file inside the content folder");
         scenes.push_back(name);
     }
     if (scenes.empty()) throw ContentError(file.string(), "", "the build lists no scene");
@@ -90,7 +102,7 @@ void Engine::LoadBuildSettings() {
             }
             if (number < 8 || number >= Layers::kCount || !it.value().is_string())
                 throw ContentError(file.string(), "",
-                                   "layer \"" + it.key() + "\" must be a number 8..31 with a name");
+                                   "layer " + Quoted(it.key()) + " must be a number 8..31 with a name");
             _layers.SetName(number, it.value().get<std::string>());
         }
     }
@@ -119,7 +131,7 @@ void Engine::PerformPendingLoad() {
     if (!_pendingLoad) return;
     PendingLoad load = *_pendingLoad;
     _pendingLoad.reset();
-    nlohmann::json doc = ReadJsonFile(load.file);
+    nlohmann::json doc = ReadJsonFile(load.file, FileKind::Scene);
     std::string name = load.file.stem().string();
     if (doc.is_object() && doc.contains("name") && doc["name"].is_string())
         name = doc["name"].get<std::string>();
@@ -194,20 +206,23 @@ void Engine::Frame(double unscaledDeltaTime) {
     if (scene)
         scene->ForEachBehaviour(callback::ImmediateGui, "OnImmediateGui",
                                 [](Behaviour& b) { b.OnImmediateGui(); });
-    if (_prefs->IsWriteFailing()) {
-        GuiLabel notice;
-        notice.rect =
-            GuiRect{0, static_cast<float>(_screen.height) - 44, static_cast<float>(_screen.width), 32};
-        notice.text = kNotSavingNotice;
-        notice.fontSize = std::max(14, _screen.height / 64);
-        notice.alignment = TextAnchor::MiddleCenter;
-        notice.color = Color(0.2f, 0.2f, 0.2f, 1.0f);
-        _gui.Label(notice);
-    }
+    ShowSavingNotice();
     RunHooks(EngineStage::Gui);
     if (scene) scene->ProcessDestroys();
     EndFrameWork();
     RunHooks(EngineStage::EndOfFrame);
+}
+
+void Engine::ShowSavingNotice() {
+    const char* text = IsReadOnly() ? kReadOnlyNotice : _prefs->IsWriteFailing() ? kNotSavingNotice : nullptr;
+    if (!text) return;
+    GuiLabel notice;
+    notice.rect = GuiRect{0, static_cast<float>(_screen.height) - 44, static_cast<float>(_screen.width), 32};
+    notice.text = text;
+    notice.fontSize = std::max(14, _screen.height / 64);
+    notice.alignment = TextAnchor::MiddleCenter;
+    notice.color = Color(0.2f, 0.2f, 0.2f, 1.0f);
+    _gui.Label(notice);
 }
 
 void Engine::EndFrameWork() {

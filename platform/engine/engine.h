@@ -20,6 +20,7 @@
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/random.h"
 #include "platform/engine/files/background_job.h"
+#include "platform/engine/files/held_directory.h"
 #include "platform/engine/files/prefs.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/objects/extensions.h"
@@ -102,6 +103,10 @@ public:
     PhysicsWorld& physics() { return *_physics; }
     Fonts& fonts() { return *_fonts; }
     const std::filesystem::path& DataDir() const { return _dataDir; }
+    // The data dir, opened once at the start: every file of it is reached from there.
+    const std::shared_ptr<HeldDirectory>& heldDataDir() const { return _heldDataDir; }
+    // Another copy of the game holds the data dir (its lock): this one reads the progress and writes nothing.
+    bool IsReadOnly() const { return _heldDataDir->IsReadOnly(); }
 
     // Scene files of the build, relative to the content dir; index 0 is the boot scene.
     void SetBuildScenes(std::vector<std::string> scenes) { _buildScenes = std::move(scenes); }
@@ -151,6 +156,8 @@ public:
     static constexpr int kMaxFixedSteps = 16;
     // Shown at the bottom of the screen while the prefs cannot be written.
     static constexpr const char* kNotSavingNotice = "Progress is not being saved";
+    // Shown there while another copy of the game holds the data dir.
+    static constexpr const char* kReadOnlyNotice = "Progress is kept by the other window";
 
 private:
     struct PendingLoad {
@@ -168,6 +175,8 @@ private:
     void EndFrameWork();
     void RunFixedSteps();
     void PausedFrame();
+    // The line at the bottom of the screen about the progress, when it is not being saved here.
+    void ShowSavingNotice();
 
     EngineOptions _options;
     Log _log;                      // first: everything else may write to it
@@ -175,6 +184,7 @@ private:
     FrameLoopJobs _frameLoopJobs;  // before whatever makes jobs: they leave it when they stop
     Extensions _extensions;
     std::filesystem::path _dataDir;
+    std::shared_ptr<HeldDirectory> _heldDataDir;
     Time _time;
     Input _input;
     Random _random;

@@ -1,8 +1,9 @@
 #include "platform/render/screenshot.h"
 
-#include <fstream>
+#include <string_view>
 #include <system_error>
 
+#include "platform/engine/files/file_util.h"
 #include "platform/render/png_encoder.h"
 
 namespace haul::render {
@@ -19,25 +20,14 @@ bool WritePng(const std::filesystem::path& path, int width, int height, const st
     const std::vector<uint8_t> png = EncodePng(width, height, rgba);
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    // Written next to the target first, so a failed write never leaves half a file under the asked-for name.
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        file.close();
-        if (!file) {
-            std::filesystem::remove(temp, ec);
-            return fail("cannot be written");
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        const std::string why = ec.message();
-        std::filesystem::remove(temp, ec);
-        return fail("cannot be written (" + why + ")");
-    }
-    return true;
+    // Replaced whole, so a failed write never leaves half a file under the asked-for name; never written
+    // into a FIFO or a device.
+    std::string problem;
+    if (engine::WriteUserFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+                              &problem))
+        return true;
+    if (error) *error = problem;
+    return false;
 }
 
 }  // namespace haul::render

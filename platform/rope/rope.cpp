@@ -56,7 +56,7 @@ float Rope::EndCollisionRadius() const {
 Vec3 Rope::ReachableEndPosition(const Vec3& from, const Vec3& to) const {
     if (!CollisionLayers.bits) return to;
     const physics::WorldShape end = physics::WorldShape::Sphere(from, EndCollisionRadius());
-    return from + engine().physics().SlideMove(end, to - from, CollisionLayers.bits, false, Body());
+    return from + engine().physics().SlideMove(end, to - from, CollisionLayers.bits, true, Body());
 }
 
 void Rope::GatherObstacles(float dt) {

@@ -92,7 +92,8 @@ public:
     const RopeSolver& Solver() const { return _solver; }
 
     // Where the end gets when it is carried from `from` towards `to` among the rope's obstacles: it stops at
-    // their surface and slides along them. `to` itself when the rope has no obstacle layers.
+    // their surface and slides along them, sideways only, so an obstacle never lifts it over itself (the end
+    // is carried over the ground). `to` itself when the rope has no obstacle layers.
     engine::Vec3 ReachableEndPosition(const engine::Vec3& from, const engine::Vec3& to) const;
 
     // Lays the rope out anew from the fields (anchor, end body, length, settings).

@@ -143,6 +143,9 @@ void RopeSolver::InsertAtCursor(float cursorRest) {
     // The new particle was last outside where the stretch it came from was.
     if (_collidedAt.size() + 1 == _pos.size()) InsertAt(_collidedAt, 1, _pos[1]);
     if (_touching.size() + 1 == _pos.size()) InsertAt(_touching, 1, uint8_t{0});
+    // The segments beyond the cursor moved one place on: the contacts they rest in go with them.
+    for (Touch& touch : _contacts)
+        if (touch.segment >= 1) ++touch.segment;
     _candidatesValid = false;
 }
 
@@ -153,6 +156,9 @@ void RopeSolver::RemoveAtCursor() {
     EraseAt(_rest, 1);
     if (_collidedAt.size() == _pos.size() + 1) EraseAt(_collidedAt, 1);
     if (_touching.size() == _pos.size() + 1) EraseAt(_touching, 1);
+    // Segments 0 and 1 became the cursor segment; the ones beyond moved one place back.
+    for (Touch& touch : _contacts)
+        if (touch.segment >= 1) --touch.segment;
     _candidatesValid = false;
 }
 
@@ -372,23 +378,108 @@ bool RopeSolver::MovedFurtherThan(const std::vector<Slot>& from, float distance)
 
 namespace {
 
-// How deep `q` lies inside `shape` grown by `r`, measured along the unit `normal` (outwards): how far q has
-// to move along the normal to be clear.
-float DepthAlong(const physics::WorldShape& shape, const Vec3& q, float r, const Vec3& normal) {
-    switch (shape.kind) {
-        case physics::ShapeKind::Box: {
-            float support = 0;
-            for (int k = 0; k < 3; ++k)
-                support += std::fabs(glm::dot(normal, shape.axes[k])) * shape.halfExtents[k];
-            return support + r - glm::dot(q - shape.center, normal);
-        }
-        case physics::ShapeKind::Sphere:
-            return shape.radius + r - glm::dot(q - shape.center, normal);
-        case physics::ShapeKind::Capsule:
-            return shape.radius + r -
-                   glm::dot(q - physics::ClosestPointOnSegment(shape.p0, shape.p1, q), normal);
+// How far `q`, a sphere of radius `r`, has to move along the unit `normal` to clear a box's extent along it.
+float BoxDepthAlong(const physics::WorldShape& box, const Vec3& q, float r, const Vec3& normal) {
+    float support = 0;
+    for (int k = 0; k < 3; ++k)
+        support += std::fabs(glm::dot(normal, box.axes[k])) * box.halfExtents[k];
+    return support + r - glm::dot(q - box.center, normal);
+}
+
+// The nearest point to p of a round shape's core: a sphere's centre, a capsule's segment.
+Vec3 CoreOf(const physics::WorldShape& shape, const Vec3& p) {
+    return shape.kind == physics::ShapeKind::Capsule ? physics::ClosestPointOnSegment(shape.p0, shape.p1, p)
+                                                     : shape.center;
+}
+
+// Where a sphere of radius r at q stands off a round shape's core, and the reach it must keep: in space, or,
+// when `flat`, on the ground plane through q (the shape's cross-section at q's height), for a particle on the
+// ground, which can only be pushed sideways. False when q is out of reach.
+bool RoundOffset(const physics::WorldShape& shape, const Vec3& q, float r, bool flat, Vec3& offset,
+                 float& reach) {
+    offset = q - CoreOf(shape, q);
+    reach = shape.radius + r;
+    if (flat) {
+        const float height2 = reach * reach - offset.y * offset.y;
+        if (!(height2 > 0)) return false;
+        reach = std::sqrt(height2);
+        offset.y = 0;
     }
-    return 0;
+    return true;
+}
+
+// The contact of a sphere of radius r at q with a round shape (see RoundOffset): the way out and the depth.
+bool RoundContact(const physics::WorldShape& shape, const Vec3& q, float r, bool flat, Vec3& normal,
+                  float& depth) {
+    Vec3 offset;
+    float reach;
+    if (!RoundOffset(shape, q, r, flat, offset, reach)) return false;
+    const float distance = glm::length(offset);
+    if (!(distance < reach)) return false;
+    normal = distance > 1e-6f ? offset / distance : Vec3(1, 0, 0);
+    depth = reach - distance;
+    return true;
+}
+
+// How far q (radius r) has to move along the unit `normal` to clear a round shape (see RoundOffset).
+float RoundDepthAlong(const physics::WorldShape& shape, const Vec3& q, float r, bool flat,
+                      const Vec3& normal) {
+    Vec3 offset;
+    float reach;
+    if (!RoundOffset(shape, q, r, flat, offset, reach)) return 0;
+    return reach - glm::dot(offset, normal);
+}
+
+// A segment that was no deeper than this along a way at its last push was clear along it: a rope resting on a
+// face was pushed out to it and has sunk in by a hair since.
+constexpr float kClearBefore = 0.02f;
+
+// The way out of a box for a segment a-b (spheres of radius ra at a, rb at b along it) that touches it. The
+// ways are the separating axes of a segment and a box: the box's face normals and the directions across both
+// the segment and an edge of the box. Of those the segment was clear along at its last push (`pa`-`pb`), the
+// side it came in by, the one along which it has the least way to go now; of all of them when it was clear
+// along none. Downward ways are left out when `onFloor`. False when none is left.
+bool WayOutOfBox(const physics::WorldShape& box, const Vec3& a, const Vec3& b, const Vec3& pa, const Vec3& pb,
+                 float ra, float rb, bool onFloor, Vec3& way) {
+    std::array<Vec3, 6> axes;
+    size_t count = 0;
+    const Vec3 along = b - a;
+    const float length2 = glm::dot(along, along);
+    for (int k = 0; k < 3; ++k)
+        axes[count++] = box.axes[k];
+    for (int k = 0; k < 3; ++k) {
+        const Vec3 across = glm::cross(along, box.axes[k]);
+        const float across2 = glm::dot(across, across);
+        // Nearly parallel to the edge: the face normals already cover it.
+        if (across2 > 1e-6f * length2 && across2 > 1e-12f) axes[count++] = across / std::sqrt(across2);
+    }
+    float best = INFINITY, bestCameBy = INFINITY;
+    Vec3 cameBy(0);
+    for (size_t k = 0; k < count; ++k) {
+        const Vec3& axis = axes[k];
+        float support = 0;
+        for (int e = 0; e < 3; ++e)
+            support += std::fabs(glm::dot(axis, box.axes[e])) * box.halfExtents[e];
+        const float sa = glm::dot(a - box.center, axis), sb = glm::dot(b - box.center, axis);
+        const float qa = glm::dot(pa - box.center, axis), qb = glm::dot(pb - box.center, axis);
+        for (float sign : {1.0f, -1.0f}) {
+            const Vec3 direction = axis * sign;
+            if (onFloor && direction.y < -1e-4f) continue;
+            // Both ends, with their radii, beyond the box's extent on this side.
+            const float needed = support - std::min(sign * sa - ra, sign * sb - rb);
+            const float neededBefore = support - std::min(sign * qa - ra, sign * qb - rb);
+            if (needed < best) {
+                best = needed;
+                way = direction;
+            }
+            if (neededBefore <= kClearBefore && needed < bestCameBy) {
+                bestCameBy = needed;
+                cameBy = direction;
+            }
+        }
+    }
+    if (std::isfinite(bestCameBy)) way = cameBy;
+    return std::isfinite(best);
 }
 
 }  // namespace
@@ -397,9 +488,10 @@ bool RopeSolver::PushSegmentOut(size_t i, const Obstacle& o, float slide, bool f
     const Vec3 a = Position(i), b = Position(i + 1);
     const size_t n = _pos.size();
     const float ra = ParticleRadius(false), rb = ParticleRadius(i + 2 == n);
+    const bool box = o.shape.kind == physics::ShapeKind::Box;
     float t;
     Vec3 normal;
-    float depth;
+    float depth = 0;
     if (o.upright && a.y >= o.base.y && b.y >= o.base.y && a.y <= o.base.y + o.axis.y &&
         b.y <= o.base.y + o.axis.y) {
         // A post with the segment beside its shaft: a circle on the ground plane. Most segments near a post
@@ -411,6 +503,12 @@ bool RopeSolver::PushSegmentOut(size_t i, const Obstacle& o, float slide, bool f
         const float len2 = dx * dx + dz * dz;
         t = len2 > 1e-12f ? std::clamp(((o.base.x - a.x) * dx + (o.base.z - a.z) * dz) / len2, 0.0f, 1.0f)
                           : 0.0f;
+        // The thicker end (the rope's end) may lie deeper than the point nearest the post.
+        auto depthAt = [&](float at) {
+            const float x = a.x + dx * at - o.base.x, z = a.z + dz * at - o.base.z;
+            return o.shape.radius + ra + (rb - ra) * at - std::sqrt(x * x + z * z);
+        };
+        if (rb > ra && t < 1 && depthAt(1) > depthAt(t)) t = 1;
         const float qx = a.x + dx * t - o.base.x, qz = a.z + dz * t - o.base.z;
         const float reach2 = o.shape.radius + ra + (rb - ra) * t;
         const float d2 = qx * qx + qz * qz;
@@ -425,37 +523,70 @@ bool RopeSolver::PushSegmentOut(size_t i, const Obstacle& o, float slide, bool f
             hi.z < o.box.min.z || lo.z > o.box.max.z)
             return false;
         t = physics::ClosestOnSegmentTo(o.shape, a, b);
-        physics::Contact contact;
-        if (!physics::SphereContact(o.shape, a + (b - a) * t, ra + (rb - ra) * t, &contact) ||
-            !(contact.depth > 0))
-            return false;
-        normal = contact.normal;
-        depth = contact.depth;
-    }
-    const Vec3 q = a + (b - a) * t;
-    const float r = ra + (rb - ra) * t;
-    if (far && _collidedAt.size() == n) {
-        // Moved far since the last push: if the segment has gone past the middle of the shape, it goes back
-        // out the side it came in by, never on through.
-        const Vec3 pa(_collidedAt[i].x, _collidedAt[i].y, _collidedAt[i].z);
-        const Vec3 pb(_collidedAt[i + 1].x, _collidedAt[i + 1].y, _collidedAt[i + 1].z);
-        const Vec3 before = pa + (pb - pa) * physics::ClosestOnSegmentTo(o.shape, pa, pb);
-        physics::Contact side;
-        if (physics::SphereContact(o.shape, before, 1e4f, &side) && glm::dot(side.normal, normal) < 0) {
-            normal = side.normal;
-            depth = DepthAlong(o.shape, q, r, normal);
-            if (!(depth > 0)) return false;
+        Vec3 q = a + (b - a) * t;
+        float r = ra + (rb - ra) * t;
+        const bool onFloor = AtFloor(i) || AtFloor(i + 1);
+        const bool known = _collidedAt.size() == n;
+        const Vec3 pa = known ? Vec3(_collidedAt[i].x, _collidedAt[i].y, _collidedAt[i].z) : a;
+        const Vec3 pb = known ? Vec3(_collidedAt[i + 1].x, _collidedAt[i + 1].y, _collidedAt[i + 1].z) : b;
+        if (box) {
+            // A box is left by the side the segment came in by, along the way that is shortest for the
+            // segment as a whole, not for its deepest point: a rope bent round a wall's end is pushed back
+            // round the end, not across the wall to its far face, and a rope on the ground beside a wall is
+            // never lifted over it.
+            if (!physics::SphereContact(o.shape, q, r) &&
+                !(rb > ra && physics::SphereContact(o.shape, b, rb)))
+                return false;
+            if (!WayOutOfBox(o.shape, a, b, pa, pb, ra, rb, onFloor, normal)) return false;
+        } else {
+            // A round shape is left along the line from its core, on the ground plane for a particle on the
+            // ground. The thicker end (the rope's end) may lie deeper than the point nearest the shape.
+            const bool nearest = RoundContact(o.shape, q, r, onFloor, normal, depth);
+            Vec3 endNormal;
+            float endDepth;
+            if (rb > ra && RoundContact(o.shape, b, rb, onFloor, endNormal, endDepth) &&
+                (!nearest || endDepth > depth)) {
+                normal = endNormal;
+                depth = endDepth;
+                t = 1;
+                q = b;
+                r = rb;
+            } else if (!nearest) {
+                return false;
+            }
+            // A segment that has moved far since the last push, or is past halfway to the core, may have
+            // crossed the core's middle: it goes back out the side it came in by, never on through.
+            if (known && (far || depth > 0.5f * (o.shape.radius + r))) {
+                const Vec3 before = pa + (pb - pa) * physics::ClosestOnSegmentTo(o.shape, pa, pb);
+                Vec3 side = before - CoreOf(o.shape, before);
+                if (onFloor) side.y = 0;
+                const float length = glm::length(side);
+                if (length > 1e-6f && glm::dot(side, normal) < 0) {
+                    normal = side / length;
+                    depth = RoundDepthAlong(o.shape, q, r, onFloor, normal);
+                }
+            }
         }
     }
-    // The segment's point q moves out by `depth`; its two ends share the move by their weights and by how
-    // near q is to each.
+    // How far each end goes along the normal. Out of a box, each end as far as it takes to clear the box's
+    // extent along the normal, so the segment leaves it whole. Out of a round shape, the segment's point q
+    // moves out by `depth` and the ends share the move by their weights and by how near q is to each.
     const float wa = _weight[i], wb = _weight[i + 1];
-    const float share = wa * (1 - t) * (1 - t) + wb * t * t;
-    if (!(share > 1e-9f)) return false;
-    const Vec3 push = normal * (depth / share);
-    auto move = [&](size_t k, const Vec3& by) {
+    float moveA = 0, moveB = 0;
+    if (box) {
+        moveA = wa > 0 ? std::max(0.0f, BoxDepthAlong(o.shape, a, ra, normal)) : 0.0f;
+        moveB = wb > 0 ? std::max(0.0f, BoxDepthAlong(o.shape, b, rb, normal)) : 0.0f;
+    } else {
+        const float share = wa * (1 - t) * (1 - t) + wb * t * t;
+        if (!(share > 1e-9f) || !(depth > 0)) return false;
+        moveA = depth / share * wa * (1 - t);
+        moveB = depth / share * wb * t;
+    }
+    if (!(moveA > 0) && !(moveB > 0)) return false;
+    // Both ends of a touching segment rub on the surface, the one that does not move too.
+    auto move = [&](size_t k, float by) {
         if (_weight[k] <= 0) return;
-        Vec3 out = Position(k) + by;
+        Vec3 out = Position(k) + normal * by;
         out.y = std::max(out.y, _floor[k]);
         // Friction: the sliding part of the particle's motion is damped, the part into the surface goes.
         const Vec3 v = out - Previous(k);
@@ -464,8 +595,8 @@ bool RopeSolver::PushSegmentOut(size_t i, const Obstacle& o, float slide, bool f
         _pos[k] = Slot{out.x, out.y, out.z, 0};
         _prev[k] = Slot{previous.x, previous.y, previous.z, 0};
     };
-    move(i, push * (wa * (1 - t)));
-    move(i + 1, push * (wb * t));
+    move(i, moveA);
+    move(i + 1, moveB);
     _touching[t < 0.5f ? i : i + 1] = 1;
     return true;
 }
@@ -551,6 +682,9 @@ void RopeSolver::Step(float dt) {
         if (obstacles && (k + 1 == steps || MovedFurtherThan(_collidedAt, 3 * safe))) {
             Collide(std::clamp(1.0f - _settings.ObstacleFriction * sinceCollision, 0.0f, 1.0f));
             sinceCollision = 0;
+            // A particle between two segments that touch is pushed by both; the second push can leave it a
+            // little inside what the first pushed it out of. Once more at the end, so the step ends clear.
+            if (k + 1 == steps) CollideTouching(1.0f);
         } else if (obstacles) {
             // In between, the segments that rest against an obstacle are kept out of it, so that the
             // constraints never drag them deep in.

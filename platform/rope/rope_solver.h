@@ -13,9 +13,11 @@
 // either end still crosses the whole rope within a few sweeps.
 //
 // Obstacles: the rope stays out of the solid shapes it is given (SetObstacles, before a step). Its particles are
-// spheres of `Radius` (the end one of `EndRadius`); each small step ends by pushing every particle that
-// entered a shape back out along the contact normal, and a particle in contact loses part of its sliding
-// speed, so a rope laid around a post stays around it while it shortens, and slides along a wall. Nothing
+// spheres of `Radius` (the end one of `EndRadius`); each small step ends by pushing every segment that entered
+// a shape back out by the side it came in by (a round shape along the line from its core, a box along the
+// shortest way out for the segment as a whole among those it was clear along at its last push), on the
+// ground only sideways, and a particle in contact loses part of its sliding speed, so a rope laid around a
+// post or a wall's end stays around it while it shortens, and slides along a wall's face. Nothing
 // moves far enough within one small step to pass through a shape: where the pins move fast (a window frame
 // carrying the dragged end further than usual, a fast pull) the step is cut into more small steps, and a
 // particle's speed is held below what would carry it through the thinnest shape. Which shapes each particle
@@ -148,6 +150,8 @@ private:
     // an obstacle.
     // Whether the segment touched the obstacle.
     bool PushSegmentOut(size_t i, const Obstacle& obstacle, float slide, bool far);
+    // Whether particle i lies on its floor (the ground), where no push can take it lower.
+    bool AtFloor(size_t i) const { return _pos[i].y <= _floor[i] + 1e-4f; }
     // Pushes out again only the segments that touched an obstacle at the last full push.
     void CollideTouching(float slide);
     // The thinnest obstacle's half thickness, rope radius included: no particle may move further between

@@ -1,6 +1,7 @@
 #include "platform/sdk/sdk_recorder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,14 +17,24 @@ struct RecorderState {
     std::function<void(const std::string&)> sink;
     size_t kept = SdkRecorder::kDefaultKeptCalls;
     size_t dropped = 0;
-    std::filesystem::path dir;
+    std::shared_ptr<engine::HeldDirectory> dir;
     unsigned writesSinceCheck = 0;
 };
 
-// Appends one line; the file is the data dir's own, so a link in its place is refused, not followed.
-void AppendLine(const std::filesystem::path& file, const std::string& line) {
-    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+constexpr const char* kLogName = "sdk-calls.jsonl";
+constexpr const char* kPreviousLogName = "sdk-calls.1.jsonl";
+
+// Appends one line; the file is the data dir's own, so a link in its place is refused, not followed, and
+// anything but a regular file (a FIFO that would block, a device) is left alone.
+void AppendLine(const engine::HeldDirectory& dir, const std::string& line) {
+    int fd = ::openat(dir.Descriptor(), kLogName,
+                      O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) return;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return;
+    }
     const char* data = line.data();
     size_t left = line.size();
     while (left > 0) {
@@ -53,16 +64,16 @@ void SdkRecorder::Record(const std::string& provider, const std::string& call, n
     };
     if (s.sink) {
         s.sink(line());
-    } else if (!s.dir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(s.dir, ec);
-        const std::filesystem::path file = s.dir / "sdk-calls.jsonl";
+    } else if (s.dir && s.dir->IsOpen() && !s.dir->IsReadOnly()) {
+        const int fd = s.dir->Descriptor();
         if (++s.writesSinceCheck >= 64) {
             s.writesSinceCheck = 0;
-            if (std::filesystem::file_size(file, ec) > kMaxLogBytes && !ec)
-                std::filesystem::rename(file, s.dir / "sdk-calls.1.jsonl", ec);
+            struct stat info {};
+            if (::fstatat(fd, kLogName, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<std::uintmax_t>(info.st_size) > kMaxLogBytes)
+                ::renameat(fd, kLogName, fd, kPreviousLogName);
         }
-        AppendLine(file, line() + "\n");
+        AppendLine(*s.dir, line() + "\n");
     }
     if (s.calls.size() < s.kept)
         s.calls.push_back(SdkCall{provider, call, std::move(args)});
@@ -85,8 +96,11 @@ void SdkRecorder::ClearCalls() {
     State().calls.clear();
     State().dropped = 0;
 }
+void SdkRecorder::SetDataDirectory(std::shared_ptr<engine::HeldDirectory> dir) {
+    State().dir = std::move(dir);
+}
 void SdkRecorder::SetDataDir(const std::filesystem::path& dir) {
-    State().dir = dir;
+    SetDataDirectory(dir.empty() ? nullptr : std::make_shared<engine::HeldDirectory>(dir));
 }
 void SdkRecorder::SetLineSink(std::function<void(const std::string& line)> sink) {
     State().sink = std::move(sink);

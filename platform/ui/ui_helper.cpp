@@ -5,9 +5,17 @@
 
 namespace haul::ui {
 
-std::vector<RaycastResult> UiHelper::results;
+namespace {
+
+// The hit list of an engine's UI casts, kept by the engine so that a call allocates nothing once it has grown.
+struct UiHelperResults {
+    std::vector<RaycastResult> results;
+};
+
+}  // namespace
 
 const std::vector<RaycastResult>& UiHelper::RaycastMouse(const engine::Scene& scene) {
+    std::vector<RaycastResult>& results = scene.engine().extensions().Get<UiHelperResults>().results;
     results.clear();
     const engine::Vec2 pointer = scene.engine().input().PointerPosition();
     if (EventSystem* system = EventSystem::Current(scene)) {

@@ -14,15 +14,12 @@ namespace haul::ui {
 
 class UiHelper {
 public:
-    // The scene's UI hits under its engine's pointer, front to back, in one list that every call reuses (read
-    // it before the next call). Casts through the scene's event system, or over the scene's canvases when it
-    // has none, like the buttons do.
+    // The scene's UI hits under its engine's pointer, front to back, in one list of the engine's that every
+    // call for its scenes reuses (read it before the next call). Casts through the scene's event system, or
+    // over the scene's canvases when it has none, like the buttons do.
     static const std::vector<RaycastResult>& RaycastMouse(const engine::Scene& scene);
     // Whether the pointer is over any UI element of the scene that takes raycasts.
     static bool IsOnUi(const engine::Scene& scene);
-
-private:
-    static std::vector<RaycastResult> results;
 };
 
 }  // namespace haul::ui

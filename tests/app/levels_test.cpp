@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/run_hooks.h"
 #include "framework/di/mono_di.h"
@@ -14,6 +16,7 @@
 #include "game/character/first_character.h"
 #include "game/common/shared_types.h"
 #include "game/config/general_configs.h"
+#include "game/field/multiplier.h"
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
 #include "platform/engine/components/camera.h"
@@ -23,6 +26,7 @@
 #include "platform/engine/objects/scene.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/physics_world.h"
+#include "platform/physics/shapes.h"
 #include "platform/rope/rope.h"
 #include "platform/ui/text.h"
 #include "tests/support/temp_dir.h"
@@ -32,8 +36,13 @@ namespace {
 
 class ShippedLevelTest : public ::testing::Test {
 protected:
-    ShippedLevelTest() {
+    ShippedLevelTest() { Restart(); }
+    // A new engine, as a new run of the game starts one, on a screen of that many pixels.
+    void Restart(int width = 720, int height = 1280) {
+        _engine.reset();
         engine::EngineOptions options;
+        options.screenWidth = width;
+        options.screenHeight = height;
         options.logToStderr = false;
         options.headless = true;
         options.contentDir = HAUL_TEST_CONTENT_DIR;
@@ -230,6 +239,202 @@ TEST_F(ShippedFieldTest, TheDraggedHeadStopsAtTheRailsAndGoesRoundPosts) {
         for (engine::Collider* c : Eng().physics().OverlapSphere(p, AllyRope().Radius * 0.5f, Obstacles()))
             ADD_FAILURE() << "a rope point at (" << p.x << ", " << p.z << ") is inside "
                           << c->object().Path();
+}
+
+TEST_F(ShippedFieldTest, TheDraggedHeadSlidesOnTheGroundAndStaysInsideTheRails) {
+    // Drags past one rail and then past the other, and into a wall: the head stops where the field's obstacles
+    // stand, slides along them and never climbs one. The divider down the middle of the field stops a drag
+    // across it as a rail does.
+    const struct {
+        const char* name;
+        int level;
+        std::vector<engine::Vec2> stops;  // on the field (x, z), each past the last
+    } cases[] = {
+        {"from the left rail across to the right one", 1, {{-14, 15}, {14, 15}}},
+        {"from the divider across to the left rail", 1, {{14, 12}, {-14, 12}}},
+        {"into the wall and along it", 8, {{-2.1f, 11}, {-10, 9}}},
+        {"out of the field beyond the rail", 5, {{-30, 30}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.level);
+        StartLevel();
+        RunUntilCameraSettles();
+        const engine::Camera* camera = engine::Camera::Main(*Eng().ActiveScene());
+        const float height = Head().transform().Position().y;
+        const float radius = AllyRope().EndRadius;
+        for (const engine::Vec2& stop : c.stops) {
+            const engine::Vec3 to = camera->WorldToScreenPoint(engine::Vec3(stop.x, height, stop.y));
+            Drag(engine::Vec2(to.x, to.y), 40);
+            const engine::Vec3 head = Head().transform().Position();
+            SCOPED_TRACE("stopped at (" + std::to_string(head.x) + ", " + std::to_string(head.z) + ")");
+            EXPECT_NEAR(head.y, height, 1e-4f) << "at the height it started";
+            EXPECT_LT(std::fabs(head.x), 8.0f - radius) << "inside the rails";
+            for (engine::Collider* collider : Eng().physics().OverlapSphere(head, radius * 0.9f, Obstacles()))
+                ADD_FAILURE() << "the head is inside " << collider->object().Path();
+        }
+    }
+}
+
+TEST_F(ShippedLevelTest, ShorteningRopesNeverFoldBackOnThemselves) {
+    // Each level's winning route played through its pull: a rope taken in lies in a line or bends round what
+    // it meets, but no joint of it turns back on itself (a head left coasting, or floating off the ground,
+    // folds the rope behind it into a zig-zag).
+    constexpr float kSharpestTurn = 120;  // degrees between neighbouring segments
+    for (int level = 1; level < Eng().SceneCount(); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Restart();
+        engine::ScriptedInput route = engine::ScriptedInput::FromFile(
+            std::string(HAUL_TEST_CONTENT_DIR) + "/routes/level" + std::to_string(level) + "-win.json");
+        Load(level);
+        Eng().SetInputSource(&route);
+        float sharpest = 0;
+        bool ropes = true;
+        for (int frame = 0; frame < 1200 && ropes; ++frame) {
+            RunFrames(1);
+            ropes = false;
+            for (const game::RopeHead* head : Scene().FindComponents<game::RopeHead>()) {
+                const game::RopeHandler* handler = head->RopeHandler.Get();
+                const rope::Rope* line = handler ? handler->SimulatedRope() : nullptr;
+                ropes = ropes || line;
+                // The last metres of a pull are a few segments round the anchor.
+                if (!line || handler->State != game::RopeState::Pull || line->RestLength() < 4) continue;
+                const std::vector<engine::Vec3>& p = line->Points();
+                for (size_t k = 2; k + 1 < p.size(); ++k) {
+                    const engine::Vec3 before = p[k] - p[k - 1], after = p[k + 1] - p[k];
+                    const float lengths = glm::length(before) * glm::length(after);
+                    if (lengths < 1e-6f) continue;
+                    sharpest = std::max(
+                        sharpest,
+                        glm::degrees(std::acos(std::clamp(glm::dot(before, after) / lengths, -1.0f, 1.0f))));
+                }
+            }
+        }
+        EXPECT_LT(sharpest, kSharpestTurn);
+    }
+}
+
+// What a player has to see of the field on every screen, from every camera.
+class ShippedFramingTest : public ShippedLevelTest {
+protected:
+    // Whether the point is in front of the camera and inside its picture.
+    bool InPicture(const engine::Vec3& point) {
+        const engine::Camera& camera = *engine::Camera::Main(Scene());
+        const engine::Vec3 p = camera.WorldToScreenPoint(point);
+        return p.z > camera.NearClip && p.x >= 0 && p.x <= static_cast<float>(camera.PixelWidth()) &&
+               p.y >= 0 && p.y <= static_cast<float>(camera.PixelHeight());
+    }
+    std::array<engine::Vec3, 4> Box(const engine::WorldText& text) {
+        const engine::Transform& view = engine::Camera::Main(Scene())->transform();
+        return text.WorldCorners(*Eng().fonts().Default(text.Bold), view.Right(), view.Up());
+    }
+    // Both leaders, feet to head, and their crowds' numbers; the gates' numbers still to be met (`gates`), at
+    // least 16 pixels high; both rails: at the leaders' depth, or somewhere in the picture (`railsAnywhere`).
+    void ExpectTheFieldInView(bool gates, bool railsAnywhere) {
+        for (const game::FirstCharacter* leader : Scene().FindComponents<game::FirstCharacter>()) {
+            SCOPED_TRACE(leader->object().Path());
+            const engine::Vec3 feet = leader->transform().Position();
+            EXPECT_TRUE(InPicture(feet)) << "his feet";
+            EXPECT_TRUE(InPicture(feet + engine::Vec3(0, 1.6f, 0))) << "his head";
+            const engine::WorldText* count = leader->object().GetComponentInChildren<engine::WorldText>();
+            ASSERT_NE(count, nullptr);
+            for (const engine::Vec3& corner : Box(*count))
+                EXPECT_TRUE(InPicture(corner)) << "his crowd's number " << count->GetText();
+        }
+        const engine::Camera& camera = *engine::Camera::Main(Scene());
+        if (gates) {
+            for (const game::Multiplier* gate : Scene().FindComponents<game::Multiplier>()) {
+                const auto* trigger = gate->object().GetComponent<engine::Collider>();
+                if (!gate->object().ActiveInHierarchy() || !trigger || !trigger->Enabled()) continue;  // used
+                SCOPED_TRACE(gate->object().Path());
+                const engine::WorldText* label = gate->object().GetComponentInChildren<engine::WorldText>();
+                ASSERT_NE(label, nullptr);
+                const std::array<engine::Vec3, 4> box = Box(*label);
+                for (const engine::Vec3& corner : box)
+                    EXPECT_TRUE(InPicture(corner)) << "the gate's number";
+                const float drawn = glm::length(engine::Vec2(camera.WorldToScreenPoint(box[3])) -
+                                                engine::Vec2(camera.WorldToScreenPoint(box[0])));
+                EXPECT_GE(drawn, 16.0f - 0.01f) << "pixels of the gate's number";
+            }
+        }
+        const game::FirstCharacter* ally = Only<game::AllyFirstCharacter>();
+        const game::FirstCharacter* enemy = Only<game::EnemyFirstCharacter>();
+        for (const char* name : {"Rail Left", "Rail Right"}) {
+            SCOPED_TRACE(name);
+            engine::SceneObject* rail = nullptr;
+            for (engine::Collider* c : Scene().FindComponents<engine::Collider>())
+                if (c->object().Name() == name) rail = &c->object();
+            ASSERT_NE(rail, nullptr);
+            // The rail's top edge on the field's side.
+            const physics::Aabb box =
+                physics::BoundsOf(rail->GetComponent<engine::Collider>()->ComputeWorldShape());
+            const float x = box.min.x < 0 && box.max.x < 0 ? box.max.x : box.min.x;
+            if (railsAnywhere) {
+                bool seen = false;
+                for (float z = box.min.z; z <= box.max.z && !seen; z += 0.5f)
+                    seen = InPicture(engine::Vec3(x, box.max.y, z));
+                EXPECT_TRUE(seen) << "some of the rail";
+            } else {
+                for (const game::FirstCharacter* leader : {ally, enemy})
+                    EXPECT_TRUE(InPicture(engine::Vec3(x, box.max.y, leader->transform().Position().z)))
+                        << "the rail beside " << leader->object().Path();
+            }
+        }
+    }
+};
+
+TEST_F(ShippedFramingTest, EveryScreenShowsTheWholeFieldFromEveryCamera) {
+    // The tallest phones (9:21), tall phones, the 9:16 screen the stations were framed for, the web page's
+    // portrait column (3:4), a square window, landscape: the start screen, the start station, the pull halfway
+    // through and the battle station.
+    const struct {
+        int width, height;
+    } screens[] = {{720, 1680}, {720, 1560},  {780, 1688}, {720, 1280},
+                   {810, 1080}, {1080, 1080}, {1280, 720}};
+    for (const auto& screen : screens) {
+        for (int level : {1, 8, 10}) {
+            SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + ", level " +
+                         std::to_string(level));
+            Restart(screen.width, screen.height);
+            Load(level);
+            RunFrames(2);
+            {
+                SCOPED_TRACE("the start screen");
+                ExpectTheFieldInView(true, false);
+            }
+            StartLevel();
+            RunUntilCameraSettles();
+            {
+                SCOPED_TRACE("the start station");
+                ExpectTheFieldInView(true, false);
+            }
+            // The ally rope hooks its leader at once; the enemy's finds its own.
+            game::AllyRopeHead* head = Only<game::AllyRopeHead>();
+            head->RopeHandler->AttachCharacter(Only<game::AllyFirstCharacter>());
+            const rope::Rope& line = *head->RopeHandler->SimulatedRope();
+            float pullFrom = 0;
+            for (int i = 0; i < 60 * 20 && (pullFrom == 0 || line.RestLength() > pullFrom / 2); ++i) {
+                RunFrames(1);
+                if (pullFrom == 0 && head->RopeHandler->State == game::RopeState::Pull)
+                    pullFrom = line.RestLength();
+            }
+            ASSERT_GT(pullFrom, 0) << "the pull began";
+            {
+                SCOPED_TRACE("halfway through the pull");
+                ExpectTheFieldInView(true, false);
+            }
+            engine::Transform& camera = engine::Camera::Main(Scene())->transform();
+            const engine::Vec3 start = camera.Position();
+            for (int i = 0; i < 60 * 20 && camera.Position() == start; ++i)
+                RunFrames(1);
+            ASSERT_NE(camera.Position(), start) << "the camera leaves for the battle";
+            RunUntilCameraSettles();
+            {
+                SCOPED_TRACE("the battle station");
+                ExpectTheFieldInView(false, true);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -70,6 +70,35 @@ TEST_F(RunTest, TheBootSceneLoadsTheSavedLevelAndStopsAtTheSceneChange) {
     EXPECT_EQ(Report()["scenes"], nlohmann::json::parse("[0, 1]"));
 }
 
+TEST_F(RunTest, ALevelStartedByNumberPlaysAsThatLevelForANewPlayer) {
+    // The level's number shown and reported, and the scene a replay reloads, come from the progress prefs.
+    const struct {
+        const char* name;
+        const char* scene;
+        const char* storedPrefs;  // none: a fresh data dir
+        int current, finished;    // the progress after the run; 0: not stored
+    } cases[] = {
+        {"a new player on level 4", "4", nullptr, 4, 4},
+        {"a player with progress keeps it", "4",
+         R"({"ints": {"CurrentScene": 7, "TotalFinishedScenes": 20}})", 7, 20},
+        {"the boot scene seeds nothing", "0", nullptr, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "data");
+        if (c.storedPrefs) test::WriteFile(dir / "data/prefs.json", c.storedPrefs);
+        ASSERT_EQ(Run({"--headless", "--scene", c.scene, "--frames", "3", "--report", "-"}), 0) << err.str();
+        const nlohmann::json prefs = Report()["prefs"];
+        if (c.current == 0) {
+            EXPECT_FALSE(prefs.contains("CurrentScene")) << prefs;
+            EXPECT_FALSE(prefs.contains("TotalFinishedScenes")) << prefs;
+            continue;
+        }
+        EXPECT_EQ(prefs.value("CurrentScene", 0), c.current) << prefs;
+        EXPECT_EQ(prefs.value("TotalFinishedScenes", 0), c.finished) << prefs;
+    }
+}
+
 TEST_F(RunTest, BadInputIsExitCodeTwoWithAMessageNamingTheFile) {
     test::WriteFile(dir / "bad-input.json",
                     R"({"events": [{"frame": 1, "pointer": "sideways", "x": 0, "y": 0}]})");
@@ -151,6 +180,11 @@ TEST(ReportTest, KeepsNothingWithoutAReportAndAtMostItsBoundWithOne) {
     EXPECT_EQ(built["dropped"]["signals"], 2);
     EXPECT_EQ(built["dropped"]["scenes"], 2);
     EXPECT_EQ(built["dropped"]["log"], 3);
+    // Beside each kept list, how many entries there were in all.
+    EXPECT_EQ(built["totals"]["signals"], 5);
+    EXPECT_EQ(built["totals"]["scenes"], 5);
+    EXPECT_EQ(built["totals"]["log"], 6);
+    EXPECT_EQ(built["readOnly"], false);
 }
 
 TEST_F(RunTest, ARunWithoutAReportKeepsNoRecords) {

@@ -8,15 +8,14 @@ namespace haul::test {
 LevelTest::LevelTest() {
     WriteContent("prefabs/Follower.json", R"({"name": "Follower", "components": [
         {"type": "SecondCharacterHandler"}, {"type": "Animator"}]})");
-    framework::SignalBus::SetTap([this](std::string_view type, const framework::SignalFields& fields) {
-        _signals.emplace_back(type);
-        _fired.emplace_back(std::string(type), framework::FieldsJson(fields));
-    });
+    framework::SignalTaps::Of(Eng()).Add(
+        [this](std::string_view type, const framework::SignalFields& fields) {
+            _signals.emplace_back(type);
+            _fired.emplace_back(std::string(type), framework::FieldsJson(fields));
+        });
 }
 
-LevelTest::~LevelTest() {
-    framework::SignalBus::SetTap({});
-}
+LevelTest::~LevelTest() = default;
 
 std::vector<nlohmann::ordered_json> LevelTest::SignalFields(const std::string& type) const {
     std::vector<nlohmann::ordered_json> out;

@@ -1,5 +1,5 @@
-// kill-test HAUL [KILLS] [SEED|random] [ROUTES]: kills an autopilot run of HAUL with SIGKILL at random moments, KILLS
-// times (60 by default), restarting it on the same data dir each time (every other run from the first level;
+// kill-test HAUL [KILLS] [SEED|random] [ROUTES] [KILL|TERM|INT]: kills an autopilot run of HAUL with SIGKILL (or
+// stops it with SIGTERM or SIGINT) at random moments, KILLS times (60 by default), restarting it on the same data dir each time (every other run from the first level;
 // with ROUTES, a folder of the levels' winning scripts, the autopilot plays them and wins its way on), then
 // lets one last run end by itself, which must leave the file holding what its report says. After
 // every kill the prefs file must read as whole JSON holding the values of one moment the game went through,
@@ -10,6 +10,8 @@
 //     (TotalFinishedScenes - 1) is what it was when the run began, or 22 more. (A run killed between the two
 //     leaves the extra 22 for good: the next run plays that level again.)
 //   - 1 <= CurrentScene <= TotalFinishedScenes; no copy was kept aside as corrupt.
+// A run stopped by SIGTERM or SIGINT ends as a finished run does: its exit code is 128 + the signal, and the file
+// holds every level the game finished before it (TotalFinishedScenes - 1 is exactly the levels it reported).
 // Exit code 0 when every check held, 1 otherwise (each failure printed), 2 on bad arguments.
 
 #include <signal.h>
@@ -64,6 +66,20 @@ pid_t Start(const std::string& haul, const fs::path& data, int levels, int seed,
     std::_Exit(127);
 }
 
+// Whether the process holds a lock taken with flock (the kernel lists them in /proc/locks): a run of the game
+// does once its engine has started, after it has set up what it does at SIGTERM and SIGINT.
+bool HoldsFileLock(pid_t pid) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream words(line);
+        std::string number, kind, mode, access;
+        long owner = 0;
+        if (words >> number >> kind >> mode >> access >> owner && kind == "FLOCK" && owner == pid)
+            return true;
+    }
+    return false;
+}
+
 struct Reached {
     long starts = 0;
     long finishes = 0;
@@ -89,8 +105,9 @@ class Checker {
 public:
     explicit Checker(fs::path data) : _data(std::move(data)) {}
 
-    // After a run ended (killed or not): checks the prefs on disk against what the game can have reached.
-    void Check(const std::string& when) {
+    // After a run ended (killed or not): checks the prefs on disk against what the game can have reached;
+    // `whole`: against all of it (a run that was stopped, not killed, loses nothing).
+    void Check(const std::string& when, bool whole = false) {
         const Reached run = TakeReached(_data);
         _reached.starts += run.starts;
         _reached.finishes += run.finishes;
@@ -98,7 +115,11 @@ public:
             if (entry.path().filename().string().rfind("prefs.json.corrupt", 0) == 0)
                 Fail(when, "a copy was kept aside as corrupt: " + entry.path().string());
         std::ifstream in(_data / "prefs.json");
-        if (!in) return;  // killed before the first change was written
+        if (!in) {
+            // Killed before the first change was written.
+            if (whole && _reached.finishes > 0) Fail(when, "no prefs file after levels were finished");
+            return;
+        }
         std::stringstream text;
         text << in.rdbuf();
         const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
@@ -115,6 +136,9 @@ public:
         if (now.total - 1 > _reached.finishes)
             Fail(when, "TotalFinishedScenes " + std::to_string(now.total) + " is past the " +
                            std::to_string(_reached.finishes) + " levels the game finished");
+        if (whole && now.total - 1 < _reached.finishes)
+            Fail(when, "TotalFinishedScenes " + std::to_string(now.total) + " misses levels of the " +
+                           std::to_string(_reached.finishes) + " the game finished before it was stopped");
         if (now.money > kPointsPerWin * _reached.starts)
             Fail(when, "PlayerMoney " + std::to_string(now.money) + " is more than the " +
                            std::to_string(_reached.starts) + " levels the game started can have paid");
@@ -152,8 +176,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 5) {
-        std::cerr << "usage: kill-test HAUL [KILLS] [SEED|random] [ROUTES]\n";
+    if (argc < 2 || argc > 6) {
+        std::cerr << "usage: kill-test HAUL [KILLS] [SEED|random] [ROUTES] [KILL|TERM|INT]\n";
         return 2;
     }
     const std::string haul = argv[1];
@@ -163,6 +187,15 @@ int main(int argc, char** argv) {
                               ? static_cast<unsigned>(std::atoi(argv[3]))
                               : std::random_device{}();
     const fs::path routes = argc > 4 ? fs::path(argv[4]) : fs::path();
+    const std::string signalName = argc > 5 ? argv[5] : "KILL";
+    const int signal = signalName == "KILL"   ? SIGKILL
+                       : signalName == "TERM" ? SIGTERM
+                       : signalName == "INT"  ? SIGINT
+                                              : 0;
+    if (signal == 0) {
+        std::cerr << "kill-test: the signal is KILL, TERM or INT, not " << signalName << "\n";
+        return 2;
+    }
     if (kills < 1 || ::access(haul.c_str(), X_OK) != 0) {
         std::cerr << "kill-test: needs an executable haul and a number of kills of at least 1\n";
         return 2;
@@ -173,16 +206,27 @@ int main(int argc, char** argv) {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> moment(30, 700);  // ms after the start; a level takes tens of them
     Checker checker(data);
+    int stopFailures = 0;
 
     for (int i = 1; i <= kills; ++i) {
         const pid_t pid = Start(haul, data, 1000000, i, i % 2 == 0, routes);
+        // A signal that comes before the game has started is the default's (it ends the process, which has
+        // nothing to keep yet); the moments of SIGTERM and SIGINT count from the start of the engine.
+        for (int wait = 0; signal != SIGKILL && wait < 10000 && !HoldsFileLock(pid); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::milliseconds(moment(rng)));
-        ::kill(pid, SIGKILL);
+        ::kill(pid, signal);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        if (!WIFSIGNALED(status))
+        const std::string when = "kill " + std::to_string(i);
+        if (signal == SIGKILL && !WIFSIGNALED(status))
             std::cerr << "kill-test: run " << i << " ended before its kill (status " << status << ")\n";
-        checker.Check("kill " + std::to_string(i));
+        if (signal != SIGKILL && !(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal)) {
+            std::cerr << "kill-test: after " << when << ": the run did not end with exit code "
+                      << 128 + signal << " (status " << status << ")\n";
+            ++stopFailures;
+        }
+        checker.Check(when, signal != SIGKILL);
     }
     // A run that ends by itself writes everything it reached: the file holds what its report says it held.
     const fs::path report = data.parent_path() / (data.filename().string() + "-report.json");
@@ -190,7 +234,7 @@ int main(int argc, char** argv) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     checker.Check("the last run");
-    int failures = checker.Failures();
+    int failures = checker.Failures() + stopFailures;
     std::ifstream reportFile(report);
     const nlohmann::json held = nlohmann::json::parse(reportFile, nullptr, false);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !held.is_object()) {
@@ -208,8 +252,8 @@ int main(int argc, char** argv) {
     }
     std::error_code removed;
     fs::remove(report, removed);
-    std::cout << "kill-test: " << kills << " kills (seed " << seed << "), " << checker.Last().total - 1
-              << " levels finished, " << failures << " failure(s)\n";
+    std::cout << "kill-test: " << kills << " SIG" << signalName << " (seed " << seed << "), "
+              << checker.Last().total - 1 << " levels finished, " << failures << " failure(s)\n";
     std::error_code ec;
     fs::remove_all(data, ec);
     return failures == 0 ? 0 : 1;

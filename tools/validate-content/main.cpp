@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "app/run_hooks.h"
+#include "app/runner.h"
 #include "framework/di/injected_mono.h"
 #include "game/config/general_configs.h"
 #include "game/config/tuning_ranges.h"
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/files/file_reader.h"
 #include "platform/engine/input/scripted_input.h"
 #include "platform/engine/resources/scene_loader.h"
 
@@ -26,8 +28,8 @@ std::vector<fs::path> JsonFilesBelow(const fs::path& dir) {
     std::vector<fs::path> files;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json" && !it->is_directory(ec)) files.push_back(it->path());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -56,13 +58,16 @@ void CheckRoutes(const engine::Engine& engine, const fs::path& content, std::vec
         for (const char* kind : {"win", "lose"}) {
             const fs::path script =
                 content / "routes" / ("level" + std::to_string(level) + "-" + kind + ".json");
-            if (!fs::exists(script)) {
-                problems.push_back(script.string() + ": missing (level " + std::to_string(level) +
-                                   " has no " + (kind[0] == 'w' ? "winning" : "losing") + " route)");
-                continue;
-            }
             try {
-                engine::ScriptedInput::FromFile(script);
+                engine::ScriptBounds bounds;
+                bounds.lastFrame = app::RunLimits{}.headlessFramesPerLevel;
+                engine::ScriptedInput::FromFile(script, bounds);
+            } catch (const engine::FileError& e) {
+                problems.push_back(e.Problem() != engine::FileProblem::Missing
+                                       ? std::string(e.what())
+                                       : script.string() + ": missing (level " + std::to_string(level) +
+                                             " has no " + (kind[0] == 'w' ? "winning" : "losing") +
+                                             " route)");
             } catch (const engine::ContentError& e) {
                 problems.push_back(e.what());
             }
@@ -76,7 +81,7 @@ void CheckRoutes(const engine::Engine& engine, const fs::path& content, std::vec
 void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::string>& problems) {
     const int buildIndex = BuildIndexOf(engine, file);
     engine::Scene scene(engine, file.stem().string(), buildIndex, file.string());
-    engine::SceneLoader::Build(scene, engine::ReadJsonFile(file), file.string());
+    engine::SceneLoader::Build(scene, engine::ReadJsonFile(file, engine::FileKind::Scene), file.string());
     std::vector<engine::TypeId> present;
     scene.ForEachActiveObject([&](engine::SceneObject& o) {
         for (const auto& c : o.Components())
@@ -147,7 +152,7 @@ int main(int argc, char** argv) {
     for (const fs::path& file : JsonFilesBelow(content / "scenes"))
         guarded([&] { CheckScene(engine, file, problems); });
     for (const std::string& scene : engine.BuildScenes())
-        if (!fs::exists(content / scene))
+        if (std::error_code ec; !fs::exists(content / scene, ec))
             problems.push_back(content.string() + "/build.json: missing scene " + scene);
     CheckRoutes(engine, content, problems);
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/engine/files/file_reader.h"
+
 namespace haul::backend {
 namespace {
 
@@ -85,8 +87,15 @@ bool Window::IsFullscreen() const {
 }
 
 bool Window::SetIcon(const std::string& pngFile) {
+    std::string bytes;
+    try {
+        bytes = engine::ReadFileOfKind(pngFile, engine::FileKind::Image);
+    } catch (const engine::FileError&) {
+        return false;
+    }
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(pngFile.c_str(), &width, &height, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!pixels) return false;
     SDL_Surface* icon =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);

@@ -28,7 +28,7 @@ public:
     void Play(std::shared_ptr<const audio::SoundClip> clip, float volume) override;
 
     // The page's audio: "running", "suspended" (until the player's first touch), or "closed".
-    std::string State() const;
+    std::string State() const override;
 
 private:
     OpenAlAudioDevice(ALCdevice* device, ALCcontext* context);

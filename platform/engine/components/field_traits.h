@@ -17,6 +17,7 @@
 #include "platform/engine/components/registry.h"
 #include "platform/engine/core/json_numbers.h"
 #include "platform/engine/core/layers.h"
+#include "platform/engine/core/quoted.h"
 
 namespace haul::engine {
 
@@ -97,7 +98,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
                 std::string known;
                 for (std::string_view n : EnumNames<E>::names)
                     known += (known.empty() ? "" : ", ") + std::string(n);
-                ctx.Fail("unknown value \"" + name + "\" (expected one of " + known + ")");
+                ctx.Fail("unknown value " + Quoted(name) + " (expected one of " + known + ")");
             }
             ctx.Fail("expected an enum value, got " + JsonKind(v));
         }
@@ -150,7 +151,8 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset,
         if (!v.is_string()) ctx.Fail("expected an asset reference \"asset:Name\", got " + JsonKind(v));
         std::shared_ptr<Asset> asset = ctx.ResolveAsset(v.get<std::string>());
         auto typed = std::dynamic_pointer_cast<T>(asset);
-        if (!typed) ctx.Fail("asset \"" + v.get<std::string>() + "\" is not of the expected kind");
+        if (!typed)
+            ctx.Fail("asset " + Quoted(v.get_ref<const std::string&>()) + " is not of the expected kind");
         return typed;
     }
 };

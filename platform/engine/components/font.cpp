@@ -8,7 +8,7 @@
 
 #include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/files/file_util.h"
+#include "platform/engine/files/file_reader.h"
 
 namespace haul::engine {
 namespace {
@@ -50,13 +50,15 @@ Font::Font() : _face(std::make_unique<Face>()) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::LoadFile(const std::filesystem::path& file, Log& log) {
-    auto bytes = ReadWholeFile(file);
-    if (!bytes) {
-        log.Error("font " + file.string() + ": cannot be read");
+    std::string bytes;
+    try {
+        bytes = ReadFileOfKind(file, FileKind::Font);
+    } catch (const FileError& e) {
+        log.Error(std::string("font ") + e.what());
         return nullptr;
     }
     auto font = std::unique_ptr<Font>(new Font());
-    font->_face->data = std::move(*bytes);
+    font->_face->data = std::move(bytes);
     font->_log = &log;
     const auto* data = reinterpret_cast<const unsigned char*>(font->_face->data.data());
     int offset = stbtt_GetFontOffsetForIndex(data, 0);
@@ -96,7 +98,7 @@ Font* Fonts::Default(bool bold) {
     };
     for (const auto& path : candidates) {
         std::error_code ec;
-        if (path.empty() || !std::filesystem::exists(path, ec)) continue;
+        if (path.empty() || !std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
         _faces[k] = Font::LoadFile(path, _log);
         if (_faces[k]) return _faces[k].get();
     }

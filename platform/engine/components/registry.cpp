@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/core/layers.h"
+#include "platform/engine/core/quoted.h"
 #include "platform/engine/objects/scene.h"
 #include "platform/engine/resources/resources.h"
 
@@ -16,7 +17,7 @@ std::string JsonKind(const nlohmann::json& value) {
         case nlohmann::json::value_t::boolean:
             return value.get<bool>() ? "true" : "false";
         case nlohmann::json::value_t::string:
-            return "the text \"" + value.get<std::string>() + "\"";
+            return "the text " + Quoted(value.get_ref<const std::string&>());
         case nlohmann::json::value_t::array:
             return "an array";
         case nlohmann::json::value_t::object:
@@ -130,7 +131,7 @@ std::shared_ptr<Asset> LoadContext::ResolveAsset(const std::string& reference) c
     std::string name = reference.substr(prefix.size());
     if (!resources) Fail("assets cannot be referenced here");
     std::shared_ptr<Asset> asset = resources->Load(name);
-    if (!asset) Fail("missing asset \"" + name + "\"");
+    if (!asset) Fail("missing asset " + Quoted(name));
     return asset;
 }
 
@@ -146,7 +147,7 @@ LayerMask FieldTraits<LayerMask>::Parse(const nlohmann::json& v, const LoadConte
     for (const auto& name : v) {
         if (!name.is_string()) ctx.Fail("expected a layer name, got " + JsonKind(name));
         const int layer = ctx.layers ? ctx.layers->NameToLayer(name.get<std::string>()) : -1;
-        if (layer < 0) ctx.Fail("unknown layer \"" + name.get<std::string>() + "\"");
+        if (layer < 0) ctx.Fail("unknown layer " + Quoted(name.get_ref<const std::string&>()));
         mask.bits |= 1u << layer;
     }
     return mask;
@@ -221,7 +222,7 @@ std::shared_ptr<Asset> AssetRegistry::Load(const nlohmann::json& record, const L
     if (!record.contains("type") || !record["type"].is_string()) ctx.Fail("the asset has no \"type\"");
     const std::string typeName = record["type"].get<std::string>();
     const AssetType* type = Find(typeName);
-    if (!type) ctx.Fail("unknown asset type \"" + typeName + "\"");
+    if (!type) ctx.Fail("unknown asset type " + Quoted(typeName));
     std::shared_ptr<Asset> asset = type->create();
     for (auto it = record.begin(); it != record.end(); ++it) {
         if (it.key() == "type") continue;

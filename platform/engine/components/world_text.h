@@ -2,6 +2,7 @@
 // A text placed in the world (gate labels such as "x3"): drawn centred on its object, either turned towards
 // the camera (billboard) or facing along the object's own -Z axis so that it reads like a sign on the object.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
 
     const std::string& GetText() const { return Content; }
     void SetText(std::string text) { Content = std::move(text); }
+
+    // The text's box in the world as the renderer lays it out with `font`: its corners, bottom-left,
+    // bottom-right, top-right, top-left. A billboard's box lies along the viewer's `viewRight` and `viewUp`.
+    std::array<Vec3, 4> WorldCorners(const Font& font, const Vec3& viewRight, const Vec3& viewUp) const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,5 +1,6 @@
 #include "platform/engine/files/file_util.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -8,46 +9,13 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <vector>
+
+#include "platform/engine/files/file_reader.h"
 
 namespace haul::engine {
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return out.str();
-}
-
-std::optional<std::string> ReadOwnFile(const std::filesystem::path& path, std::string* error) {
-    if (error) error->clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR && error)
-            *error = errno == ELOOP ? std::string("is a symbolic link, which is not followed")
-                                    : std::string("cannot be read: ") + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string text;
-    char chunk[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (error) *error = std::string("cannot be read: ") + std::strerror(errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        text.append(chunk, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return text;
-}
 
 namespace {
 
@@ -56,12 +24,23 @@ bool Fail(std::string* error, const std::string& what) {
     return false;
 }
 
-// The permission bits of the file at `path` when it is a regular file, else those of a new file.
-mode_t PermissionsFor(const std::filesystem::path& path) {
+// The permission bits of the file `name` when it is a regular file, else those of a new file.
+mode_t PermissionsFor(int directory, const std::string& name) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+    if (::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+        return info.st_mode & 07777;
     return 0644;
 }
+
+// A directory of its own for a path's write.
+struct OpenedDirectory {
+    explicit OpenedDirectory(const std::filesystem::path& path)
+        : fd(::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC)) {}
+    ~OpenedDirectory() {
+        if (fd >= 0) ::close(fd);
+    }
+    int fd;
+};
 
 }  // namespace
 
@@ -85,33 +64,57 @@ std::optional<long> TemporaryOwner(std::string_view name, std::string_view fileN
     return pid;
 }
 
-void RemoveStaleTemporaries(const std::filesystem::path& filePath) {
-    const std::filesystem::path dir = filePath.parent_path().empty() ? "." : filePath.parent_path();
-    const std::string fileName = filePath.filename().string();
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+void RemoveStaleTemporariesAt(int directory, const std::string& fileName) {
+    const int listed = ::dup(directory);
+    if (listed < 0) return;
+    DIR* dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
         std::optional<long> owner = TemporaryOwner(name, fileName);
         if (!owner || *owner == ::getpid()) continue;
         // Only a process that is gone: kill(pid, 0) fails with ESRCH then.
-        if (::kill(static_cast<pid_t>(*owner), 0) != 0 && errno == ESRCH) {
-            std::error_code ignored;
-            std::filesystem::remove(it->path(), ignored);
-        }
+        if (::kill(static_cast<pid_t>(*owner), 0) != 0 && errno == ESRCH) stale.push_back(name);
     }
+    ::closedir(dir);
+    for (const std::string& name : stale)
+        ::unlinkat(directory, name.c_str(), 0);
 }
 
-bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes, std::string* error,
-                     const AtomicWriteHook& hook) {
-    auto step = [&](AtomicWriteStep s) { return !hook || hook(s); };
-    std::filesystem::path dir = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-    const std::string temp = TemporaryPathFor(path.string());
-    const mode_t mode = PermissionsFor(path);
-    errno = 0;
+void RemoveStaleTemporaries(const std::filesystem::path& filePath) {
+    OpenedDirectory dir(filePath.parent_path());
+    if (dir.fd >= 0) RemoveStaleTemporariesAt(dir.fd, filePath.filename().string());
+}
 
-    // Always a new file: a name planted beforehand (a link, a file of someone else's) makes this fail.
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) return Fail(error, "cannot create " + temp);
+bool AtomicWriteFileAt(int directory, const std::string& name, std::string_view bytes,
+                       const std::filesystem::path& shownAs, std::string* error,
+                       const AtomicWriteHook& hook) {
+    auto step = [&](AtomicWriteStep s) { return !hook || hook(s); };
+    const std::string temp = TemporaryPathFor(name);
+    const std::string shownTemp = (shownAs.parent_path() / temp).string();
+    errno = 0;
+    if (directory < 0) {
+        errno = EBADF;
+        return Fail(error, "cannot create " + shownTemp + " (the directory could not be opened)");
+    }
+    // Only a file (or a link, which the rename replaces, never follows) is replaced: a FIFO, a device or a
+    // directory under the name stays, and nothing is made beside it.
+    if (struct stat info{}; ::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+        errno = 0;
+        return Fail(error,
+                    shownAs.string() + " " + NotRegularReason(info.st_mode) + ", so it is not replaced");
+    }
+    const mode_t mode = PermissionsFor(directory, name);
+
+    // Always a new file: a name planted beforehand (a link, a FIFO, a file of someone else's) makes this fail.
+    int fd = ::openat(directory, temp.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0) return Fail(error, "cannot create " + shownTemp);
     ::fchmod(fd, mode);  // what the umask took away
     const char* data = bytes.data();
     size_t left = bytes.size();
@@ -130,23 +133,59 @@ bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes, 
     auto abandon = [&](bool open, const std::string& what) {
         const int cause = errno;
         if (open) ::close(fd);
-        ::unlink(temp.c_str());
+        ::unlinkat(directory, temp.c_str(), 0);
         errno = cause;
         return Fail(error, what);
     };
-    if (!ok) return abandon(true, "cannot write " + temp);
-    if (!step(AtomicWriteStep::SyncTemp) || ::fsync(fd) != 0) return abandon(true, "cannot sync " + temp);
-    if (::close(fd) != 0) return abandon(false, "cannot close " + temp);
-    if (!step(AtomicWriteStep::Rename) || ::rename(temp.c_str(), path.c_str()) != 0)
-        return abandon(false, "cannot replace " + path.string());
+    if (!ok) return abandon(true, "cannot write " + shownTemp);
+    if (!step(AtomicWriteStep::SyncTemp) || ::fsync(fd) != 0)
+        return abandon(true, "cannot sync " + shownTemp);
+    if (::close(fd) != 0) return abandon(false, "cannot close " + shownTemp);
+    if (!step(AtomicWriteStep::Rename) || ::renameat(directory, temp.c_str(), directory, name.c_str()) != 0)
+        return abandon(false, "cannot replace " + shownAs.string());
     // The new name is in place; a failing directory sync only weakens durability across a power cut.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        bool synced = step(AtomicWriteStep::SyncDirectory) && ::fsync(dfd) == 0;
-        ::close(dfd);
-        if (!synced) return Fail(error, "cannot sync directory " + dir.string());
-    }
+    if (!step(AtomicWriteStep::SyncDirectory) || (::fsync(directory) != 0 && errno != EINVAL))
+        return Fail(error, "cannot sync the directory of " + shownAs.string());
     return true;
+}
+
+bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes, std::string* error,
+                     const AtomicWriteHook& hook) {
+    OpenedDirectory dir(path.parent_path());
+    return AtomicWriteFileAt(dir.fd, path.filename().string(), bytes, path, error, hook);
+}
+
+bool WriteUserFile(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    auto refuse = [&](const std::string& why) {
+        if (error) *error = path.string() + " " + why;
+        return false;
+    };
+    std::filesystem::path at = path;
+    for (int hops = 0;; ++hops) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0) {
+            if (errno == ENOENT) break;  // a new file
+            return refuse(std::string("cannot be written: ") + std::strerror(errno));
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            if (!S_ISREG(info.st_mode))
+                return refuse(NotRegularReason(info.st_mode) + ", so it is not written");
+            break;
+        }
+        if (hops == kMaxLinksFollowed)
+            return refuse("leads through more than " + std::to_string(kMaxLinksFollowed) +
+                          " symbolic links (a loop?)");
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(at.c_str(), target, sizeof target);
+        if (n < 0 || static_cast<size_t>(n) >= sizeof target)
+            return refuse(std::string("cannot be written: ") + std::strerror(n < 0 ? errno : ENAMETOOLONG));
+        const std::filesystem::path next(std::string(target, static_cast<size_t>(n)));
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    std::string problem;
+    if (AtomicWriteFile(at, bytes, &problem)) return true;
+    if (error) *error = problem;
+    return false;
 }
 
 }  // namespace haul::engine

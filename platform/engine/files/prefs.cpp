@@ -7,6 +7,9 @@
 
 #include "platform/engine/core/json_numbers.h"
 #include "platform/engine/core/log.h"
+#include "platform/engine/core/quoted.h"
+#include "platform/engine/files/file_reader.h"
+#include "platform/engine/files/json_reader.h"
 #include "platform/engine/files/prefs_writer.h"
 
 namespace haul::engine {
@@ -15,29 +18,51 @@ using nlohmann::json;
 
 namespace {
 
+// Names of dropped values a warning lists; the rest are counted.
+constexpr size_t kNamesListed = 10;
+
+// A value for a message: a short scalar as it is written, a long text cut short, a container by its size,
+// never the whole of it (a value may be megabytes, or nested thousands of levels deep).
+std::string Shown(const json& v) {
+    if (v.is_string()) return Quoted(v.get_ref<const std::string&>());
+    if (v.is_object()) return "an object of " + std::to_string(v.size()) + (v.size() == 1 ? " key" : " keys");
+    if (v.is_array()) return "an array of " + std::to_string(v.size());
+    return v.dump();
+}
+
 // Why a value of a section does not read, or nothing when it does.
 std::optional<std::string> Refusal(int kind, const json& v) {
     switch (kind) {
         case 0:
             if (JsonInteger(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()))
                 return std::nullopt;
-            return v.dump() + " is not a whole number of 32 bits";
+            return Shown(v) + " is not a whole number of 32 bits";
         case 1:
             if (JsonFloat(v)) return std::nullopt;
-            return v.dump() + " is not a float";
+            return Shown(v) + " is not a float";
         default:
             if (v.is_string()) return std::nullopt;
-            return v.dump(-1, ' ', false, json::error_handler_t::replace) + " is not a text";
+            return Shown(v) + " is not a text";
     }
 }
 
 }  // namespace
 
 Prefs::Prefs(std::filesystem::path file, Log* log, WorkMode mode, FrameLoopJobs* loop)
-    : _file(std::move(file)), _log(log) {
-    if (_file.empty()) return;
-    _writer = std::make_unique<PrefsWriter>(_file, log, mode, loop);
-    RemoveStaleTemporaries(_file);
+    : Prefs(file.empty() ? nullptr : std::make_shared<HeldDirectory>(file.parent_path()),
+            file.filename().string(), log, mode, loop) {}
+
+Prefs::Prefs(std::shared_ptr<HeldDirectory> directory, std::string name, Log* log, WorkMode mode,
+             FrameLoopJobs* loop)
+    : _directory(std::move(directory)), _name(std::move(name)), _log(log) {
+    if (!_directory) return;
+    _file = _directory->Shown(_name);
+    _readOnly = _directory->IsReadOnly();
+    // Read-only, the prefs are those of the file at the start, kept in memory.
+    if (!_readOnly) {
+        _writer = std::make_unique<PrefsWriter>(_directory, _name, log, mode, loop);
+        if (_directory->IsOpen()) RemoveStaleTemporariesAt(_directory->Descriptor(), _name);
+    }
     Load();
 }
 
@@ -46,13 +71,25 @@ Prefs::~Prefs() {
 }
 
 void Prefs::Load() {
+    if (!_directory->IsOpen()) return;  // reported when a write fails
     std::string problem;
-    std::optional<std::string> text = ReadOwnFile(_file, &problem);
-    if (!text && problem.empty()) return;  // no file yet
+    bool link = false;
+    std::optional<std::string> text;
+    try {
+        text = ReadFileInDirectory(_directory->Descriptor(), _name, FileKind::Prefs, _file);
+        if (!text) return;  // no file yet
+    } catch (const FileError& e) {
+        problem = e.Message();
+        link = e.Problem() == FileProblem::Link;
+    }
     std::vector<std::string> dropped;
+    size_t droppedCount = 0;
+    auto drop = [&](const std::string& key, const std::string& why) {
+        if (++droppedCount <= kNamesListed) dropped.push_back(Quoted(key) + " (" + why + ")");
+    };
     if (text) {
         try {
-            json doc = json::parse(*text);
+            json doc = ParseJson(*text, _file.string(), JsonLimitsFor(FileKind::Prefs));
             if (!doc.is_object()) throw std::runtime_error("the top level is not an object");
             static constexpr std::pair<const char*, int> kSections[] = {
                 {"ints", 0}, {"floats", 1}, {"strings", 2}};
@@ -60,13 +97,13 @@ void Prefs::Load() {
                 const auto* known = std::find_if(std::begin(kSections), std::end(kSections),
                                                  [&](const auto& s) { return section.key() == s.first; });
                 if (known == std::end(kSections) || !section.value().is_object()) {
-                    dropped.push_back("\"" + section.key() + "\" (not a section of ints, floats or strings)");
+                    drop(section.key(), "not a section of ints, floats or strings");
                     continue;
                 }
                 for (auto it = section.value().begin(); it != section.value().end(); ++it) {
                     const json& v = it.value();
                     if (std::optional<std::string> refused = Refusal(known->second, v)) {
-                        dropped.push_back("\"" + it.key() + "\" (" + *refused + ")");
+                        drop(it.key(), *refused);
                     } else if (known->second == 0) {
                         _values[it.key()] = static_cast<int>(v.get<long long>());
                     } else if (known->second == 1) {
@@ -76,26 +113,45 @@ void Prefs::Load() {
                     }
                 }
             }
+        } catch (const ContentError& e) {
+            problem = e.Message();
+            _values.clear();
         } catch (const std::exception& e) {
             problem = e.what();
             _values.clear();
         }
     }
     if (problem.empty() && dropped.empty()) return;
-    _writer->KeepAsideBeforeFirstWrite();
-    const std::string aside = PrefsWriter::FirstFreeCorruptCopyPath(_file).string();
+    if (_writer) _writer->KeepAsideBeforeFirstWrite();
+    const std::string aside =
+        _readOnly ? std::string() : _directory->Shown(_writer->FirstFreeCorruptCopyName()).string();
+    const std::string kept = _readOnly ? "; this copy of the game writes nothing, so the file stays as it is"
+                                       : "; the file is kept as " + aside + " at the next save";
+    if (link) {
+        WriteTo(
+            _log, LogLevel::Error,
+            "player prefs file " + _file.string() +
+                " is a symbolic link: the game does not follow links in its data dir, so it starts with empty "
+                "prefs" +
+                (_readOnly
+                     ? kept
+                     : "; the link (not what it points to) is moved to " + aside + " at the next save"));
+        return;
+    }
     if (!problem.empty()) {
         WriteTo(_log, LogLevel::Error,
-                "player prefs file " + _file.string() + " is corrupt (" + problem +
-                    "); reading it as empty, the file is kept as " + aside + " at the next save");
+                "player prefs file " + _file.string() + " is corrupt (" + problem + "); reading it as empty" +
+                    kept);
         return;
     }
     std::string names;
     for (const std::string& d : dropped)
         names += (names.empty() ? "" : ", ") + d;
-    WriteTo(_log, LogLevel::Warning,
-            "player prefs file " + _file.string() + ": dropped " + names +
-                "; the other keys are kept, and the file is kept as " + aside + " at the next save");
+    if (droppedCount > dropped.size())
+        names += " and " + std::to_string(droppedCount - dropped.size()) + " more";
+    WriteTo(
+        _log, LogLevel::Warning,
+        "player prefs file " + _file.string() + ": dropped " + names + "; the other keys are kept" + kept);
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) const {

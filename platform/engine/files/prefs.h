@@ -5,6 +5,9 @@
 // are written when the prefs are destroyed (at exit). A value that does not read well is dropped, named in a
 // warning, and the others are kept; a file that cannot be read at all is read as empty. Either way the file
 // is kept aside ("<file>.corrupt", then numbered) before the first save, so that nothing it held is lost.
+// The file is the data dir's own: a link in its place is not followed (it reads as empty and is moved aside
+// as the unreadable file would be; what it points to is never touched). Where another copy of the game holds
+// the data dir, the prefs are read and never written (read-only).
 
 #include <filesystem>
 #include <map>
@@ -15,6 +18,7 @@
 
 #include "platform/engine/files/background_job.h"
 #include "platform/engine/files/file_util.h"
+#include "platform/engine/files/held_directory.h"
 
 namespace haul::engine {
 
@@ -28,6 +32,9 @@ public:
     // says where the writes run, `loop` is the frame loop that runs them in FrameLoop mode.
     explicit Prefs(std::filesystem::path file = {}, Log* log = nullptr, WorkMode mode = DefaultWorkMode(),
                    FrameLoopJobs* loop = nullptr);
+    // The file `name` of a directory held open (the data dir).
+    Prefs(std::shared_ptr<HeldDirectory> directory, std::string name, Log* log, WorkMode mode,
+          FrameLoopJobs* loop);
     ~Prefs();  // writes what is left
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
@@ -50,6 +57,8 @@ public:
     bool IsDirty() const { return _dirty; }
     // The last write failed: progress is not being saved.
     bool IsWriteFailing() const;
+    // Another copy of the game holds the data dir: nothing is written.
+    bool IsReadOnly() const { return _readOnly; }
     const std::filesystem::path& File() const { return _file; }
 
     nlohmann::json ToJson() const;
@@ -62,7 +71,10 @@ private:
     std::string Image() const;
 
     std::filesystem::path _file;
+    std::shared_ptr<HeldDirectory> _directory;
+    std::string _name;
     Log* _log;
+    bool _readOnly = false;
     std::map<std::string, Value> _values;
     bool _dirty = false;
     std::unique_ptr<PrefsWriter> _writer;  // none for prefs in memory

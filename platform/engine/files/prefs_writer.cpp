@@ -1,16 +1,20 @@
 #include "platform/engine/files/prefs_writer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 
 #include "platform/engine/core/log.h"
 
 namespace haul::engine {
 
-PrefsWriter::PrefsWriter(std::filesystem::path file, Log* log, WorkMode mode, FrameLoopJobs* loop)
-    : _file(std::move(file)),
+PrefsWriter::PrefsWriter(std::shared_ptr<HeldDirectory> directory, std::string name, Log* log, WorkMode mode,
+                         FrameLoopJobs* loop)
+    : _directory(std::move(directory)),
+      _name(std::move(name)),
       _log(log),
       _job(mode, loop, std::chrono::milliseconds(0), [this] { WritePending(); }) {
     _job.Start();
@@ -41,26 +45,34 @@ void PrefsWriter::SetHook(AtomicWriteHook hook) {
     _hook = std::move(hook);
 }
 
-std::filesystem::path PrefsWriter::CorruptCopyPath(const std::filesystem::path& file, int n) {
-    std::filesystem::path aside = file;
-    aside += n <= 1 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
-    return aside;
+std::string PrefsWriter::CorruptCopyName(const std::string& name, int n) {
+    return name + (n <= 1 ? std::string(".corrupt") : ".corrupt." + std::to_string(n));
 }
 
-std::filesystem::path PrefsWriter::FirstFreeCorruptCopyPath(const std::filesystem::path& file) {
+namespace {
+
+// Whether the held directory has anything (a link too) under `name`.
+bool Present(const HeldDirectory& directory, const std::string& name) {
+    struct stat info {};
+    return ::fstatat(directory.Descriptor(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+}  // namespace
+
+std::string PrefsWriter::FirstFreeCorruptCopyName() const {
     for (int n = 1;; ++n) {
-        std::filesystem::path candidate = CorruptCopyPath(file, n);
-        std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec))) return candidate;
+        std::string candidate = CorruptCopyName(_name, n);
+        if (!Present(*_directory, candidate)) return candidate;
     }
 }
 
 bool PrefsWriter::MoveAside(std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(_file, ec))) return true;
-    const std::filesystem::path aside = FirstFreeCorruptCopyPath(_file);
-    if (std::rename(_file.c_str(), aside.c_str()) != 0) {
-        error = "cannot keep the unreadable file aside as " + aside.string() + ": " + std::strerror(errno);
+    if (!Present(*_directory, _name)) return true;
+    const std::string aside = FirstFreeCorruptCopyName();
+    const int fd = _directory->Descriptor();
+    if (::renameat(fd, _name.c_str(), fd, aside.c_str()) != 0) {
+        error = "cannot keep the unreadable file aside as " + _directory->Shown(aside).string() + ": " +
+                std::strerror(errno);
         return false;
     }
     return true;
@@ -78,14 +90,15 @@ void PrefsWriter::WritePending() {
     }
     if (!image) return;
     std::string error;
-    std::error_code ec;
-    std::filesystem::create_directories(_file.parent_path(), ec);
-    bool ok = !keepAside || MoveAside(error);
+    bool ok = _directory->IsOpen();
+    if (!ok) error = _directory->Problem();
+    ok = ok && (!keepAside || MoveAside(error));
     if (ok && keepAside) {
         std::lock_guard lock(_lock);
         _keepAside = false;
     }
-    ok = ok && AtomicWriteFile(_file, *image, &error, hook);
+    ok = ok &&
+         AtomicWriteFileAt(_directory->Descriptor(), _name, *image, _directory->Shown(_name), &error, hook);
     {
         std::lock_guard lock(_lock);
         // Written unless a newer image came in the meantime.
@@ -98,7 +111,7 @@ void PrefsWriter::WritePending() {
                        "; progress is not saved until a write succeeds (tried again at "
                        "the next change)");
     } else if (_failing.exchange(false)) {
-        PostTo(_log, LogLevel::Info, "player prefs are saved again: " + _file.string());
+        PostTo(_log, LogLevel::Info, "player prefs are saved again: " + _directory->Shown(_name).string());
     }
 }
 

@@ -7,12 +7,14 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "platform/engine/files/background_job.h"
 #include "platform/engine/files/file_util.h"
+#include "platform/engine/files/held_directory.h"
 
 namespace haul::engine {
 
@@ -20,8 +22,10 @@ class Log;
 
 class PrefsWriter {
 public:
-    // Failures are posted to `log` (written to stderr without one). `loop` runs the writes in FrameLoop mode.
-    PrefsWriter(std::filesystem::path file, Log* log, WorkMode mode, FrameLoopJobs* loop = nullptr);
+    // Writes the file `name` of the held directory. Failures are posted to `log` (written to stderr without
+    // one). `loop` runs the writes in FrameLoop mode.
+    PrefsWriter(std::shared_ptr<HeldDirectory> directory, std::string name, Log* log, WorkMode mode,
+                FrameLoopJobs* loop = nullptr);
     PrefsWriter(const PrefsWriter&) = delete;
     PrefsWriter& operator=(const PrefsWriter&) = delete;
 
@@ -38,14 +42,16 @@ public:
     WorkMode Mode() const { return _job.Mode(); }
 
     // "<file>.corrupt" for the first copy, "<file>.corrupt.<n>" for the n-th.
-    static std::filesystem::path CorruptCopyPath(const std::filesystem::path& file, int n);
-    static std::filesystem::path FirstFreeCorruptCopyPath(const std::filesystem::path& file);
+    static std::string CorruptCopyName(const std::string& name, int n);
+    // The first of them that is free in the directory.
+    std::string FirstFreeCorruptCopyName() const;
 
 private:
     void WritePending();
     bool MoveAside(std::string& error);
 
-    const std::filesystem::path _file;
+    const std::shared_ptr<HeldDirectory> _directory;
+    const std::string _name;
     Log* const _log;           // posted to from the writing thread
     mutable std::mutex _lock;  // the fields below, shared with the writer's thread
     std::optional<std::string> _pending;

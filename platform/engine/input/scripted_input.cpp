@@ -4,71 +4,101 @@
 
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/core/json_numbers.h"
-#include "platform/engine/resources/resources.h"
+#include "platform/engine/core/quoted.h"
+#include "platform/engine/files/json_reader.h"
 
 namespace haul::engine {
 
-ScriptedInput ScriptedInput::FromFile(const std::filesystem::path& file) {
-    return FromJson(ReadJsonFile(file), file.string());
+namespace {
+
+constexpr const char* kShape = "scripted input is {\"events\": [...]}";
+
+}  // namespace
+
+ScriptedInput ScriptedInput::FromFile(const std::filesystem::path& file, const ScriptBounds& bounds) {
+    return FromText(ReadFileOfKind(file, FileKind::InputScript), file.string(), bounds);
 }
 
-ScriptedInput ScriptedInput::FromJson(const nlohmann::json& document, const std::string& file) {
-    if (!document.is_object() || !document.contains("events") || !document["events"].is_array())
-        throw ContentError(file, "", "scripted input is {\"events\": [...]}");
+ScriptedInput ScriptedInput::FromText(std::string_view text, const std::string& file,
+                                      const ScriptBounds& bounds) {
     ScriptedInput script;
-    size_t index = 0;
-    for (const auto& e : document["events"]) {
-        auto fail = [&](const std::string& message) {
-            throw ContentError(file, "", "event " + std::to_string(index) + ": " + message);
-        };
-        if (!e.is_object()) fail("every event is an object");
-        if (!e.contains("frame") || !e["frame"].is_number_unsigned() || e["frame"].get<uint64_t>() < 1)
-            fail("\"frame\" must be a frame number of at least 1");
-        uint64_t frame = e["frame"].get<uint64_t>();
-        InputEvent event;
-        if (e.contains("pointer")) {
-            if (!e["pointer"].is_string()) fail("\"pointer\" is \"down\", \"move\" or \"up\"");
-            std::string kind = e["pointer"].get<std::string>();
-            if (kind == "down")
-                event.kind = InputEvent::Kind::PointerDown;
-            else if (kind == "move")
-                event.kind = InputEvent::Kind::PointerMove;
-            else if (kind == "up")
-                event.kind = InputEvent::Kind::PointerUp;
-            else
-                fail("\"pointer\" is \"down\", \"move\" or \"up\", not \"" + kind + "\"");
-            std::optional<float> x = e.contains("x") ? JsonFloat(e["x"]) : std::nullopt;
-            std::optional<float> y = e.contains("y") ? JsonFloat(e["y"]) : std::nullopt;
-            if (!x || !y) fail("a pointer event needs numbers \"x\" and \"y\" (pixels)");
-            event.position = Vec2(*x, *y);
-        } else if (e.contains("key")) {
-            if (!e["key"].is_string()) fail("\"key\" is a key name");
-            event.key = KeyFromName(e["key"].get<std::string>());
-            if (event.key == Key::Unknown) fail("unknown key \"" + e["key"].get<std::string>() + "\"");
-            const std::string action = e.contains("action") && e["action"].is_string()
-                                           ? e["action"].get<std::string>()
-                                           : std::string();
-            if (action == "down")
-                event.kind = InputEvent::Kind::KeyDown;
-            else if (action == "up")
-                event.kind = InputEvent::Kind::KeyUp;
-            else
-                fail("a key event needs \"action\": \"down\" or \"up\"");
-        } else if (e.contains("window")) {
-            const std::string what = e["window"].is_string() ? e["window"].get<std::string>() : "";
-            if (what == "focus-lost")
-                event.kind = InputEvent::Kind::FocusLost;
-            else if (what == "focus-gained")
-                event.kind = InputEvent::Kind::FocusGained;
-            else
-                fail("\"window\" is \"focus-lost\" or \"focus-gained\"");
-        } else {
-            fail("an event has \"pointer\", \"key\" or \"window\"");
-        }
-        script.Add(frame, event);
-        ++index;
-    }
+    JsonLimits limits = JsonLimitsFor(FileKind::InputScript);
+    limits.maxArrayLength = bounds.maxEvents;
+    const nlohmann::json document =
+        ParseJson(text, file, limits, "events",
+                  [&](const nlohmann::json& e, size_t i) { script.AddEvent(e, i, file, bounds); });
+    if (!document.is_object() || !document.contains("events") || !document["events"].is_array())
+        throw ContentError(file, "", kShape);
     return script;
+}
+
+ScriptedInput ScriptedInput::FromJson(const nlohmann::json& document, const std::string& file,
+                                      const ScriptBounds& bounds) {
+    if (!document.is_object() || !document.contains("events") || !document["events"].is_array())
+        throw ContentError(file, "", kShape);
+    const nlohmann::json& events = document["events"];
+    if (events.size() > bounds.maxEvents)
+        throw ContentError(
+            file, "",
+            "the array \"events\" holds more than " + std::to_string(bounds.maxEvents) + " elements");
+    ScriptedInput script;
+    for (size_t index = 0; index < events.size(); ++index)
+        script.AddEvent(events[index], index, file, bounds);
+    return script;
+}
+
+void ScriptedInput::AddEvent(const nlohmann::json& e, size_t index, const std::string& file,
+                             const ScriptBounds& bounds) {
+    auto fail = [&](const std::string& message) {
+        throw ContentError(file, "", "event " + std::to_string(index) + ": " + message);
+    };
+    if (!e.is_object()) fail("every event is an object");
+    if (!e.contains("frame") || !e["frame"].is_number_unsigned() || e["frame"].get<uint64_t>() < 1)
+        fail("\"frame\" must be a frame number of at least 1");
+    const uint64_t frame = e["frame"].get<uint64_t>();
+    if (frame > bounds.lastFrame)
+        fail("frame " + std::to_string(frame) + " is past the run's last frame, " +
+             std::to_string(bounds.lastFrame));
+    InputEvent event;
+    if (e.contains("pointer")) {
+        if (!e["pointer"].is_string()) fail("\"pointer\" is \"down\", \"move\" or \"up\"");
+        std::string kind = e["pointer"].get<std::string>();
+        if (kind == "down")
+            event.kind = InputEvent::Kind::PointerDown;
+        else if (kind == "move")
+            event.kind = InputEvent::Kind::PointerMove;
+        else if (kind == "up")
+            event.kind = InputEvent::Kind::PointerUp;
+        else
+            fail("\"pointer\" is \"down\", \"move\" or \"up\", not " + Quoted(kind));
+        std::optional<float> x = e.contains("x") ? JsonFloat(e["x"]) : std::nullopt;
+        std::optional<float> y = e.contains("y") ? JsonFloat(e["y"]) : std::nullopt;
+        if (!x || !y) fail("a pointer event needs numbers \"x\" and \"y\" (pixels)");
+        event.position = Vec2(*x, *y);
+    } else if (e.contains("key")) {
+        if (!e["key"].is_string()) fail("\"key\" is a key name");
+        event.key = KeyFromName(e["key"].get<std::string>());
+        if (event.key == Key::Unknown) fail("unknown key " + Quoted(e["key"].get<std::string>()));
+        const std::string action =
+            e.contains("action") && e["action"].is_string() ? e["action"].get<std::string>() : std::string();
+        if (action == "down")
+            event.kind = InputEvent::Kind::KeyDown;
+        else if (action == "up")
+            event.kind = InputEvent::Kind::KeyUp;
+        else
+            fail("a key event needs \"action\": \"down\" or \"up\"");
+    } else if (e.contains("window")) {
+        const std::string what = e["window"].is_string() ? e["window"].get<std::string>() : "";
+        if (what == "focus-lost")
+            event.kind = InputEvent::Kind::FocusLost;
+        else if (what == "focus-gained")
+            event.kind = InputEvent::Kind::FocusGained;
+        else
+            fail("\"window\" is \"focus-lost\" or \"focus-gained\"");
+    } else {
+        fail("an event has \"pointer\", \"key\" or \"window\"");
+    }
+    Add(frame, event);
 }
 
 void ScriptedInput::EventsForFrame(uint64_t frame, std::vector<InputEvent>& out) {

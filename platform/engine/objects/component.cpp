@@ -1,5 +1,6 @@
 #include "platform/engine/objects/component.h"
 
+#include <atomic>
 #include <typeinfo>
 
 #include "platform/engine/core/log.h"
@@ -8,8 +9,9 @@
 namespace haul::engine {
 
 uint32_t NextTypeIndex() {
-    static uint32_t next = 0;
-    return next++;
+    // Types are first used on any thread (a background job's, a second engine's): no two get one number.
+    static std::atomic<uint32_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 Transform& Component::transform() const {

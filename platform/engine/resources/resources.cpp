@@ -4,31 +4,9 @@
 
 #include "platform/engine/components/registry.h"
 #include "platform/engine/core/content_error.h"
-#include "platform/engine/files/file_util.h"
+#include "platform/engine/core/quoted.h"
 
 namespace haul::engine {
-
-nlohmann::json ParseJsonText(const std::string& text, const std::string& file) {
-    // Refused while parsing, before anything deep is built: copying, comparing and printing JSON recurse.
-    auto depthLimit = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > kMaxJsonDepth)
-            throw ContentError(file, "",
-                               "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
-        return true;
-    };
-    try {
-        return nlohmann::json::parse(text, depthLimit);
-    } catch (const nlohmann::json::exception& e) {
-        // Syntax errors, and numbers no double holds (1e999).
-        throw ContentError(file, "", std::string("unreadable JSON: ") + e.what());
-    }
-}
-
-nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
-    auto text = ReadWholeFile(file);
-    if (!text) throw ContentError(file.string(), "", "cannot be read");
-    return ParseJsonText(*text, file.string());
-}
 
 Resources::Resources(std::filesystem::path contentDir, const AssetRegistry& assets,
                      const ComponentRegistry& components, const Layers& layers)
@@ -48,7 +26,7 @@ void Resources::Add(const std::string& name, std::shared_ptr<Asset> asset) {
 }
 
 std::shared_ptr<Prefab> Resources::LoadPrefabFile(const std::filesystem::path& file) {
-    auto root = std::make_shared<const nlohmann::json>(ReadJsonFile(file));
+    auto root = std::make_shared<const nlohmann::json>(ReadJsonFile(file, FileKind::Prefab));
     if (!root->is_object()) throw ContentError(file.string(), "", "a prefab file holds one object tree");
     auto prefab = std::make_shared<Prefab>(root);
     prefab->SetIdentity(file.stem().string(), file.string());
@@ -56,28 +34,37 @@ std::shared_ptr<Prefab> Resources::LoadPrefabFile(const std::filesystem::path& f
 }
 
 std::shared_ptr<Asset> Resources::LoadUncached(const std::string& name) {
-    // Names are plain resource names, never paths out of the content dir.
-    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return nullptr;
-    std::error_code ec;
+    // Names are plain resource names, never paths out of the content dir (nor cut short by a NUL).
+    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/' ||
+        HasControlCharacter(name))
+        return nullptr;
+    // Whatever has the name is the resource, a link or a FIFO too, and so is a name the system refuses (too
+    // long, a loop on the way): reading it says what is wrong with it.
+    auto present = [](const std::filesystem::path& file) {
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+        return exists ||
+               (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory);
+    };
     std::filesystem::path asset = _contentDir / "assets" / (name + ".json");
-    if (std::filesystem::exists(asset, ec)) {
+    if (present(asset)) {
         LoadContext ctx;
         ctx.file = asset.string();
         ctx.resources = this;
         ctx.registry = &_components;
         ctx.layers = &_layers;
-        std::shared_ptr<Asset> loaded = _assets.Load(ReadJsonFile(asset), ctx);
+        std::shared_ptr<Asset> loaded = _assets.Load(ReadJsonFile(asset, FileKind::Asset), ctx);
         loaded->SetIdentity(name, asset.string());
         return loaded;
     }
     std::filesystem::path prefab = _contentDir / "prefabs" / (name + ".json");
-    if (std::filesystem::exists(prefab, ec)) {
+    if (present(prefab)) {
         auto loaded = LoadPrefabFile(prefab);
         loaded->SetIdentity(name, prefab.string());
         return loaded;
     }
     std::filesystem::path texture = _contentDir / "textures" / (name + ".png");
-    if (std::filesystem::exists(texture, ec)) {
+    if (present(texture)) {
         auto loaded = Texture::LoadFile(texture.string());
         loaded->SetIdentity(name, texture.string());
         return loaded;

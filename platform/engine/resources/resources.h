@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/files/json_reader.h"
 #include "platform/engine/resources/asset.h"
 
 namespace haul::engine {
@@ -50,12 +51,5 @@ template <class T>
 std::shared_ptr<T> Resources::Load(const std::string& name) {
     return std::dynamic_pointer_cast<T>(Load(name));
 }
-
-// Deeper JSON is refused: no content needs it, and deep values would exhaust the stack.
-constexpr int kMaxJsonDepth = 256;
-// Reads and parses a JSON file; unreadable files, syntax errors, numbers out of range and nesting beyond
-// kMaxJsonDepth are ContentErrors naming the file.
-nlohmann::json ReadJsonFile(const std::filesystem::path& file);
-nlohmann::json ParseJsonText(const std::string& text, const std::string& file);
 
 }  // namespace haul::engine

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/components/registry.h"
+#include "platform/engine/core/quoted.h"
 #include "platform/engine/engine.h"
 
 namespace haul::engine {
@@ -112,7 +113,7 @@ public:
                     ctx.Fail("every component is an object with a \"type\"");
                 const std::string typeName = c["type"].get<std::string>();
                 const ComponentType* type = _engine.components().Find(typeName);
-                if (!type) ctx.Fail("unknown component type \"" + typeName + "\"");
+                if (!type) ctx.Fail("unknown component type " + Quoted(typeName));
                 Component* component = type->add(*built.object);
                 if (c.contains("enabled")) {
                     ctx.field = "enabled";
@@ -164,7 +165,7 @@ private:
         const json& prefabName = description["prefab"];
         if (!prefabName.is_string()) ctx.Fail("\"prefab\" names a prefab");
         auto prefab = _engine.resources().Load<Prefab>(prefabName.get<std::string>());
-        if (!prefab) ctx.Fail("missing prefab \"" + prefabName.get<std::string>() + "\"");
+        if (!prefab) ctx.Fail("missing prefab " + Quoted(prefabName.get_ref<const std::string&>()));
         json base = Expand(prefab->Root(), parentPath, depth + 1);
         MergeInto(base, description);
         _expanded.push_back(std::move(base));
@@ -229,7 +230,7 @@ private:
         }
         if (!value.is_string()) ctx.Fail("expected a layer name");
         int layer = _engine.layers().NameToLayer(value.get<std::string>());
-        if (layer < 0) ctx.Fail("unknown layer \"" + value.get<std::string>() + "\"");
+        if (layer < 0) ctx.Fail("unknown layer " + Quoted(value.get_ref<const std::string&>()));
         return layer;
     }
 

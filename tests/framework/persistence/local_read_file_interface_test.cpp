@@ -10,6 +10,7 @@
 
 #include "platform/engine/core/log.h"
 #include "tests/framework/persistence/crash_file_system.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::framework {
@@ -158,6 +159,30 @@ TEST(LocalReadFileInterfaceTest, RealFileErrorsNameTheFile) {
         ADD_FAILURE() << "read a directory as a file";
     } catch (const SaveFileError& e) {
         EXPECT_NE(std::string::npos, std::string(e.what()).find("a-directory")) << e.what();
+    }
+}
+
+TEST(LocalReadFileInterfaceTest, WhatIsNoFileInPlaceOfTheSaveFileIsRefusedAndLeftAsItIs) {
+    using haul::test::SpecialFile;
+    for (SpecialFile kind :
+         {SpecialFile::Fifo, SpecialFile::DeviceLink, SpecialFile::LinkLoop, SpecialFile::Directory}) {
+        SCOPED_TRACE(haul::test::SpecialFileName(kind));
+        haul::test::TempDir dir;
+        const auto path = dir / "save.bin";
+        haul::test::PlantSpecialFile(path, kind);
+        try {
+            LocalReadFileInterface().ReadBytes(path.string());  // a FIFO opened to read would block here
+            ADD_FAILURE() << "read";
+        } catch (const SaveFileError& e) {
+            EXPECT_NE(std::string::npos, std::string(e.what()).find(path.string())) << e.what();
+        }
+        // Never written through a link to a device: replacing the device itself is what that would do.
+        if (kind == SpecialFile::DeviceLink || kind == SpecialFile::LinkLoop) continue;
+        EXPECT_THROW(LocalReadFileInterface().WriteBytes(path.string(), ToBytes(kNew)), SaveFileError);
+        EXPECT_THROW(PosixFileSystemOps().OpenExisting(path.string()), SaveFileError) << "rewritten in place";
+        EXPECT_EQ(std::filesystem::status(path).type(), kind == SpecialFile::Fifo
+                                                            ? std::filesystem::file_type::fifo
+                                                            : std::filesystem::file_type::directory);
     }
 }
 

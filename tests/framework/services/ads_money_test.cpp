@@ -22,15 +22,11 @@ class CountingAds : public framework::AdsSystem {
 protected:
     void Init() override {
         SetProvider(std::make_unique<CountingProvider>());
-        framework::AdsSystem::Provider()->Init();
+        Provider(engine())->Init();
     }
 };
 
-class AdsTest : public FrameworkTest {
-protected:
-    AdsTest() { framework::AdsSystem::ResetProvider(); }
-    ~AdsTest() override { framework::AdsSystem::ResetProvider(); }
-};
+class AdsTest : public FrameworkTest {};
 
 TEST_F(AdsTest, TheFakeProviderFinishesInsideTheCallAndANullCallbackIsFine) {
     EmptyScene();
@@ -42,14 +38,27 @@ TEST_F(AdsTest, TheFakeProviderFinishesInsideTheCallAndANullCallbackIsFine) {
     EXPECT_TRUE(ads->IsAvailable());
 }
 
-TEST_F(AdsTest, TheProviderIsChosenOncePerProcessAndAnUnavailableAdReportsFalse) {
+TEST_F(AdsTest, TheProviderIsChosenOncePerEngineAndAnUnavailableAdReportsFalse) {
     CountingProvider::inits = 0;
     EmptyScene();
     ActiveScene().CreateObject("Ads")->AddComponent<CountingAds>();
     EmptyScene();
     auto* second = ActiveScene().CreateObject("Ads")->AddComponent<CountingAds>();
     EXPECT_EQ(CountingProvider::inits, 1) << "a later scene reuses the first provider";
-    static_cast<CountingProvider*>(framework::AdsSystem::Provider())->available = false;
+
+    // Another engine chooses its own.
+    engine::EngineOptions options;
+    options.dataDir = _dir / "other-data";
+    options.logToStderr = false;
+    engine::Engine other(options);
+    EXPECT_EQ(framework::AdsSystem::Provider(other), nullptr);
+    other.LoadSceneFile(_dir / "content" / "scenes" / "empty.json");
+    other.Frame();
+    other.ActiveScene()->CreateObject("Ads")->AddComponent<CountingAds>();
+    EXPECT_EQ(CountingProvider::inits, 2);
+    EXPECT_NE(framework::AdsSystem::Provider(other), framework::AdsSystem::Provider(Eng()));
+
+    static_cast<CountingProvider*>(framework::AdsSystem::Provider(Eng()))->available = false;
     std::vector<bool> results;
     second->ShowAds([&](bool watched) { results.push_back(watched); });
     EXPECT_EQ(results, std::vector<bool>{false});

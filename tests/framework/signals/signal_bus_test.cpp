@@ -177,18 +177,40 @@ TEST_F(SignalBusTest, EverySubFormIsRemovedByItsUnSubAndAMemberByAnyForm) {
     EXPECT_EQ(journal, std::vector<std::string>{"other:pong"});
 }
 
-TEST_F(SignalBusTest, TheTapSeesEverySignalWithItsFieldsBeforeTheListeners) {
+TEST_F(SignalBusTest, TapsSeeEverySignalWithItsFieldsBeforeTheListeners) {
+    framework::SignalTaps taps;
+    SignalBus tapped{Eng().log(), &taps};
     Listener* a = Make("a");
-    bus.Sub<Ping>(a, &Listener::OnPing);
+    tapped.Sub<Ping>(a, &Listener::OnPing);
     std::vector<std::string> seen;
-    SignalBus::SetTap([&](std::string_view type, const framework::SignalFields& fields) {
+    const int first = taps.Add([&](std::string_view type, const framework::SignalFields& fields) {
         seen.push_back(std::string(type) + framework::FieldsJson(fields).dump());
         journal.push_back("tap");
     });
-    bus.Fire(Ping{9}).Fire(Pong{});
-    SignalBus::SetTap({});
+    tapped.Fire(Ping{9}).Fire(Pong{});
     EXPECT_EQ(seen, (std::vector<std::string>{"Ping{\"Value\":9}", "Pong{}"}));
     EXPECT_EQ(journal, (std::vector<std::string>{"tap", "a:9", "tap"}));
+
+    // A bus of no engine's taps (this fixture's own) shows nothing to them.
+    journal.clear();
+    bus.Fire(Pong{});
+    EXPECT_TRUE(journal.empty());
+
+    // A tap that removes itself and adds another while it runs: it hears no further signal, the new one hears
+    // the next; a tap removed by another during the same delivery is skipped at once.
+    journal.clear();
+    int second = 0, third = 0;
+    taps.Remove(first);
+    second = taps.Add([&](std::string_view, const framework::SignalFields&) {
+        journal.push_back("second");
+        taps.Remove(second);
+        taps.Remove(third);
+        taps.Add([&](std::string_view, const framework::SignalFields&) { journal.push_back("added"); });
+    });
+    third = taps.Add([&](std::string_view, const framework::SignalFields&) { journal.push_back("third"); });
+    tapped.Fire(Pong{}).Fire(Pong{});
+    EXPECT_EQ(journal, (std::vector<std::string>{"second", "added"}));
+    EXPECT_TRUE(taps.Any());
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/engine_fixture.h"
 
 namespace haul::framework {
 namespace {
@@ -34,96 +37,113 @@ struct Config {
 
 class PoolTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Pool<Pooled>::ForceClearAll();
-        PoolWithSO<Config, Pooled>::ForceClearAll();
-    }
-    void TearDown() override { SetUp(); }
     std::vector<std::string> _journal;
+    Pool<Pooled> pool;
+    PoolWithSO<Config, Pooled> keyed;
 };
 
 TEST_F(PoolTest, EmptyPoolReturnsTheFactoryObjectUnnotified) {
     Pooled fresh("fresh", &_journal);
-    EXPECT_EQ(&fresh, Pool<Pooled>::GetFromPool([&] { return &fresh; }));
+    EXPECT_EQ(&fresh, pool.GetFromPool([&] { return &fresh; }));
     EXPECT_TRUE(_journal.empty());
 }
 
 TEST_F(PoolTest, OldestPooledObjectComesBackFirst) {
     Pooled a("a", &_journal), b("b", &_journal);
-    Pool<Pooled>::SetInPool(&a);
-    Pool<Pooled>::SetInPool(&b);
+    pool.SetInPool(&a);
+    pool.SetInPool(&b);
     EXPECT_FALSE(a.Active);
     const auto none = [] { return static_cast<Pooled*>(nullptr); };
-    EXPECT_EQ(&a, Pool<Pooled>::GetFromPool(none));
-    EXPECT_EQ(&b, Pool<Pooled>::GetFromPool(none));
-    EXPECT_EQ(nullptr, Pool<Pooled>::GetFromPool(none));
+    EXPECT_EQ(&a, pool.GetFromPool(none));
+    EXPECT_EQ(&b, pool.GetFromPool(none));
+    EXPECT_EQ(nullptr, pool.GetFromPool(none));
     EXPECT_EQ((std::vector<std::string>{"a:enter", "b:enter", "a:exit", "b:exit"}), _journal);
     EXPECT_TRUE(a.Active);
 }
 
 TEST_F(PoolTest, PoolingTwiceNotifiesTwiceButKeepsOneEntry) {
     Pooled a("a", &_journal);
-    Pool<Pooled>::SetInPool(&a);
-    Pool<Pooled>::SetInPool(&a);
-    EXPECT_EQ(1u, Pool<Pooled>::Count());
+    pool.SetInPool(&a);
+    pool.SetInPool(&a);
+    EXPECT_EQ(1u, pool.Count());
     EXPECT_EQ((std::vector<std::string>{"a:enter", "a:enter"}), _journal);
-    Pool<Pooled>::ForceClearAll();
-    EXPECT_EQ(0u, Pool<Pooled>::Count());
+    pool.ForceClearAll();
+    EXPECT_EQ(0u, pool.Count());
     EXPECT_EQ(2u, _journal.size());  // clearing notifies nobody
 }
 
 TEST_F(PoolTest, KeyedPoolAsksOnMissingOnceForANewKeyAndForAnEmptyList) {
-    using P = PoolWithSO<Config, Pooled>;
     Config bullets{"bullet"};
     std::vector<std::unique_ptr<Pooled>> made;
     int calls = 0;
     const auto onMissing = [&] {
         ++calls;
         made.push_back(std::make_unique<Pooled>("new" + std::to_string(calls), &_journal));
-        P::SetInPool(&bullets, made.back().get());
+        keyed.SetInPool(&bullets, made.back().get());
     };
 
-    Pooled* first = P::GetFromPool(&bullets, onMissing);
+    Pooled* first = keyed.GetFromPool(&bullets, onMissing);
     EXPECT_EQ(1, calls);
     EXPECT_EQ(made[0].get(), first);
     EXPECT_EQ((std::vector<std::string>{"new1:enter", "new1:exit"}), _journal);
 
-    Pooled* second = P::GetFromPool(&bullets, onMissing);  // known key, empty list
+    Pooled* second = keyed.GetFromPool(&bullets, onMissing);  // known key, empty list
     EXPECT_EQ(2, calls);
     EXPECT_EQ(made[1].get(), second);
 
-    P::SetInPool(&bullets, first);
-    EXPECT_EQ(first, P::GetFromPool(&bullets, onMissing));
+    keyed.SetInPool(&bullets, first);
+    EXPECT_EQ(first, keyed.GetFromPool(&bullets, onMissing));
     EXPECT_EQ(2, calls);
 }
 
 TEST_F(PoolTest, KeysAreComparedByIdentity) {
-    using P = PoolWithSO<Config, Pooled>;
     Config one{"same"}, other{"same"};
     Pooled a("a"), b("b");
-    P::SetInPool(&one, &a);
-    P::SetInPool(&other, &b);
-    P::SetInPool(&one, &a);
-    EXPECT_EQ(1u, P::Count(&one));
-    EXPECT_EQ(1u, P::Count(&other));
-    EXPECT_EQ(&b, P::GetFromPool(&other, {}));
-    EXPECT_EQ(&a, P::GetFromPool(&one, {}));
+    keyed.SetInPool(&one, &a);
+    keyed.SetInPool(&other, &b);
+    keyed.SetInPool(&one, &a);
+    EXPECT_EQ(1u, keyed.Count(&one));
+    EXPECT_EQ(1u, keyed.Count(&other));
+    EXPECT_EQ(&b, keyed.GetFromPool(&other, {}));
+    EXPECT_EQ(&a, keyed.GetFromPool(&one, {}));
 }
 
 TEST_F(PoolTest, KeyedPoolFailsClearlyWhenNoObjectCanBeHad) {
-    using P = PoolWithSO<Config, Pooled>;
     Config key{"k"};
     int calls = 0;
-    EXPECT_THROW(P::GetFromPool(&key, [&] { ++calls; }), PoolMissingObjectError);
+    EXPECT_THROW(keyed.GetFromPool(&key, [&] { ++calls; }), PoolMissingObjectError);
     EXPECT_EQ(1, calls);
-    EXPECT_THROW(P::GetFromPool(&key, {}), PoolMissingObjectError);
+    EXPECT_THROW(keyed.GetFromPool(&key, {}), PoolMissingObjectError);
 
     Pooled a("a");
-    P::SetInPool(&key, &a);
-    EXPECT_EQ(&a, P::GetFromPool(&key, {}));
-    EXPECT_THROW(P::GetFromPool(&key, [&] { ++calls; }),
+    keyed.SetInPool(&key, &a);
+    EXPECT_EQ(&a, keyed.GetFromPool(&key, {}));
+    EXPECT_THROW(keyed.GetFromPool(&key, [&] { ++calls; }),
                  PoolMissingObjectError);  // empty list, nothing added
     EXPECT_EQ(2, calls);
+}
+
+// The pools of an engine are its own: they outlive its scenes, and another engine's pools are others.
+class EnginePoolTest : public test::EngineTest {};
+
+TEST_F(EnginePoolTest, AnEngineKeepsItsPoolsOverSceneLoadsAndSharesThemWithNoOtherEngine) {
+    Pooled a("a"), b("b");
+    Config key{"k"};
+    EmptyScene();
+    Pool<Pooled>::Of(Eng()).SetInPool(&a);
+    PoolWithSO<Config, Pooled>::Of(Eng()).SetInPool(&key, &b);
+    EmptyScene();
+    EXPECT_EQ(Pool<Pooled>::Of(Eng()).Count(), 1u) << "a scene load keeps the engine's pools";
+    EXPECT_EQ((PoolWithSO<Config, Pooled>::Of(Eng()).Count(&key)), 1u);
+
+    engine::EngineOptions options;
+    options.dataDir = _dir / "other-data";
+    options.logToStderr = false;
+    engine::Engine other(options);
+    EXPECT_EQ(Pool<Pooled>::Of(other).Count(), 0u);
+    EXPECT_EQ((PoolWithSO<Config, Pooled>::Of(other).Count(&key)), 0u);
+    EXPECT_EQ(Pool<Pooled>::Of(other).GetFromPool([] { return static_cast<Pooled*>(nullptr); }), nullptr);
+    EXPECT_EQ(Pool<Pooled>::Of(Eng()).GetFromPool([] { return static_cast<Pooled*>(nullptr); }), &a);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -83,20 +86,48 @@ TEST_F(CrowdLabelTest, InTheBattleEachSideCountsDownAsItsFollowersFall) {
     EXPECT_EQ(enemy, (std::vector<std::string>{"4", "3", "2", "1"}));
 }
 
-TEST_F(CrowdLabelTest, TheNumberIsAsTallOnTheScreenNearAndFarAndSitsAboveTheLeader) {
-    LoadLevel(2, R"({"name": "Main Camera", "tag": "MainCamera",
-        "transform": {"position": [0, 20, -12], "rotation": [45, 0, 0]}, "components": [{"type": "Camera"}]})");
-    RunFrames(1);
-    const engine::Camera& camera = *engine::Camera::Main(ActiveScene());
-    const float expected = game::CrowdLabel().ScreenHeight * static_cast<float>(camera.PixelHeight());
-    for (StateType side : {StateType::Ally, StateType::Enemy}) {
-        SCOPED_TRACE(side == StateType::Ally ? "near" : "far");
-        const engine::WorldText& text = *Leader(side).object().GetComponentInChildren<engine::WorldText>();
-        const engine::Vec3 base = text.transform().Position();
-        const engine::Vec3 bottom = camera.WorldToScreenPoint(base);
-        const engine::Vec3 top = camera.WorldToScreenPoint(base + camera.transform().Up() * text.Size);
-        EXPECT_NEAR(top.y - bottom.y, expected, 1.0f) << "pixels of one line";
-        EXPECT_GT(bottom.y, camera.WorldToScreenPoint(Leader(side).transform().Position()).y);
+TEST_F(CrowdLabelTest, TheNumberIsAsTallOnTheScreenNearAndFarAndStaysInThePicture) {
+    // Seen from a camera that has both leaders well inside its picture, each number sits above its leader;
+    // from one tilted down until the far leader stands at the picture's top edge, the far number would be cut
+    // there, and is drawn just inside the edge instead. Near or far, it is one line of the same height.
+    const struct {
+        const char* name;
+        float tilt;  // the camera's, degrees down
+        bool farAtTheEdge;
+    } cases[] = {{"both leaders well inside", 36, false}, {"the far leader at the top edge", 45, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadLevel(2, R"({"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 20, -12],
+            "rotation": [)" +
+                         std::to_string(c.tilt) + R"(, 0, 0]}, "components": [{"type": "Camera"}]})");
+        RunFrames(1);
+        const engine::Camera& camera = *engine::Camera::Main(ActiveScene());
+        const float height = static_cast<float>(camera.PixelHeight());
+        const float expected = game::CrowdLabel().ScreenHeight * height;
+        for (StateType side : {StateType::Ally, StateType::Enemy}) {
+            SCOPED_TRACE(side == StateType::Ally ? "near" : "far");
+            const engine::WorldText& text =
+                *Leader(side).object().GetComponentInChildren<engine::WorldText>();
+            const engine::Vec3 base = text.transform().Position();
+            const engine::Vec3 bottom = camera.WorldToScreenPoint(base);
+            const engine::Vec3 top = camera.WorldToScreenPoint(base + camera.transform().Up() * text.Size);
+            EXPECT_NEAR(top.y - bottom.y, expected, 1.0f) << "pixels of one line";
+            const engine::Font* font = Eng().fonts().Default(text.Bold);
+            ASSERT_NE(font, nullptr);
+            float lowest = INFINITY, highest = -INFINITY;
+            for (const engine::Vec3& corner :
+                 text.WorldCorners(*font, camera.transform().Right(), camera.transform().Up())) {
+                lowest = std::min(lowest, camera.WorldToScreenPoint(corner).y);
+                highest = std::max(highest, camera.WorldToScreenPoint(corner).y);
+            }
+            EXPECT_LE(highest, height) << "inside the picture";
+            const float feet = camera.WorldToScreenPoint(Leader(side).transform().Position()).y;
+            if (c.farAtTheEdge && side == StateType::Enemy) {
+                EXPECT_GT(feet + expected, height) << "no room for the number above the leader";
+            } else {
+                EXPECT_GT(lowest, feet) << "above the leader";
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "game/character/second_character_handler.h"
 #include "game/field/multiplier.h"
@@ -225,6 +226,52 @@ TEST_F(CrowdTest, AFollowerChasesItsTargetAndKeepsTheSpacing) {
         RunFrames(1);
     }
     EXPECT_NEAR(gap, 1.0f, 0.02f);
+}
+
+TEST_F(CrowdTest, TheFileRoundsTheCornersItsLeaderRoundedInsteadOfCuttingAcrossThem) {
+    // The leader walks up the field, round a post on his right and back down beside it (a hairpin), or turns
+    // a right angle round it, at the pull's speed; a gate may add followers on the way. Every follower keeps
+    // the leader's distance from the post: the file walks the leader's way round it instead of through it, and
+    // so do the followers made during the run, behind the tail or beside the leader.
+    constexpr float kPostRadius = 0.45f, kLeaderRadius = 0.45f;
+    const engine::Vec3 post(1.3f, 0, 6);
+    const struct {
+        const char* name;
+        std::vector<engine::Vec3> way;  // after the start, at the origin
+        size_t gateAt = 0;              // at this corner of the way, a gate adds 6 followers; 0: none
+    } cases[] = {
+        {"a hairpin round the post",
+         {{0, 0, 6}, {0.4f, 0, 7}, {1.3f, 0, 7.3f}, {2.2f, 0, 7}, {2.6f, 0, 6}, {2.6f, 0, 0}}},
+        {"a right angle round the post",
+         {{0.4f, 0, 6}, {0.5f, 0, 6.6f}, {0.8f, 0, 6.9f}, {1.3f, 0, 7}, {8, 0, 7}}},
+        {"a gate's followers made at the corner",
+         {{0.4f, 0, 6}, {0.5f, 0, 6.6f}, {0.8f, 0, 6.9f}, {1.3f, 0, 7}, {8, 0, 7}},
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadLevel(8);
+        auto& crowd = Crowd(StateType::Ally);
+        auto& leader = Leader(StateType::Ally);
+        float nearest = INFINITY;
+        engine::Vec3 at = leader.transform().Position();
+        for (size_t corner = 0; corner < c.way.size(); ++corner) {
+            if (c.gateAt > 0 && corner == c.gateAt)
+                for (int i = 0; i < 6; ++i)
+                    crowd.AddCharacter();
+            while (glm::distance(at, c.way[corner]) > 1e-4f) {
+                at = engine::MoveTowards(at, c.way[corner], 10.0f / 60.0f);
+                leader.transform().SetPosition(at);
+                crowd.RunUpdate(10);
+                RunFrames(1);
+                for (const auto& follower : crowd.Followers()) {
+                    const engine::Vec3 p = follower->transform().Position();
+                    nearest = std::min(nearest, glm::distance(engine::Vec3(p.x, 0, p.z), post));
+                }
+            }
+        }
+        EXPECT_GT(nearest, kPostRadius + 0.5f * kLeaderRadius);
+    }
 }
 
 }  // namespace

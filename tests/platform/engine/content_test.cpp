@@ -300,27 +300,33 @@ TEST_F(ContentTest, SizesBeyondTheLimitsAreRefusedWithAMessage) {
 
 TEST_F(ContentTest, TheBuildListNamesOnlyFilesInsideTheContentFolder) {
     struct Case {
-        const char* scene;
-        bool accepted;
+        const char* scene;    // as written in the JSON
+        const char* refusal;  // empty: accepted
     };
     const Case cases[] = {
-        {"scenes/level.json", true},
-        {"../../../../etc/passwd", false},
-        {"/etc/passwd", false},
-        {"scenes/../../outside.json", false},
-        {"", false},
+        {"scenes/level.json", ""},
+        {"../../../../etc/passwd", "inside the content folder"},
+        {"/etc/passwd", "inside the content folder"},
+        {"scenes/../../outside.json", "inside the content folder"},
+        {"", "inside the content folder"},
+        // Cut short at the NUL, the name would be another file's; the message shows the NUL escaped.
+        {"scenes/level1.json\\u0000.txt", "scene \"scenes/level1.json\\u0000.txt\" is not a file name"},
+        {"scenes/\\u001b[2Jlevel.json", "scene \"scenes/\\u001b[2Jlevel.json\" is not a file name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         WriteContent("build.json", std::string(R"({"scenes": ["scenes/boot.json", ")") + c.scene + "\"]}");
         try {
             Eng().LoadBuildSettings();
-            EXPECT_TRUE(c.accepted);
+            EXPECT_STREQ(c.refusal, "");
             EXPECT_EQ(Eng().BuildScenes().back(), c.scene);
         } catch (const engine::ContentError& e) {
-            EXPECT_FALSE(c.accepted);
-            EXPECT_NE(std::string(e.what()).find("build.json"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("inside the content folder"), std::string::npos) << e.what();
+            const std::string message = e.what();
+            EXPECT_NE(std::string(c.refusal), "") << message;
+            EXPECT_NE(message.find("build.json"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.refusal), std::string::npos) << message;
+            EXPECT_EQ(message.find('\0'), std::string::npos);
+            EXPECT_EQ(message.find('\x1b'), std::string::npos);
         }
     }
 }

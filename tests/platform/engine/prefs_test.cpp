@@ -9,6 +9,7 @@
 
 #include "platform/engine/core/log.h"
 #include "platform/engine/files/prefs.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {
@@ -230,7 +231,10 @@ TEST_F(PrefsTest, LinksPlantedInTheDataDirRedirectNothing) {
     std::filesystem::create_symlink(secret, dir / "prefs.json.tmp");
     {
         Prefs p = Open();
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "symbolic link"));
+        // Said plainly: the game starts with empty prefs, and the link is what moves aside.
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "is a symbolic link"));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "starts with empty prefs"));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "prefs.json.corrupt"));
         EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "keep me")) << "the other file is not read";
         p.SetInt("CurrentScene", 3);
         ASSERT_TRUE(p.Save());
@@ -238,6 +242,70 @@ TEST_F(PrefsTest, LinksPlantedInTheDataDirRedirectNothing) {
     EXPECT_EQ(ReadFile(secret), "keep me");
     EXPECT_FALSE(std::filesystem::is_symlink(File()));
     EXPECT_EQ(Open().GetInt("CurrentScene"), 3);
+}
+
+TEST_F(PrefsTest, DeepOrHugeValuesAreRefusedInAShortMessage) {
+    std::string manyKeys = "{\"ints\": {";
+    for (int i = 0; i < 1000; ++i)
+        manyKeys += (i ? ", \"" : "\"") + std::string(200, 'k') + std::to_string(i) + "\": \"x\"";
+    manyKeys += "}, \"strings\": {\"Name\": \"kept\"}}";
+    const struct {
+        const char* name;
+        std::string file;
+        engine::LogLevel level;
+        const char* named;  // what the message says
+    } cases[] = {
+        {"nested 100,000 deep", "{\"ints\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         engine::LogLevel::Error, "nested more than 256 levels deep"},
+        {"a text of half a megabyte among the ints",
+         "{\"ints\": {\"PlayerMoney\": \"" + std::string(1 << 19, 'x') +
+             "\"}, \"strings\": {\"Name\": \"kept\"}}",
+         engine::LogLevel::Warning, "\"PlayerMoney\" (\"xxxx"},
+        {"a deep value among the texts",
+         "{\"strings\": {\"Name\": \"kept\", \"Deep\": " + std::string(200, '[') + std::string(200, ']') +
+             "}}",
+         engine::LogLevel::Warning, "\"Deep\" (an array of 1 is not a text)"},
+        {"a thousand long bad keys", manyKeys, engine::LogLevel::Warning, "and 990 more"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        WriteFile(File(), c.file);
+        Prefs p = Open();
+        ASSERT_EQ(log.Count(c.level), 1u);
+        const std::string text = log.Entries().back().text;
+        EXPECT_NE(text.find(c.named), std::string::npos) << text;
+        EXPECT_NE(text.find(File().string()), std::string::npos) << text;
+        EXPECT_LT(text.size(), 2000u + 10 * 250) << "a few dozen bytes of each value, a few values";
+        if (c.level == engine::LogLevel::Warning) {
+            EXPECT_EQ(p.GetString("Name"), "kept");
+        }
+        std::filesystem::remove(File());
+    }
+}
+
+TEST_F(PrefsTest, WhatIsNoFileInPlaceOfThePrefsReadsAsEmptyAndIsMovedAsideWhole) {
+    for (SpecialFile kind :
+         {SpecialFile::Fifo, SpecialFile::DeviceLink, SpecialFile::LinkLoop, SpecialFile::Directory}) {
+        SCOPED_TRACE(SpecialFileName(kind));
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+        log.Clear();
+        PlantSpecialFile(File(), kind);
+        {
+            Prefs p = Open();  // a FIFO read the usual way would block here
+            EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, File().string()));
+            p.SetInt("CurrentScene", 2);
+            ASSERT_TRUE(p.Save());
+        }
+        EXPECT_EQ(Open().GetInt("CurrentScene"), 2);
+        const auto aside = std::filesystem::symlink_status(dir / "prefs.json.corrupt").type();
+        EXPECT_EQ(aside, kind == SpecialFile::Fifo        ? std::filesystem::file_type::fifo
+                         : kind == SpecialFile::Directory ? std::filesystem::file_type::directory
+                                                          : std::filesystem::file_type::symlink);
+    }
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "is a directory, not a regular file"));
 }
 
 TEST_F(PrefsTest, PermissionsStayAndTemporariesOfDeadProcessesGo) {

@@ -408,3 +408,61 @@ TEST(RopeSolverTest, NothingTunnelsThroughPostsAtTheFastestDragAndPull) {
 
 }  // namespace
 }  // namespace haul::test
+
+namespace haul::test {
+namespace {
+
+TEST(RopeSolverTest, RopeWrappedRoundTheEndOfAWallStaysOnThatSideUnderThePull) {
+    // A wall across the way, 2 long, of the depth in the case; the rope's anchor stands beyond it. The end is
+    // dragged past the wall's right end, round it and back under the wall, then the rope pulls it home while it
+    // shortens at the game's pull. It has to come back round the same end: through the wall is no way.
+    const struct {
+        const char* name;
+        physics::WorldShape shape;
+    } cases[] = {
+        {"a thin wall",
+         physics::WorldShape::Box(Vec3(0, 0.6f, 0), engine::Quat(1, 0, 0, 0), Vec3(1, 0.6f, 0.1f))},
+        {"the field's wall",
+         physics::WorldShape::Box(Vec3(0, 0.6f, 0), engine::Quat(1, 0, 0, 0), Vec3(1, 0.6f, 0.4f))},
+        {"a deep wall",
+         physics::WorldShape::Box(Vec3(0, 0.6f, 0), engine::Quat(1, 0, 0, 0), Vec3(1, 0.6f, 1))},
+        {"a wall turned a little",
+         physics::WorldShape::Box(Vec3(0, 0.6f, 0), glm::angleAxis(glm::radians(20.0f), Vec3(0, 1, 0)),
+                                  Vec3(1, 0.6f, 0.4f))},
+        {"a log lying across", physics::WorldShape::Capsule(Vec3(-0.6f, 0.4f, 0), Vec3(0.6f, 0.4f, 0), 0.4f)},
+        {"a boulder", physics::WorldShape::Sphere(Vec3(0, 0.3f, 0), 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<physics::WorldShape> shapes{c.shape};
+        const physics::Aabb box = physics::BoundsOf(c.shape);
+        RopeSolver rope(OnTheGroundAmongPosts());
+        rope.Build(Vec3(-0.5f, 0.15f, 12), Vec3(-0.5f, 0.15f, 11), 1);
+        rope.SetEndMode(EndMode::Pinned);
+        rope.SetObstacles(shapes);
+        const float side = box.max.x + 0.6f;
+        float deepest = 0;
+        Drag(rope,
+             {Vec3(side, 0.15f, box.max.z + 1), Vec3(side, 0.15f, box.min.z - 1),
+              Vec3(-1.5f, 0.15f, box.min.z - 1.2f), Vec3(-0.5f, 0.15f, -10)},
+             1.0f, shapes, deepest);
+        EXPECT_LT(deepest, kContactTolerance) << "while dragged";
+
+        rope.SetEndMode(EndMode::Driven);
+        float crossingX = NAN;
+        for (int i = 0; i < 600 && rope.RestLength() > 1; ++i) {
+            const float zBefore = rope.EndPosition().z;
+            rope.SetRestLength(rope.RestLength() - 10 * kDt);
+            rope.SetEndTarget(rope.EndPosition() + rope.EndVelocity(kDt) * kDt);
+            rope.Step(kDt);
+            deepest = std::max(deepest, DeepestPenetration(rope, shapes));
+            if (zBefore < 0 && rope.EndPosition().z >= 0) crossingX = rope.EndPosition().x;
+        }
+        EXPECT_LT(deepest, kContactTolerance) << "while pulled";
+        ASSERT_FALSE(std::isnan(crossingX)) << "the end came back past the wall";
+        EXPECT_GT(crossingX, box.max.x) << "round the end it was laid round";
+    }
+}
+
+}  // namespace
+}  // namespace haul::test

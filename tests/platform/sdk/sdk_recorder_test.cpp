@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/files/file_util.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/sdk_recorder.h"
 #include "platform/sdk/social_sdk.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {
@@ -43,10 +43,11 @@ TEST(SdkRecorderTest, ALineSinkTakesTheLinesInPlaceOfTheFile) {
     EXPECT_EQ(json["provider"], "social");
     EXPECT_EQ(json["args"]["parameters"]["level"], 3);
     EXPECT_EQ(sdk::SdkRecorder::Calls().size(), 2u) << "the in-process list keeps every call";
-    const auto file = engine::ReadWholeFile(dir / "sdk-calls.jsonl");
-    ASSERT_TRUE(file.has_value()) << "without a sink the file takes the lines again";
-    EXPECT_EQ(file->find("level_start"), std::string::npos);
-    EXPECT_NE(file->find("level_end"), std::string::npos);
+    ASSERT_TRUE(std::filesystem::exists(dir / "sdk-calls.jsonl"))
+        << "without a sink the file takes the lines again";
+    const std::string file = ReadFile(dir / "sdk-calls.jsonl");
+    EXPECT_EQ(file.find("level_start"), std::string::npos);
+    EXPECT_NE(file.find("level_end"), std::string::npos);
     sdk::SdkRecorder::SetDataDir({});
     sdk::SdkRecorder::ResetAll();
 }
@@ -67,6 +68,32 @@ TEST(SdkRecorderTest, KeepsAtMostItsBoundAndFollowsNoLinkPlantedForItsFile) {
     sdk::SdkRecorder::SetDataDir({});
     sdk::SdkRecorder::ResetAll();
     EXPECT_EQ(sdk::SdkRecorder::DroppedCalls(), 0u);
+}
+
+TEST(SdkRecorderTest, AFifoOrADeviceInPlaceOfTheLogIsLeftAloneAndAHeldDataDirGetsNothing) {
+    for (SpecialFile kind : {SpecialFile::Fifo, SpecialFile::DeviceLink, SpecialFile::Directory}) {
+        SCOPED_TRACE(SpecialFileName(kind));
+        TempDir dir;
+        PlantSpecialFile(dir / "sdk-calls.jsonl", kind);
+        sdk::SdkRecorder::ResetAll();
+        sdk::SdkRecorder::SetDataDir(dir.Path());
+        sdk::AnalyticsSdk::AddDesignEvent("event");  // a FIFO opened to write would block here
+        EXPECT_EQ(sdk::SdkRecorder::Calls().size(), 1u);
+        EXPECT_EQ(std::filesystem::symlink_status(dir / "sdk-calls.jsonl").type(),
+                  kind == SpecialFile::Fifo        ? std::filesystem::file_type::fifo
+                  : kind == SpecialFile::Directory ? std::filesystem::file_type::directory
+                                                   : std::filesystem::file_type::symlink);
+    }
+    TempDir dir;
+    engine::HeldDirectory holder(dir.Path());
+    ASSERT_EQ(holder.TakeLock(), engine::HeldDirectory::Lock::Held);
+    auto other = std::make_shared<engine::HeldDirectory>(dir.Path());
+    ASSERT_EQ(other->TakeLock(), engine::HeldDirectory::Lock::HeldElsewhere);
+    sdk::SdkRecorder::SetDataDirectory(other);
+    sdk::AnalyticsSdk::AddDesignEvent("event");
+    EXPECT_FALSE(std::filesystem::exists(dir / "sdk-calls.jsonl"));
+    sdk::SdkRecorder::SetDataDirectory(nullptr);
+    sdk::SdkRecorder::ResetAll();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/ui_helper.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 namespace haul::test {
@@ -113,6 +114,27 @@ TEST_F(RaycastTest, TheOverlayDrawsCanvasesBackToFrontWithGroupAlpha) {
     EXPECT_EQ(items[0].size, Vec2(400, 400));
     EXPECT_EQ(items[0].origin, Vec2(160, 440));
     EXPECT_EQ(items[6].size, Vec2(50, 50));
+}
+
+// What the pointer is over, as the drag input and the settings panel ask it: the hits of the scene under its
+// own engine's pointer, in a list of that engine's, which another engine's question leaves as it is.
+TEST_F(RaycastTest, TheHitTestListIsEachEnginesOwn) {
+    _input.Tap(Eng().time().frameCount + 1, {360, 640});
+    RunFrames(1);
+    const std::vector<ui::RaycastResult>& hits = ui::UiHelper::RaycastMouse(ActiveScene());
+    EXPECT_EQ(hits.size(), 5u);
+    EXPECT_TRUE(ui::UiHelper::IsOnUi(ActiveScene()));
+
+    engine::EngineOptions options;
+    options.dataDir = _dir / "other-data";
+    options.logToStderr = false;
+    engine::Engine other(options);
+    ui::RegisterUiTypes(other.components());
+    other.LoadSceneFile(_dir / "content" / "scenes" / "test_scene.json");
+    other.Frame();
+    EXPECT_TRUE(ui::UiHelper::RaycastMouse(*other.ActiveScene()).empty()) << "its pointer is over nothing";
+    EXPECT_FALSE(ui::UiHelper::IsOnUi(*other.ActiveScene()));
+    EXPECT_EQ(hits.size(), 5u) << "the first engine's hits are still there to read";
 }
 
 }  // namespace
