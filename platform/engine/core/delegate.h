@@ -126,6 +126,13 @@ public:
         return true;
     }
 
+    // Calls the operation of a delegate known to have its receiver (TryInvoke found it, and the receiver's
+    // table has released no handle since); an empty delegate does nothing.
+    template <class... A>
+    void InvokeLive(A&&... args) const {
+        if (_thunk) _thunk(*this, _target, std::forward<A>(args)...);
+    }
+
     // Two delegates are the same registration when they bind the same receiver to the same operation: the same
     // member function however it was bound, or the same callable.
     friend bool operator==(const Delegate& a, const Delegate& b) {

@@ -68,11 +68,15 @@ public:
     IssuedView Issued() const { return IssuedView(_slots.data()); }
 
     size_t LiveCount() const { return _live; }
+    // How many handles have been released: while it stays the same, every id that named its object still
+    // does.
+    uint64_t Releases() const { return _releases; }
 
 private:
     std::vector<Slot> _slots;
     std::vector<uint32_t> _free;
     size_t _live = 0;
+    uint64_t _releases = 0;
 };
 
 // Base of everything a Ref can point at (scene objects and components). An object gets its handle when it
