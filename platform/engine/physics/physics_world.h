@@ -53,7 +53,7 @@ struct RaycastHit {
 
 using physics::PairSearch;
 
-class PhysicsWorld : private PlacementListener {
+class PhysicsWorld final : private PlacementListener {
 public:
     static constexpr uint32_t kAllLayers = physics::World::kAllLayers;
 
