@@ -11,26 +11,11 @@
 #include "app/runner.h"
 #include "platform/engine/core/log.h"
 #include "tests/app/quiet_run.h"
+#include "tests/app/shipped_levels.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-int LevelCount() {
-    std::ifstream file(fs::path(HAUL_TEST_CONTENT_DIR) / "build.json");
-    return static_cast<int>(nlohmann::json::parse(file)["scenes"].size()) - 1;
-}
-
-// All the levels in a row, or the first ten in the sanitizer build.
-int LevelsToPlay() {
-#if defined(__SANITIZE_ADDRESS__)
-    return std::min(LevelCount(), 10);
-#else
-    return LevelCount();
-#endif
-}
 
 class AutopilotTest : public ::testing::Test {
 protected:
