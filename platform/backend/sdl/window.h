@@ -1,17 +1,20 @@
 #pragma once
-// An SDL2 window with an OpenGL 3.3 core context: resizable, high-DPI aware.
+// An SDL2 window with an OpenGL 3.3 core context: resizable, high-DPI aware. SDL is loaded with the first
+// one.
 
 #include <SDL.h>
 
 #include <string>
 
+#include "platform/backend/sdl/sdl_library.h"
 #include "platform/engine/core/math.h"
 
 namespace haul::backend {
 
 class Window {
 public:
-    // Throws std::runtime_error with SDL's reason when no window or context can be made (no display, no GL).
+    // Throws std::runtime_error with the reason when no window or context can be made (no display, no SDL2,
+    // no GL).
     Window(const std::string& title, int width, int height, bool vsync);
     ~Window();
     Window(const Window&) = delete;
@@ -28,8 +31,10 @@ public:
     engine::Vec2 Size() const;
     engine::Vec2 DrawableSize() const;
     SDL_Window* Handle() const { return _window; }
+    const SdlLibrary& Sdl() const { return *_sdl; }
 
 private:
+    const SdlLibrary* _sdl = nullptr;
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
 };
