@@ -1,5 +1,5 @@
-// The browser build's stb implementations. On the desktop they come from the system's libstb; here nothing
-// native can be linked, so the same headers are compiled once, in this file.
+// The stb implementations, compiled once from the system's headers: the browser build can link no native
+// library, and on the desktop a shared libstb would be loaded and relocated by every start of the game.
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
