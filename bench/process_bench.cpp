@@ -38,7 +38,8 @@ double RunMilliseconds(const std::vector<std::string>& argv) {
     if (spawned != 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
 }
 
@@ -60,7 +61,8 @@ void MedianOfRuns(benchmark::State& state, const std::vector<std::string>& argv)
 }
 
 void StartHeadless(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() / ("haul-bench-start-" + std::to_string(getpid()));
+    const auto data =
+        std::filesystem::temp_directory_path() / ("haul-bench-start-" + std::to_string(getpid()));
     MedianOfRuns(state, {HAUL_BENCH_HAUL, "--headless", "--frames", "1", "--data-dir", data.string()});
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
