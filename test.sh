@@ -34,6 +34,9 @@ run_ctest test
 echo "== install, move, play"
 scripts/check-install.sh build/test
 
+echo "== packages: the .deb (lintian, unpacked and played) and the .tar.gz, the metainfo"
+scripts/check-package.sh build/test
+
 echo "== ASan + UBSan build"
 configure_and_build asan
 run_ctest asan

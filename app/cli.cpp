@@ -23,43 +23,83 @@ constexpr int kMinHeadlessFps = 3, kMaxHeadlessFps = 1000;
 
 }  // namespace
 
+// Also the source of the manual page (haul.6, made from it by help2man at build time): the headings ending
+// in ':' become its sections.
 std::string Usage() {
-    return "usage: haul [--headless [--fps N]] [--scene N | --scene-file FILE] [--input FILE] [--autopilot]\n"
-           "            [--route-dir DIR | --random-route SEED] [--record-input FILE]\n"
-           "            [--frames N | --until finish|scene-change|quit] [--levels K] [--report FILE|-]\n"
-           "            [--screenshot FILE --at-frame N] [--window-size WxH] [--data-dir DIR]\n"
-           "            [--content-dir DIR] [--seed S] [--msaa N] [--version]\n"
+    return "Usage: haul [OPTION]...\n"
+           "Plays Haul, a 3D game of short levels: drag the free end of your rope onto your leader, pull your\n"
+           "crowd through the gates that multiply, add or subtract, and let the bigger crowd win the fight.\n"
+           "Without options the game opens a window at the level where you left off; --headless plays\n"
+           "without one, on a fixed clock, for checks, recordings and pictures.\n"
            "\n"
+           "Options:\n"
            "  --headless            no window; fixed clock (1/60 s per frame)\n"
            "  --fps N               with --headless: N frames a simulated second (3 to 1000), as a slow or\n"
            "                        fast device would run the game\n"
            "  --scene N             start at build scene N instead of the boot scene\n"
            "  --scene-file FILE     run one scene file outside the build list\n"
-           "  --input FILE          scripted input (JSON: frame-stamped pointer and key events)\n"
+           "  --input FILE          scripted input (JSON: pointer, key and pad events)\n"
            "  --autopilot           play by itself\n"
            "  --frames N            stop after N frames\n"
            "  --until COND          stop at the level's finish, the first scene change, or quit\n"
+           "                        (finish, scene-change, quit)\n"
            "  --levels K            with --autopilot: play K levels in a row (a lost one counts)\n"
            "  --route-dir DIR       with --autopilot: play each level's DIR/level<N>-win.json\n"
            "  --random-route SEED   with --autopilot: drag through random points of the field\n"
-           "  --record-input FILE   write the run's pointer and key input as an --input script\n"
+           "  --record-input FILE   write the run's pointer, key and pad input as an --input script\n"
            "  --report FILE|-       write a JSON report of the run\n"
            "  --screenshot FILE     write a PNG of frame --at-frame N\n"
-           "  --window-size WxH     window (or offscreen) size in pixels, default 720x1280\n"
-           "  --data-dir DIR        prefs, save file and analytics logs (default: $HAUL_DATA_DIR, else\n"
-           "                        $XDG_DATA_HOME/haul, else ~/.local/share/haul)\n"
+           "  --at-frame N          the frame --screenshot takes (default 1)\n"
+           "  --window-size WxH     window (or offscreen) size in pixels; headless 720x1280, a window fits\n"
+           "                        the screen at 9:16 unless told\n"
+           "  --data-dir DIR        prefs, save file, analytics logs and the window's place (default:\n"
+           "                        $HAUL_DATA_DIR, else $XDG_DATA_HOME/haul, else ~/.local/share/haul)\n"
            "  --content-dir DIR     the game's content (default: $HAUL_CONTENT_DIR, else ../share/haul\n"
            "                        from the executable's folder)\n"
+           "  --strings FILE        the texts the player reads, from FILE (a translation) instead of\n"
+           "                        the content's strings.json\n"
            "  --seed S              seed of every random draw\n"
            "  --msaa N              N samples a pixel (default 4 in a window, none offscreen or for a\n"
            "                        screenshot)\n"
+           "  --help                print this help and stop\n"
            "  --version             print the version and stop\n"
            "\n"
-           "A value goes after its option or after \"=\": --frames 5, --frames=5. In a window, F11 or Alt+Enter\n"
-           "switches fullscreen and Escape quits.\n"
+           "A value goes after its option or after \"=\": --frames 5, --frames=5.\n"
            "\n"
-           "Exit codes: 0 done, 2 bad arguments or content, 3 cut short before what was asked (a frame cap,\n"
-           "a screenshot frame past the run's end).\n";
+           "Keys and game pads:\n"
+           "  mouse or touch        press on the blue rope end and drag it onto your leader; tap to start\n"
+           "  arrows, WASD, stick   move the rope end: the first press (or a stick pushed past 0.3) takes\n"
+           "                        it, 0.3 s without one lets it go\n"
+           "  Enter, Space, pad A   press the focused button (start, next, replay, the settings' switches)\n"
+           "  Tab, arrows, d-pad    move the focus, shown by a ring, while a panel shows; Tab also between\n"
+           "                        the settings and restart buttons while you play\n"
+           "  Escape, pad B         close the settings panel; Escape with no panel open quits\n"
+           "  F11, Alt+Enter        switch fullscreen\n"
+           "The game pauses while its window has no focus or is minimised.\n"
+           "\n"
+           "Exit status:\n"
+           "  0                     done\n"
+           "  2                     bad arguments, bad content or input (the message names the file and\n"
+           "                        the problem), or no display for a window\n"
+           "  3                     cut short before what was asked (a frame cap, a screenshot frame past\n"
+           "                        the run's end)\n"
+           "  130, 143              a headless run stopped by Ctrl+C (SIGINT) or SIGTERM, at the end of its\n"
+           "                        frame, with the progress and the report written\n"
+           "\n"
+           "Environment:\n"
+           "  HAUL_DATA_DIR         the data dir, unless --data-dir names one\n"
+           "  HAUL_CONTENT_DIR      the content, unless --content-dir names it\n"
+           "  XDG_DATA_HOME         where the data dir goes (haul/ below it); a relative value is ignored\n"
+           "  XDG_CONFIG_HOME       where window.json goes (haul/ below it), unless a data dir is named;\n"
+           "                        a relative value is ignored\n"
+           "  DISPLAY               the X display a window opens on (or WAYLAND_DISPLAY)\n"
+           "\n"
+           "Files:\n"
+           "  DATA/prefs.json       progress and settings (DATA: the data dir)\n"
+           "  DATA/sdk-calls.jsonl  what the game told its analytics, haptics and other SDKs\n"
+           "  CONFIG/window.json    the window's size, place and fullscreen (CONFIG: $XDG_CONFIG_HOME/haul,\n"
+           "                        else ~/.config/haul; the data dir when one is named)\n"
+           "  PREFIX/share/haul     the game's content, beside PREFIX/bin/haul\n";
 }
 
 int MultisampleCount(const Options& options) {
@@ -138,10 +178,13 @@ Options ParseArguments(const std::vector<std::string>& args) {
                 throw std::invalid_argument("--window-size expects WxH, got \"" + v + "\"");
             o.windowWidth = ParseNumber<int>(a, v.substr(0, x), 16);
             o.windowHeight = ParseNumber<int>(a, v.substr(x + 1), 16);
+            o.windowSizeGiven = true;
         } else if (a == "--data-dir") {
             o.dataDir = value();
         } else if (a == "--content-dir") {
             o.contentDir = value();
+        } else if (a == "--strings") {
+            o.stringsFile = value();
         } else if (a == "--seed") {
             o.seed = ParseNumber<uint64_t>(a, value(), 0);
         } else if (a == "--msaa") {

@@ -27,11 +27,13 @@ struct Options {
     std::string screenshotFile;
     uint64_t screenshotFrame = 1;
     std::string dataDir;
-    std::string contentDir;  // empty: found from the executable's place
+    std::string contentDir;   // empty: found from the executable's place
+    std::string stringsFile;  // empty: the content's strings.json
     std::optional<uint64_t> seed;
     int windowWidth = 720;
     int windowHeight = 1280;
-    std::optional<int> msaa;  // samples a pixel; unset: MultisampleCount's default
+    bool windowSizeGiven = false;  // --window-size: exactly that, not fitted to the screen nor the last place
+    std::optional<int> msaa;       // samples a pixel; unset: MultisampleCount's default
     bool help = false;
     bool logToStderr = true;  // not a flag: embedders and tests switch the echo of the engine's log off
     bool version = false;

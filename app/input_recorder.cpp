@@ -23,6 +23,15 @@ bool InputRecorder::Write(const std::filesystem::path& file, std::string& proble
             if (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) {
                 event["key"] = std::string(engine::KeyName(e.key));
                 event["action"] = e.kind == Kind::KeyDown ? "down" : "up";
+            } else if (e.kind == Kind::PadDown || e.kind == Kind::PadUp) {
+                event["pad"] = std::string(engine::PadButtonName(e.padButton));
+                event["action"] = e.kind == Kind::PadDown ? "down" : "up";
+            } else if (e.kind == Kind::PadAxisMove) {
+                event["pad"] = std::string(engine::PadAxisName(e.padAxis));
+                // Three decimals: finer than a stick reports, and the script replays the same.
+                event["value"] = std::round(e.value * 1000.0f) / 1000.0;
+            } else if (e.kind == Kind::FocusLost || e.kind == Kind::FocusGained) {
+                event["window"] = e.kind == Kind::FocusLost ? "focus-lost" : "focus-gained";
             } else {
                 event["pointer"] = e.kind == Kind::PointerDown ? "down"
                                    : e.kind == Kind::PointerUp ? "up"

@@ -2,12 +2,15 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "app/autopilot.h"
 #include "app/input_recorder.h"
+#include "app/window_memory.h"
 #include "framework/flow/scene_progression.h"
+#include "game/sounds/sound_effects.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/sound_player.h"
 #include "platform/backend/backend.h"
@@ -45,6 +48,7 @@ engine::EngineOptions EngineOptionsFor(const Options& options, engine::Log::Sink
     if (options.headlessFps) eo.headlessFrameTime = 1.0 / *options.headlessFps;
     if (!options.dataDir.empty()) eo.dataDir = options.dataDir;
     if (!options.contentDir.empty()) eo.contentDir = options.contentDir;
+    if (!options.stringsFile.empty()) eo.stringsFile = options.stringsFile;
     eo.seed = options.seed;
     eo.logToStderr = options.logToStderr;
     eo.programName = "haul";
@@ -54,13 +58,17 @@ engine::EngineOptions EngineOptionsFor(const Options& options, engine::Log::Sink
     return eo;
 }
 
-// Offscreen when headless (a screenshot), else the window.
-std::unique_ptr<render::Surface> MakeSurface(const engine::Engine& engine, const Options& options) {
+// Offscreen when headless (a screenshot), else the window: where it was last time, else fitted to the
+// screen, unless --window-size says exactly.
+std::unique_ptr<render::Surface> MakeSurface(engine::Engine& engine, const Options& options) {
     if (options.headless)
         return backend::MakeOffscreenSurface(options.windowWidth, options.windowHeight, false);
     return backend::MakeWindowSurface(
         {.width = options.windowWidth,
          .height = options.windowHeight,
+         .fitScreen = !options.windowSizeGiven,
+         .placement =
+             options.windowSizeGiven ? std::nullopt : LoadWindowPlacement(WindowFile(options), engine.log()),
          .iconFile = (engine.Options().contentDir / "icons" / "haul-64.png").string()});
 }
 
@@ -76,6 +84,12 @@ Launcher::Launcher(const Options& options, LaunchSettings settings)
 Launcher::~Launcher() {
     if (_sounds && _engine.audio().Output() == _sounds.get()) _engine.audio().SetOutput(nullptr);
     _engine.SetInputSource(nullptr);
+    // The next window opens where this one closes.
+    if (std::optional<render::WindowPlacement> placement = _host ? _host->Placement() : std::nullopt;
+        placement && !_options.headless && !_engine.IsReadOnly()) {
+        std::string problem;
+        if (!SaveWindowPlacement(WindowFile(_options), *placement, problem)) _engine.log().Warning(problem);
+    }
 }
 
 bool Launcher::Start(std::string& problem) {
@@ -145,7 +159,10 @@ bool Launcher::MakeHost(std::string& problem) {
     try {
         _host =
             std::make_unique<render::Host>(_engine, MakeSurface(_engine, _options),
-                                           render::HostOptions{.msaaSamples = MultisampleCount(_options)});
+                                           render::HostOptions{.msaaSamples = MultisampleCount(_options),
+                                                               .adaptiveQuality = _settings.adaptiveQuality,
+                                                               .fixedPixelRatio = _settings.pixelRatio,
+                                                               .fixedSamples = _options.msaa});
     } catch (const std::runtime_error& e) {
         problem = std::string(_options.headless ? "cannot make an offscreen GL context: "
                                                 : "cannot open a window: ") +
@@ -168,6 +185,9 @@ bool Launcher::OpenSound() {
     }
     _sounds = std::make_unique<audio::SoundPlayer>(_engine.Options().contentDir / "sounds", *_audioDevice,
                                                    _engine.log());
+    if (_settings.madeSounds)
+        for (std::string_view name : game::SoundEffectNames())
+            _sounds->Provide(std::string(name), game::SynthesizeSound(name));
     _engine.audio().SetOutput(_sounds.get());
     return true;
 }

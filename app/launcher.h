@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "app/cli.h"
@@ -43,6 +44,13 @@ struct LaunchSettings {
     bool soundAtStart = true;
     // How the start scene's option is written in the refusal of one that is not in the build.
     std::string sceneOption = "--scene ";
+    // The sounds made when the sound opens (game/sounds) instead of read from content/sounds (a browser's
+    // page, which ships no sound files).
+    bool madeSounds = false;
+    // A page's canvas: its density and the multisampling follow the screen and the frame time
+    // (render::AdaptiveQuality); --msaa and `pixelRatio` fix them.
+    bool adaptiveQuality = false;
+    std::optional<double> pixelRatio{};
     // The last frame an input script may name (of the run), and a route (of its level): an event past it is
     // refused when the script is read.
     uint64_t lastScriptFrame = engine::ScriptBounds::kAnyRun;

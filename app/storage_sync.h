@@ -23,6 +23,8 @@ public:
     bool CopyEnded(bool succeeded);
 
     bool Copying() const { return _copying; }
+    // The storage holds the files as they were at the last frame, and no copy runs.
+    bool AllStored() const { return !_copying && _seen == _stored; }
 
 private:
     bool Start();

@@ -18,6 +18,7 @@
 #include "game/rope/input_system.h"
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
+#include "game/rope/steer_input.h"
 #include "game/tutorial/cursor.h"
 #include "game/tutorial/cursor_handler.h"
 #include "game/tutorial/tutorial_points.h"
@@ -65,6 +66,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     components.Register<EnemyWayPoints>("EnemyWayPoints");
     components.Register<WayPoints>("WayPoints");
     components.Register<InputSystem>("InputSystem");
+    components.Register<SteerInput>("SteerInput");
     components.Register<PaintHelper>("PaintHelper");
     components.Register<CharacterEffect>("CharacterEffect");
 

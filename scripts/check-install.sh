@@ -17,8 +17,10 @@ mv "$work/prefix" "$work/moved"
 prefix="$work/moved"
 haul="$prefix/bin/haul"
 
-for file in bin/haul share/haul/build.json share/applications/haul.desktop \
-    share/icons/hicolor/16x16/apps/haul.png share/icons/hicolor/256x256/apps/haul.png; do
+for file in bin/haul share/haul/build.json share/haul/strings.json share/haul/privacy.html \
+    share/applications/haul.desktop share/metainfo/io.github.haul_game.haul.metainfo.xml \
+    share/icons/hicolor/16x16/apps/haul.png share/icons/hicolor/256x256/apps/haul.png \
+    share/icons/hicolor/scalable/apps/haul.svg share/man/man6/haul.6.gz share/doc/haul/copyright; do
     [ -e "$prefix/$file" ] || fail "the install has no $file"
 done
 grep -qx 'Exec=haul' "$prefix/share/applications/haul.desktop" || fail "haul.desktop does not start haul"

@@ -1,10 +1,10 @@
 # Sourced by play.sh and test.sh: installs the Debian packages the build needs, and nothing else.
 HAUL_PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    libsdl2-dev libgl1-mesa-dev libgl1-mesa-dri libegl-dev libegl1
+    libsdl2-dev libx11-dev libgl1-mesa-dev libgl1-mesa-dri libegl-dev libegl1
     libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth desktop-file-utils
+    xvfb xauth desktop-file-utils help2man
     clang libclang-rt-14-dev clang-format
 )
 
@@ -24,6 +24,11 @@ haul_ensure_browser_deps() {
         (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
     fi
 }
+
+# The package check (scripts/check-package.sh): CPack's .deb needs dpkg-shlibdeps (dpkg-dev); lintian checks
+# it, appstreamcli the metainfo.
+HAUL_PACKAGE_CHECK_PACKAGES=(dpkg-dev lintian appstream)
+haul_ensure_package_deps() { haul_apt_install "${HAUL_PACKAGE_CHECK_PACKAGES[@]}"; }
 
 haul_missing_packages() {
     local missing=()

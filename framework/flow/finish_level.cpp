@@ -22,9 +22,14 @@ bool FinishView::IsShown() const {
 void FinishView::Show(bool showEarn, int amountEarn) {
     if (_view) _view->SetActive(true);
     if (_earn) _earn->SetActive(showEarn);
-    if (_earnText) _earnText->Content = StringUtils::ToKMB(amountEarn);
+    const engine::Strings& strings = engine().strings();
+    if (_earnText) {
+        const std::string amount = StringUtils::ToKMB(amountEarn, strings.Get(kCurrencyKey));
+        _earnText->Content = strings.Format(kEarnedKey, {{"amount", amount}});
+    }
     if (_levelText && _sceneProgression)
-        _levelText->Content = "Level " + std::to_string(_sceneProgression->TotalFinishedScenes());
+        _levelText->Content =
+            strings.Format(kLevelKey, {{"n", std::to_string(_sceneProgression->TotalFinishedScenes())}});
 }
 
 void FinishView::OnCollect() {
@@ -52,7 +57,10 @@ void FinishLevelHandler::OnFinishLevel(FinishSignal obj) {
 void FinishLevelHandler::WinStep() {
     engine().audio().Play(kWinSound);
     if (_money) _money->Add(_signal.AmountOfPoints);
+    // The caption shows the level just won, before it is counted.
     if (_success) _success->Show(_signal.ShowPoints, _signal.AmountOfPoints);
+    // The level with its money, in the same frame: stored together.
+    if (_progression) _progression->CreditFinishedLevel();
 }
 
 void FinishLevelHandler::LoseStep() {
@@ -73,11 +81,13 @@ void FinishLevelHandler::OnPressNext() {
 void LevelText::OnSyncStart() {
     if (!_text || !_sceneProgression) return;
     const std::string number = std::to_string(_sceneProgression->TotalFinishedScenes());
-    _text->Content = _usePrefix ? "LEVEL " + number : number;
+    _text->Content = engine().strings().Format(_usePrefix ? kCaptionKey : kNumberKey, {{"n", number}});
 }
 
 void MoneyText::OnSyncStart() {
-    if (_text && _money) _text->Content = std::to_string(_money->PlayerMoney());
+    if (_text && _money)
+        _text->Content =
+            engine().strings().Format(kBalanceKey, {{"amount", std::to_string(_money->PlayerMoney())}});
 }
 
 }  // namespace haul::framework

@@ -1,7 +1,8 @@
 #pragma once
 // The level's end: FinishLevelHandler takes the first FinishSignal of the scene and, after a short delay,
-// credits a win to the money and shows the success panel, or reports the failure and shows the fail panel. The
-// panels' controls lead to the next level or a replay. GameUi and LevelText complete the level's screens.
+// credits a win to the money and the level progression together and shows the success panel, or reports the
+// failure and shows the fail panel. The panels' controls lead to the next level or a replay. GameUi and
+// LevelText complete the level's screens.
 
 #include <string_view>
 
@@ -22,6 +23,12 @@ class FinishView : public InjectedMono {
     HAUL_COMPONENT(FinishView, InjectedMono);
 
 public:
+    // Keys of the strings: the earned amount ("{amount}", the amount written with ToKMB and the currency's
+    // symbol) and the level caption ("Level {n}").
+    static constexpr std::string_view kEarnedKey = "result.earned";
+    static constexpr std::string_view kCurrencyKey = "money.currency";
+    static constexpr std::string_view kLevelKey = "result.level";
+
     void OnSyncStart() override;
     // Shows the panel; its earnings line when `showEarn`, the earned amount and the level caption.
     void Show(bool showEarn, int amountEarn);
@@ -87,11 +94,14 @@ private:
     FinishSignal _signal;
 };
 
-// The level number caption: "LEVEL {0}" (or the bare number) with the finished-levels count.
+// The level number caption: "LEVEL {n}" (or the bare number) with the finished-levels count.
 class LevelText : public InjectedMono {
     HAUL_COMPONENT(LevelText, InjectedMono);
 
 public:
+    static constexpr std::string_view kCaptionKey = "level.caption";
+    static constexpr std::string_view kNumberKey = "level.number";
+
     void OnSyncStart() override;
 
     template <class B>
@@ -109,6 +119,8 @@ class MoneyText : public InjectedMono {
     HAUL_COMPONENT(MoneyText, InjectedMono);
 
 public:
+    static constexpr std::string_view kBalanceKey = "money.balance";
+
     void OnSyncStart() override;
 
 private:

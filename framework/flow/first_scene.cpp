@@ -10,6 +10,7 @@ namespace haul::framework {
 
 engine::Routine FirstScene::OnFirstFrameRoutine() {
     SettingsHandler::ApplySound(engine());
+    SettingsHandler::ApplyTextSize(engine());
     co_await engine::NextFrame{};
     PelkoV2();
     time().shadowQuality = engine::ShadowQuality::All;

@@ -22,11 +22,17 @@ void SceneProgression::OnSyncAfterStart() {
     if (engine().ActiveSceneIndex() >= 1 && _analytics) _analytics->LevelStart(TotalFinishedScenes());
 }
 
-void SceneProgression::LoadNextScene(bool isFinalRandom) {
+void SceneProgression::CreditFinishedLevel() {
+    if (_credited) return;
+    _credited = true;
     if (_analytics) _analytics->LevelFinish(TotalFinishedScenes());
     SetTotalFinishedScenes(TotalFinishedScenes() + 1);
     const int active = engine().ActiveSceneIndex();
     if (CurrentScene() < active + 1) SetCurrentScene(active + 1);
+}
+
+void SceneProgression::LoadNextScene(bool isFinalRandom) {
+    CreditFinishedLevel();
     const int count = engine().SceneCount();
     if (CurrentScene() < count) {
         engine().LoadScene(CurrentScene());

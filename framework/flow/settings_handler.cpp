@@ -31,8 +31,22 @@ void SettingsHandler::ApplySound(engine::Engine& engine) {
     engine.audio().SetMuted(!IsSound(engine.prefs()));
 }
 
+bool SettingsHandler::IsLargeText(const engine::Prefs& prefs) {
+    return prefs.GetInt(std::string(TextSizeId), 0) == 1;
+}
+
+void SettingsHandler::SetIsLargeText(engine::Engine& engine, bool value) {
+    engine.prefs().SetInt(std::string(TextSizeId), value ? 1 : 0);
+    ApplyTextSize(engine);
+}
+
+void SettingsHandler::ApplyTextSize(engine::Engine& engine) {
+    engine.screen().textScale = IsLargeText(engine.prefs()) ? kLargeTextScale : 1.0f;
+}
+
 void SettingsHandler::OnSyncStart() {
     ApplySound(engine());
+    ApplyTextSize(engine());
     CloseView();
     UpdateView();
     if (_root) _root->SetActive(false);
@@ -77,6 +91,9 @@ void SettingsHandler::UpdateView() {
     const bool sound = IsSound(engine().prefs());
     if (_soundOn) _soundOn->SetActive(!sound);
     if (_soundOff) _soundOff->SetActive(sound);
+    const bool large = IsLargeText(engine().prefs());
+    if (_textLarge) _textLarge->SetActive(!large);
+    if (_textNormal) _textNormal->SetActive(large);
 }
 
 void SettingsHandler::OnEnableHaptic() {
@@ -96,6 +113,16 @@ void SettingsHandler::OnEnableSound() {
 
 void SettingsHandler::OnDisableSound() {
     SetIsSound(engine(), false);
+    UpdateView();
+}
+
+void SettingsHandler::OnLargeText() {
+    SetIsLargeText(engine(), true);
+    UpdateView();
+}
+
+void SettingsHandler::OnNormalText() {
+    SetIsLargeText(engine(), false);
     UpdateView();
 }
 

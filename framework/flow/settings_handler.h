@@ -8,11 +8,13 @@
 //
 // The sound switch sits beside it, under "Sound": 0 means off, anything else (also no value) means on. The
 // choice mutes the engine's sound as it is made and whenever a panel starts, so it holds from the first
-// level on.
+// level on. The text-size switch, under "TextSize": 1 means large, anything else normal; it sets the
+// engine's text scale the same way.
 //
 // Content binds the panel's controls to OpenView, OnEnableHaptic, OnDisableHaptic, OnEnableSound,
-// OnDisableSound and OpenPrivacyPolicy; `_hapticOn` shows while haptics are off (the control that turns them
-// on) and `_hapticOff` while they are on; `_soundOn` and `_soundOff` likewise.
+// OnDisableSound, OnLargeText, OnNormalText and OpenPrivacyPolicy; `_hapticOn` shows while haptics are off
+// (the control that turns them on) and `_hapticOff` while they are on; `_soundOn` and `_soundOff`,
+// `_textLarge` and `_textNormal` likewise.
 
 #include <string>
 #include <string_view>
@@ -37,6 +39,13 @@ public:
     static void SetIsSound(engine::Engine& engine, bool value);
     // Mutes the engine's sound when the stored choice is off.
     static void ApplySound(engine::Engine& engine);
+    static constexpr std::string_view TextSizeId = "TextSize";
+    // How much larger than authored the texts are with the large text size.
+    static constexpr float kLargeTextScale = 1.25f;
+    static bool IsLargeText(const engine::Prefs& prefs);
+    static void SetIsLargeText(engine::Engine& engine, bool value);
+    // Sets the engine's text scale from the stored choice.
+    static void ApplyTextSize(engine::Engine& engine);
 
     void OnSyncStart() override;
     // After every control has handled this frame's release, so a release on a control keeps the panel open
@@ -45,10 +54,14 @@ public:
 
     // Opens the panel, or closes it when it is open.
     void OpenView();
+    // Closes the panel (Escape and the pad's B, through the panel's FocusScope).
+    void CloseView();
     void OnEnableHaptic();
     void OnDisableHaptic();
     void OnEnableSound();
     void OnDisableSound();
+    void OnLargeText();
+    void OnNormalText();
     void OpenPrivacyPolicy();
 
     bool IsOpen() const { return _isOpen; }
@@ -62,18 +75,22 @@ public:
             .Field("_hapticOff", &SettingsHandler::_hapticOff)
             .Field("_soundOn", &SettingsHandler::_soundOn)
             .Field("_soundOff", &SettingsHandler::_soundOff)
+            .Field("_textLarge", &SettingsHandler::_textLarge)
+            .Field("_textNormal", &SettingsHandler::_textNormal)
             .Method("OpenView", &SettingsHandler::OpenView)
+            .Method("CloseView", &SettingsHandler::CloseView)
             .Method("OnEnableHaptic", &SettingsHandler::OnEnableHaptic)
             .Method("OnDisableHaptic", &SettingsHandler::OnDisableHaptic)
             .Method("OnEnableSound", &SettingsHandler::OnEnableSound)
             .Method("OnDisableSound", &SettingsHandler::OnDisableSound)
+            .Method("OnLargeText", &SettingsHandler::OnLargeText)
+            .Method("OnNormalText", &SettingsHandler::OnNormalText)
             .Method("OpenPrivacyPolicy", &SettingsHandler::OpenPrivacyPolicy);
     }
 
 private:
     void OnStart();
     void OnFinishLevel();
-    void CloseView();
     void UpdateView();
 
     std::string _url;
@@ -83,6 +100,8 @@ private:
     engine::Ref<engine::SceneObject> _hapticOff;
     engine::Ref<engine::SceneObject> _soundOn;
     engine::Ref<engine::SceneObject> _soundOff;
+    engine::Ref<engine::SceneObject> _textLarge;
+    engine::Ref<engine::SceneObject> _textNormal;
     bool _isOpen = false;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/objects/scene_object.h"
+#include "platform/ui/focus.h"
 
 namespace haul::framework {
 
@@ -12,7 +13,12 @@ engine::Routine StartMenu::OnFirstFrameRoutine() {
 }
 
 void StartMenu::OnFrame() {
-    if (!IsTap || !input().PointerReleased()) return;
+    if (!IsTap) return;
+    engine::Input& in = input();
+    const bool submitted = ui::MenuKeys::Submit(in);
+    if (!in.PointerReleased() && !submitted) return;
+    // The start is the key's press: nothing else of the frame presses a button with it.
+    if (submitted) ui::MenuKeys::ConsumeSubmit(in);
     // The whole start screen is the button here; one bound to OnClick ticks by itself.
     engine().audio().Play(kTapSound);
     OnClick();

@@ -1,6 +1,6 @@
 #pragma once
-// The start screen: a release of the pointer anywhere (or a bound button's OnClick) fires OnStartLevel, hides
-// the view and switches the start menu off for the rest of the scene.
+// The start screen: a release of the pointer anywhere, Enter, Space or the pad's A (or a bound button's
+// OnClick) fires OnStartLevel, hides the view and switches the start menu off for the rest of the scene.
 
 #include <string_view>
 

@@ -60,16 +60,17 @@ uint64_t Magnitude(int64_t value) {
 }
 
 // The whole-dollar money text: $12,345, and -$12,345 for a negative amount.
-std::string Currency(int64_t value) {
+std::string Currency(int64_t value, std::string_view symbol) {
     std::string text(value < 0 ? _culture.negativeSign : std::string_view{});
-    text += _culture.currencySymbol;
+    text += symbol;
     text += Grouped(Magnitude(value));
     return text;
 }
 
 // Drops the last `count` characters of the money text and appends the suffix.
-std::string CurrencyCut(int64_t value, size_t count, std::string_view suffix) {
-    const std::string text = Currency(value);
+std::string CurrencyCut(int64_t value, size_t count, std::string_view suffix,
+                        std::string_view symbol = _culture.currencySymbol) {
+    const std::string text = Currency(value, symbol);
     const size_t keep = text.size() > count ? text.size() - count : 0;
     std::string out;
     out.reserve(keep + suffix.size());
@@ -80,12 +81,13 @@ std::string CurrencyCut(int64_t value, size_t count, std::string_view suffix) {
 
 // "$" and the magnitude in units of 10^exponent with one decimal, rounded half away from zero, then the
 // suffix; the sign in front.
-std::string Scaled(bool negative, Wide magnitude, int exponent, std::string_view suffix) {
+std::string Scaled(bool negative, Wide magnitude, int exponent, std::string_view suffix,
+                   std::string_view symbol = _culture.currencySymbol) {
     const Wide unit = PowerOfTen(exponent - 1);
     // Not (magnitude + unit / 2) / unit: near the largest float that sum would pass 2^128.
     const Wide tenths = magnitude / unit + (magnitude % unit >= unit / 2 ? 1 : 0);
     std::string text(negative ? _culture.negativeSign : std::string_view{});
-    text += _culture.currencySymbol;
+    text += symbol;
     text += Digits(tenths / 10);
     text += _culture.decimalSeparator;
     text += static_cast<char>('0' + static_cast<int>(tenths % 10));
@@ -193,12 +195,16 @@ Span FromSeconds(float num) {
 }  // namespace
 
 std::string ToKMB(int num) {
+    return ToKMB(num, _culture.currencySymbol);
+}
+
+std::string ToKMB(int num, std::string_view currencySymbol) {
     const int64_t value = num;
     const uint64_t magnitude = Magnitude(value);
-    if (magnitude <= 999) return std::string(_culture.currencySymbol) + std::to_string(num);
-    if (magnitude <= 999'999) return CurrencyCut(value, 2, "K");
-    if (magnitude <= 999'999'999) return CurrencyCut(value, 6, "M");
-    return Scaled(value < 0, magnitude, 9, "B");
+    if (magnitude <= 999) return std::string(currencySymbol) + std::to_string(num);
+    if (magnitude <= 999'999) return CurrencyCut(value, 2, "K", currencySymbol);
+    if (magnitude <= 999'999'999) return CurrencyCut(value, 6, "M", currencySymbol);
+    return Scaled(value < 0, magnitude, 9, "B", currencySymbol);
 }
 
 std::string ToKMB(float num) {

@@ -31,11 +31,14 @@
 // zero.
 
 #include <string>
+#include <string_view>
 
 namespace haul::framework::StringUtils {
 
 std::string ToKMB(int num);
 std::string ToKMB(float num);
+// ToKMB(int) with another currency symbol in place of "$" (the one the player's strings give).
+std::string ToKMB(int num, std::string_view currencySymbol);
 
 // "HH:MM": 3,725 s -> "01:02".
 std::string ToDateFromSecondsOneLine(float num);

@@ -29,7 +29,8 @@ void CrowdLabel::OnAfterUpdates() {
     const int count = Count();
     if (count != _shown) {
         _shown = count;
-        text->SetText(count > 0 ? std::to_string(count) : std::string());
+        text->SetText(count > 0 ? engine().strings().Format(kCountKey, {{"n", std::to_string(count)}})
+                                : std::string());
     }
     FitToScreen(*text);
 }

@@ -6,6 +6,8 @@
 // camera, so the far crowd's number reads as well as the near one's, and it stays inside the picture: where it
 // would be cut at an edge (a far leader at the top of a view), it is drawn just inside that edge instead.
 
+#include <string_view>
+
 #include "framework/di/injected_mono.h"
 #include "platform/engine/components/world_text.h"
 #include "platform/engine/core/ref.h"
@@ -23,6 +25,8 @@ class CrowdLabel : public framework::InjectedMono {
     HAUL_COMPONENT(CrowdLabel, framework::InjectedMono);
 
 public:
+    // The key of the label's text in the strings ("{n}": the count).
+    static constexpr std::string_view kCountKey = "crowd.count";
     // The share of the screen's height one line of the label takes.
     float ScreenHeight = 0.045f;
 

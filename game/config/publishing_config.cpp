@@ -33,12 +33,12 @@ double RoundHalfAway(double v, int decimals) {
 }
 }  // namespace
 
-std::string FPSDisplay::FormatLabel(float smoothedDeltaTime) {
-    char text[64];
-    double ms = RoundHalfAway(smoothedDeltaTime * 1000.0, 1);
-    double fps = smoothedDeltaTime > 0 ? RoundHalfAway(1.0 / smoothedDeltaTime, 0) : INFINITY;
-    std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)", ms, fps);
-    return text;
+std::string FPSDisplay::FormatLabel(const engine::Strings& strings, float smoothedDeltaTime) {
+    char ms[32], fps[32];
+    std::snprintf(ms, sizeof ms, "%.1f", RoundHalfAway(smoothedDeltaTime * 1000.0, 1));
+    std::snprintf(fps, sizeof fps, "%.0f",
+                  smoothedDeltaTime > 0 ? RoundHalfAway(1.0 / smoothedDeltaTime, 0) : INFINITY);
+    return strings.Format(kLabelKey, {{"ms", ms}, {"fps", fps}});
 }
 
 void FPSDisplay::OnImmediateGui() {
@@ -47,7 +47,7 @@ void FPSDisplay::OnImmediateGui() {
     const int h = height * 2 / 100;
     engine::GuiLabel label;
     label.rect = engine::GuiRect{0, 0, static_cast<float>(width), static_cast<float>(h)};
-    label.text = FormatLabel(deltaTime);
+    label.text = FormatLabel(engine().strings(), deltaTime);
     label.fontSize = h;
     label.alignment = engine::TextAnchor::UpperLeft;
     label.color = engine::Color(0.0f, 0.0f, 0.5f, 1.0f);

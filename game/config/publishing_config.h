@@ -7,6 +7,7 @@
 #include "platform/engine/objects/behaviour.h"
 #include "platform/engine/resources/asset.h"
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/resources/strings.h"
 
 namespace haul::game {
 
@@ -43,8 +44,11 @@ public:
     void OnFrame() override;
     void OnImmediateGui() override;
 
-    // "{0:0.0} ms ({1:0.} fps)" for a smoothed frame time in seconds.
-    static std::string FormatLabel(float smoothedDeltaTime);
+    // The key of the label's text in the strings: "{ms} ms ({fps} fps)".
+    static constexpr const char* kLabelKey = "fps.label";
+    // The label for a smoothed frame time in seconds: the milliseconds with one decimal and the frames a
+    // second rounded to whole ones ("16.7 ms (60 fps)" with the English strings).
+    static std::string FormatLabel(const engine::Strings& strings, float smoothedDeltaTime);
 };
 
 }  // namespace haul::game

@@ -12,6 +12,13 @@ void Multiplier::Disable() {
     });
 }
 
+std::string GateLabelText(const engine::Strings& strings, MultiplierType type, int value) {
+    const char* key = type == MultiplierType::Multiply ? "gate.multiply"
+                      : type == MultiplierType::Add    ? "gate.add"
+                                                       : "gate.subtract";
+    return strings.Format(key, {{"n", std::to_string(value)}});
+}
+
 void GateHandler::OnSyncStart() {
     if (SignalBus) SignalBus->Sub<game::OnOpenGate>(this, &GateHandler::OnOpenGate);
 }

@@ -3,10 +3,12 @@
 // and the objects that vanish when the battle begins.
 
 #include <limits>
+#include <string>
 
 #include "framework/di/injected_mono.h"
 #include "game/common/shared_types.h"
 #include "platform/engine/physics/collider.h"
+#include "platform/engine/resources/strings.h"
 
 namespace haul::game {
 
@@ -32,6 +34,10 @@ public:
 private:
     framework::Get<engine::Collider> _collider;
 };
+
+// The label of a gate of `type` and `value` in the player's strings: "x{n}", "+{n}" or "−{n}" with the
+// value (a subtracting gate's value is the amount it takes).
+std::string GateLabelText(const engine::Strings& strings, MultiplierType type, int value);
 
 // The battle gate: slides its wings apart along world x when the battle begins, once.
 class GateHandler : public framework::InjectedMono {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/flow/settings_handler.h"
 #include "framework/runtime/wait_system.h"
 #include "framework/utils/vector_extension_methods.h"
 #include "game/character/first_character.h"
@@ -134,6 +135,8 @@ void RopeHandler::AttachCharacter(FirstCharacter* firstCharacter) {
     State = RopeState::Attached;
     _attachedCaharcter = firstCharacter;
     engine().audio().Play(sounds::Hook);
+    // The player feels their own rope catch (when the vibration switch is on).
+    if (Type == StateType::Ally) framework::HapticHandler::SmallHaptic(engine().prefs());
     if (!RopeHead || !firstCharacter) return;
     const engine::Vec3 target = framework::VectorExtensionMethods::SetY(
         firstCharacter->transform().Position(), transform().Position().y);

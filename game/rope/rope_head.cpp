@@ -56,7 +56,6 @@ float AllyRopeHead::_maxZPos() const {
 
 void AllyRopeHead::Move() {
     if (!EnabledMove() || !Camera || !Rigidbody) return;
-    const game::RopeHandler* handler = RopeHandler.Get();
     const engine::Vec3 head = transform().Position();
     const engine::Vec2 pointer = input().PointerPosition();
     // The pointer projected onto the field: the horizontal plane through the head. (The plane facing the camera
@@ -70,6 +69,13 @@ void AllyRopeHead::Move() {
         const float depth = Camera->WorldToScreenPoint(head).z;
         _targetPos = Camera->ScreenToWorldPoint(engine::Vec3(pointer, depth));
     }
+    MoveTowards(_targetPos);
+}
+
+void AllyRopeHead::MoveTowards(const engine::Vec3& point) {
+    if (!EnabledMove() || !Rigidbody) return;
+    const game::RopeHandler* handler = RopeHandler.Get();
+    _targetPos = point;
     if (_targetPos.z > _maxZPos() - 2.0f) _targetPos.z = _maxZPos() - 2.0f;
     const float speed = TuningOf(Configs).RopeHeadSpeed;
     // Scaled by the fixed step, applied once per rendered frame.

@@ -50,6 +50,8 @@ public:
     // Follows the pointer on the field (the horizontal plane through the head), at most RopeHeadSpeed x fixed
     // step per call, never closer than 2 units to its parent's z.
     void Move() override;
+    // One frame's worth of movement towards a point of the field, as a drag to it would move the head.
+    void MoveTowards(const engine::Vec3& point);
     void OnTriggerEnter(engine::Collider& other) override;
     float _maxZPos() const;
     const engine::Vec3& TargetPosition() const { return _targetPos; }

@@ -82,7 +82,11 @@ engine::Routine TutorialUi::ClickWaitRoutine() {
     // its press is still this frame's, and it is not the player's answer to the tutorial.
     const uint64_t startFrame = time().frameCount;
     for (;;) {
-        if (input().PointerPressed() && time().frameCount != startFrame) {
+        const engine::Input& in = input();
+        // A player on the keys or a pad answers with them (the start's own key is the start frame's).
+        const bool answered =
+            in.PointerPressed() || in.AnyKeyOrPadPressed() || glm::length(in.LeftStick()) > kStickAnswer;
+        if (answered && time().frameCount != startFrame) {
             if (_routine) StopRoutine(_routine);
             if (engine::SceneObject* overlay = Overlay()) overlay->SetActive(false);
             engine().prefs().SetInt(std::string(TutorialId), 1);

@@ -2,8 +2,9 @@
 // The drag tutorial: when the level starts, and only in a level with TutorialPoints that the player has not
 // dismissed yet, the overlay (the parent object of the hand cursor) shows once the camera has settled at its
 // station, and the hand cycles: it presses at the first point, slides through the points in straight
-// segments, lets go, and starts over. The player's first press after the start hides the overlay and stores
-// 1 under the "Tutorial" preference, for every later level and launch too.
+// segments, lets go, and starts over. The player's first press after the start (of the pointer, a key or a
+// pad button, or the stick pushed past kStickAnswer) hides the overlay and stores 1 under the "Tutorial"
+// preference, for every later level and launch too.
 //
 // The component belongs outside the overlay (hiding the overlay would stop its own routines), and the overlay
 // is authored inactive.
@@ -25,6 +26,8 @@ class TutorialUi : public framework::InjectedMono {
 
 public:
     static constexpr std::string_view TutorialId = "Tutorial";
+    // How far the left stick must be pushed to answer the tutorial (as far as it takes the rope end).
+    static constexpr float kStickAnswer = 0.3f;
 
     void OnSyncStart() override;
 

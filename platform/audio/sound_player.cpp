@@ -20,6 +20,10 @@ std::shared_ptr<const SoundClip> SoundPlayer::Clip(std::string_view name) {
     return clip;
 }
 
+void SoundPlayer::Provide(std::string name, SoundClip clip) {
+    _clips.insert_or_assign(std::move(name), std::make_shared<const SoundClip>(std::move(clip)));
+}
+
 void SoundPlayer::Play(std::string_view name) {
     if (std::shared_ptr<const SoundClip> clip = Clip(name)) _device.Play(std::move(clip), _volume);
 }

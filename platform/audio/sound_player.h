@@ -1,7 +1,8 @@
 #pragma once
-// Plays the engine's named sounds on a device: "<folder>/<name>.wav", read on first use and kept. A sound
-// that is missing or broken is reported once, as a warning naming the file in the given log, and is silent from
-// then on.
+// Plays the engine's named sounds on a device: "<folder>/<name>.wav", read on first use and kept, or a clip
+// provided for the name (sounds made in memory, where downloading them would cost more than making them). A
+// sound that is missing or broken is reported once, as a warning naming the file in the given log, and is
+// silent from then on.
 
 #include <filesystem>
 #include <map>
@@ -20,6 +21,8 @@ public:
     SoundPlayer(std::filesystem::path folder, AudioDevice& device, engine::Log& log, float volume = 0.8f);
 
     void Play(std::string_view name) override;
+    // `name` plays `clip` from now on; no file is read for it.
+    void Provide(std::string name, SoundClip clip);
     // The clip of a name, loaded on first use; nullptr when it cannot be had.
     std::shared_ptr<const SoundClip> Clip(std::string_view name);
 

@@ -5,10 +5,12 @@
 // surfaceless, for headless pictures); the browser's is web/ (canvas, touch, OpenAL). Each defines these.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/audio/audio_device.h"
 #include "platform/render/surface.h"
+#include "platform/render/window_placement.h"
 
 namespace haul::backend {
 
@@ -16,6 +18,11 @@ struct WindowSpec {
     std::string title = "Haul";
     int width = 720;  // screen coordinates (high-DPI screens give more pixels)
     int height = 1280;
+    // A first window: the largest 9:16 window, at most width x height, that fits the primary screen's usable
+    // area with its frame. Off: exactly width x height.
+    bool fitScreen = false;
+    // Where the window was last time (brought onto the screens there are now); it goes before the size.
+    std::optional<render::WindowPlacement> placement{};
     bool vsync = true;
     std::string iconFile{};  // a PNG, where windows have icons
 };

@@ -13,15 +13,36 @@
 #include "platform/engine/resources/scene_loader.h"
 
 namespace haul::engine {
-std::filesystem::path DefaultDataDir() {
-    if (const char* dir = std::getenv("HAUL_DATA_DIR"); dir && *dir) return dir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "haul";
+namespace {
+
+// An XDG base directory's variable, when it holds an absolute path: the XDG rules ignore relative ones.
+std::optional<std::filesystem::path> XdgDir(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) return std::nullopt;
+    const std::filesystem::path dir(value);
+    if (!dir.is_absolute()) return std::nullopt;
+    return dir;
+}
+
+// $<xdgVariable>/haul, else ~/<homeRelative>/haul, else .haul in the working folder.
+std::filesystem::path XdgGameDir(const char* xdgVariable, const std::filesystem::path& homeRelative) {
+    if (std::optional<std::filesystem::path> xdg = XdgDir(xdgVariable)) return *xdg / "haul";
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "haul";
+        return std::filesystem::path(home) / homeRelative / "haul";
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
     return (ec ? std::filesystem::path(".") : here) / ".haul";
+}
+
+}  // namespace
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* dir = std::getenv("HAUL_DATA_DIR"); dir && *dir) return dir;
+    return XdgGameDir("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+}
+
+std::filesystem::path DefaultConfigDir() {
+    return XdgGameDir("XDG_CONFIG_HOME", ".config");
 }
 
 std::filesystem::path DefaultContentDir() {
@@ -107,6 +128,18 @@ void Engine::LoadBuildSettings() {
         }
     }
     _buildScenes = std::move(scenes);
+    LoadStrings();
+}
+
+void Engine::LoadStrings() {
+    const bool given = !_options.stringsFile.empty();
+    const std::filesystem::path file = given ? _options.stringsFile : _options.contentDir / "strings.json";
+    std::error_code ec;
+    if (!given && !std::filesystem::exists(file, ec)) {
+        _log.Warning(file.string() + ": no strings file; the texts show their keys");
+        return;
+    }
+    _strings.Load(file);
 }
 
 int Engine::ActiveSceneIndex() const {
@@ -218,7 +251,7 @@ void Engine::ShowSavingNotice() {
     if (!text) return;
     GuiLabel notice;
     notice.rect = GuiRect{0, static_cast<float>(_screen.height) - 44, static_cast<float>(_screen.width), 32};
-    notice.text = text;
+    notice.text = _strings.Get(text);
     notice.fontSize = std::max(14, _screen.height / 64);
     notice.alignment = TextAnchor::MiddleCenter;
     notice.color = Color(0.2f, 0.2f, 0.2f, 1.0f);

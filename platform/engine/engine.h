@@ -26,6 +26,7 @@
 #include "platform/engine/objects/extensions.h"
 #include "platform/engine/objects/scene.h"
 #include "platform/engine/resources/resources.h"
+#include "platform/engine/resources/strings.h"
 #include "platform/engine/time/routine.h"
 #include "platform/engine/time/time.h"
 
@@ -37,8 +38,9 @@ class Fonts;
 struct EngineOptions {
     bool headless = true;
     double headlessFrameTime = 1.0 / 60.0;
-    std::filesystem::path contentDir;  // empty: DefaultContentDir()
-    std::filesystem::path dataDir;     // empty: --data-dir rules (see DefaultDataDir)
+    std::filesystem::path contentDir;   // empty: DefaultContentDir()
+    std::filesystem::path dataDir;      // empty: --data-dir rules (see DefaultDataDir)
+    std::filesystem::path stringsFile;  // empty: strings.json of the content dir
     std::optional<uint64_t> seed;
     bool logToStderr = true;  // echo warnings and errors of the engine's log
     std::string programName;  // the echo's "<program>: " prefix; none when empty
@@ -51,8 +53,12 @@ struct EngineOptions {
     int screenHeight = 1280;
 };
 
-// $HAUL_DATA_DIR, else $XDG_DATA_HOME/haul, else ~/.local/share/haul.
+// $HAUL_DATA_DIR, else $XDG_DATA_HOME/haul, else ~/.local/share/haul. A relative XDG_DATA_HOME is ignored, as
+// the XDG rules ask.
 std::filesystem::path DefaultDataDir();
+// $XDG_CONFIG_HOME/haul (an absolute one), else ~/.config/haul: what belongs to the desktop rather than to the
+// game's progress (the window's place).
+std::filesystem::path DefaultConfigDir();
 // $HAUL_CONTENT_DIR, else share/haul beside the executable's folder (<prefix>/bin/haul finds
 // <prefix>/share/haul).
 std::filesystem::path DefaultContentDir();
@@ -70,6 +76,8 @@ struct Screen {
     int width = 720;
     int height = 1280;
     float dpi = 160;
+    // How much larger than authored the player wants texts (UI and world texts): the text-size setting.
+    float textScale = 1;
 };
 
 class Engine {
@@ -88,6 +96,9 @@ public:
     // The jobs that run at the end of each frame (work kept off the frame, in FrameLoop mode).
     FrameLoopJobs& frameLoopJobs() { return _frameLoopJobs; }
     Resources& resources() { return *_resources; }
+    // The texts the player reads (LoadBuildSettings reads them).
+    const Strings& strings() const { return _strings; }
+    Strings& strings() { return _strings; }
     Random& random() { return _random; }
     Gui& gui() { return _gui; }
     Audio& audio() { return _audio; }
@@ -110,7 +121,8 @@ public:
 
     // Scene files of the build, relative to the content dir; index 0 is the boot scene.
     void SetBuildScenes(std::vector<std::string> scenes) { _buildScenes = std::move(scenes); }
-    // Reads content/build.json: {"scenes": [...], "layers": {"8": "RopeHead", ...}}.
+    // Reads content/build.json: {"scenes": [...], "layers": {"8": "RopeHead", ...}}, and the strings file
+    // (a content dir without strings.json gets a warning and texts that show their keys).
     void LoadBuildSettings();
     const std::vector<std::string>& BuildScenes() const { return _buildScenes; }
     int SceneCount() const { return static_cast<int>(_buildScenes.size()); }
@@ -154,10 +166,10 @@ public:
 
     // Maximum fixed steps per frame; longer frames drop the rest (like a clamped frame time).
     static constexpr int kMaxFixedSteps = 16;
-    // Shown at the bottom of the screen while the prefs cannot be written.
-    static constexpr const char* kNotSavingNotice = "Progress is not being saved";
-    // Shown there while another copy of the game holds the data dir.
-    static constexpr const char* kReadOnlyNotice = "Progress is kept by the other window";
+    // The keys of the texts shown at the bottom of the screen while the prefs cannot be written, and while
+    // another copy of the game holds the data dir.
+    static constexpr const char* kNotSavingNotice = "notice.not-saving";
+    static constexpr const char* kReadOnlyNotice = "notice.read-only";
 
 private:
     struct PendingLoad {
@@ -170,6 +182,7 @@ private:
         std::function<void()> call;
     };
     void RunHooks(EngineStage stage);
+    void LoadStrings();
     // End of frame: changes to the prefs go to their writer, work kept off the frame runs where the build has
     // no threads, and what other threads logged is delivered.
     void EndFrameWork();
@@ -191,6 +204,7 @@ private:
     Gui _gui;
     Audio _audio;
     Layers _layers;
+    Strings _strings{&_log};
     Screen _screen;
     ComponentRegistry _components;
     AssetRegistry _assets;

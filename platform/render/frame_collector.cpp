@@ -257,9 +257,10 @@ void AppendWorldText(const engine::WorldText& text, engine::Font& font, const Vi
     const Vec3 scale = t.LossyScale();
     const Vec3 right = (text.Billboard ? view.right : t.Right()) * scale.x;
     const Vec3 up = (text.Billboard ? view.up : t.Up()) * scale.y;
-    const Vec2 box = font.Measure(text.Content, text.Size);
+    const float size = text.DrawnSize();
+    const Vec2 box = font.Measure(text.Content, size);
     glyphs.clear();
-    font.Layout(text.Content, engine::TextStyle{text.Size, text.Alignment, false, 1.0f}, box, glyphs);
+    font.Layout(text.Content, engine::TextStyle{size, text.Alignment, false, 1.0f}, box, glyphs);
     const Vec2 anchor = TextAnchorPoint(text.Alignment, box);
     TextDraw draw;
     draw.atlas = font.Atlas();

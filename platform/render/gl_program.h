@@ -21,6 +21,11 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     void Use() const;
+    // Forgets the program without deleting it (its context is gone).
+    void Abandon() {
+        _id = 0;
+        _locations.clear();
+    }
     uint32_t Id() const { return _id; }
     int32_t Location(const char* uniform);
 

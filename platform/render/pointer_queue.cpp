@@ -60,12 +60,42 @@ void PointerQueue::KeyUp(Key key) {
     _pending.push_back(InputEvent{InputEvent::Kind::KeyUp, Vec2(0), key});
 }
 
+void PointerQueue::PadDown(engine::PadButton button) {
+    if (button >= engine::PadButton::Count) return;
+    if (std::find(_heldPad.begin(), _heldPad.end(), button) == _heldPad.end()) _heldPad.push_back(button);
+    InputEvent e{InputEvent::Kind::PadDown, Vec2(0), Key::Unknown};
+    e.padButton = button;
+    _pending.push_back(e);
+}
+
+void PointerQueue::PadUp(engine::PadButton button) {
+    if (button >= engine::PadButton::Count) return;
+    std::erase(_heldPad, button);
+    InputEvent e{InputEvent::Kind::PadUp, Vec2(0), Key::Unknown};
+    e.padButton = button;
+    _pending.push_back(e);
+}
+
+void PointerQueue::PadAxis(engine::PadAxis axis, float value) {
+    if (axis >= engine::PadAxis::Count) return;
+    std::erase(_movedAxes, axis);
+    if (value != 0) _movedAxes.push_back(axis);
+    InputEvent e{InputEvent::Kind::PadAxisMove, Vec2(0), Key::Unknown};
+    e.padAxis = axis;
+    e.value = value;
+    _pending.push_back(e);
+}
+
 void PointerQueue::ReleaseAll() {
     if (_mouseDown || _fingerDown) Pointer(InputEvent::Kind::PointerUp, _last);
     _mouseDown = _fingerDown = false;
     for (Key k : _heldKeys)
         _pending.push_back(InputEvent{InputEvent::Kind::KeyUp, Vec2(0), k});
     _heldKeys.clear();
+    for (engine::PadButton b : std::vector<engine::PadButton>(_heldPad))
+        PadUp(b);
+    for (engine::PadAxis a : std::vector<engine::PadAxis>(_movedAxes))
+        PadAxis(a, 0);
 }
 
 void PointerQueue::EventsForFrame(uint64_t, std::vector<InputEvent>& out) {

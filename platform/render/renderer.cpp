@@ -80,7 +80,33 @@ Renderer::Renderer(RendererOptions options) : _options(options) {
     CreateShadowMap();
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    _samples = std::clamp(_options.msaaSamples, 0, static_cast<int>(maxSamples));
+    _maxSamples = static_cast<int>(maxSamples);
+    _samples = std::clamp(_options.msaaSamples, 0, _maxSamples);
+}
+
+void Renderer::SetSamples(int samples) {
+    const int clamped = std::clamp(samples, 0, _maxSamples);
+    if (clamped == _samples) return;
+    _samples = clamped;
+    DestroyTargets();  // made again at the next frame, with the new count
+}
+
+void Renderer::AbandonContext() {
+    for (GpuMesh& m : _meshes)
+        m = GpuMesh{};
+    _tube = GpuMesh{};
+    _instanceBuffer = 0;
+    _instanceCapacity = 0;
+    _particleVao = _particleQuad = _particleBuffer = 0;
+    _textVao = _textBuffer = 0;
+    _overlayVao = _overlayBuffer = 0;
+    _whiteTexture = 0;
+    _shadowFbo = _shadowTexture = 0;
+    _sceneFbo = _sceneColor = _sceneDepth = _resolveFbo = _resolveColor = 0;
+    _textures.clear();
+    for (GlProgram* program : {&_lit, &_shadow, &_particle, &_text, &_overlay})
+        program->Abandon();
+    _hasFrame = false;
 }
 
 void Renderer::CreatePrograms() {
@@ -729,6 +755,17 @@ void Renderer::Present(GLuint framebuffer, int width, int height) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                       width == _width && height == _height ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::WaitUntilDrawn() {
+    if (!_hasFrame) {
+        glFinish();
+        return;
+    }
+    uint8_t pixel[4];
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

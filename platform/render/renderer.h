@@ -43,6 +43,12 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void SetInstancing(bool instancing) { _options.instancing = instancing; }
+    // Samples a pixel from the next frame on (0: none), as far as the context allows.
+    void SetSamples(int samples);
+    int Samples() const { return _samples; }
+    // The context this renderer made its objects in is gone (a browser took it away): they are forgotten, not
+    // deleted (deleting them in another context is an error), and the renderer is only good for destroying.
+    void AbandonContext();
     bool Instancing() const { return _options.instancing; }
     int ShadowMapSize() const { return _options.shadowMapSize; }
 
@@ -60,6 +66,9 @@ public:
     // The last resolved frame as RGBA, top row first; false before the first frame.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     bool HasFrame() const { return _hasFrame; }
+    // Waits until the last frame is drawn: a browser's finish() returns before its GL process has drawn, a
+    // read of one of the frame's pixels does not.
+    void WaitUntilDrawn();
 
     const RenderStats& Stats() const { return _stats; }
     int Width() const { return _width; }
@@ -135,7 +144,7 @@ private:
     uint32_t _shadowFbo = 0, _shadowTexture = 0;
     uint32_t _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;
     uint32_t _resolveFbo = 0, _resolveColor = 0;
-    int _width = 0, _height = 0, _samples = 0;
+    int _width = 0, _height = 0, _samples = 0, _maxSamples = 0;
     bool _hasFrame = false;
     uint64_t _frames = 0;
 

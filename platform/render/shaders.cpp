@@ -257,7 +257,9 @@ uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
     if (vMode == 2) {
-        float d = texture(uTexture, vUv).a;
+        // The glyph's distances at full detail: the mipmaps' averages thin small text's strokes below the
+        // outline until they drop out.
+        float d = textureLod(uTexture, vUv, 0.0).a;
         float w = max(fwidth(d) * 0.75, 0.004);
         float a = smoothstep(0.5 - w, 0.5 + w, d);
         if (a <= 0.003) discard;

@@ -1,5 +1,7 @@
 #include "platform/ui/graphic.h"
 
+#include <utility>
+
 #include "platform/engine/objects/scene_object.h"
 #include "platform/engine/objects/transform.h"
 #include "platform/ui/rect_transform.h"
@@ -47,6 +49,20 @@ void Image::BuildOverlay(float groupAlpha, std::vector<engine::OverlayItem>& out
         shadow.cornerRadius = CornerRadius + grow;
         shadow.softness = ShadowSize;
         out.push_back(shadow);
+    }
+    if (FocusRing()) {
+        // Two rounded rectangles behind this one: the dark ring, then a white edge between it and the control.
+        constexpr float kRing = 9, kEdge = 4;
+        for (const auto& [grow, ringColor] : {std::pair{kRing, engine::Color(0.11f, 0.16f, 0.29f, 1)},
+                                              std::pair{kEdge, engine::Color(1, 1, 1, 1)}}) {
+            engine::OverlayItem ring = item;
+            ring.origin -= item.unitX * grow + item.unitY * grow;
+            ring.size += Vec2(grow * 2.0f);
+            ring.color = ringColor;
+            ring.color.w *= color.w;
+            ring.cornerRadius = CornerRadius + grow;
+            out.push_back(ring);
+        }
     }
     item.color = color;
     item.texture = Sprite;

@@ -31,6 +31,9 @@ public:
 
     // A multiplier a control puts on the colour while it is pressed (not authored, not saved).
     void SetStateTint(engine::Color tint) { _stateTint = tint; }
+    // The ring around a control that has the keyboard's focus (images draw it; not authored, not saved).
+    void SetFocusRing(bool shown) { _focusRing = shown; }
+    bool FocusRing() const { return _focusRing; }
     engine::Color DrawnColor(float groupAlpha) const;
 
 protected:
@@ -39,10 +42,12 @@ protected:
 
 private:
     engine::Color _stateTint{1, 1, 1, 1};
+    bool _focusRing = false;
 };
 
 // A rectangle in a colour, optionally with an image over it and rounded corners (the white panels), and an
-// optional soft shadow under it.
+// optional soft shadow under it. With the focus ring, a dark ring with a white edge inside it frames the
+// rectangle a little outside it, readable on any background.
 class Image : public Graphic {
     HAUL_COMPONENT(Image, Graphic);
 

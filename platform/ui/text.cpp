@@ -28,7 +28,15 @@ engine::Vec2 Text::PreferredSize() const {
     float wrapWidth = 0;
     if (Wrap)
         if (RectTransform* rect = Rect()) wrapWidth = rect->Size().x;
-    return MeasureText(engine().fonts(), Content, FontSize, Bold, wrapWidth);
+    return MeasureText(engine().fonts(), Content, DrawnFontSize(), Bold, wrapWidth);
+}
+
+float Text::DrawnFontSize() const {
+    return FontSize * engine().screen().textScale;
+}
+
+void Text::OnWake() {
+    if (!Key.empty()) Content = engine().strings().Get(Key);
 }
 
 void Text::BuildOverlay(float groupAlpha, std::vector<engine::OverlayItem>& out) {
@@ -39,7 +47,7 @@ void Text::BuildOverlay(float groupAlpha, std::vector<engine::OverlayItem>& out)
     item.color = DrawnColor(groupAlpha);
     if (item.color.w <= 0) return;
     item.text = Content;
-    item.fontSize = FontSize;
+    item.fontSize = DrawnFontSize();
     item.alignment = Alignment;
     item.bold = Bold;
     item.wrap = Wrap;

@@ -1,6 +1,7 @@
 #pragma once
 // Text: a UI label drawn with DejaVu Sans (regular or bold) inside its rectangle, aligned by Alignment,
-// wrapped at spaces to the rectangle's width unless told not to.
+// wrapped at spaces to the rectangle's width unless told not to. Content names the label's text by its key
+// in the strings file ("Key"); the text is looked up when the label wakes, and code may set another later.
 
 #include <string>
 
@@ -14,6 +15,7 @@ class Text : public Graphic {
 
 public:
     std::string Content;
+    std::string Key;      // the text's key in the engine's strings; empty: Content as it is
     float FontSize = 32;  // canvas units: the height of one line
     engine::TextAnchor Alignment = engine::TextAnchor::UpperLeft;
     bool Bold = false;
@@ -24,6 +26,7 @@ public:
     template <class B>
     static void Reflect(B& type) {
         type.Field("Text", &Text::Content)
+            .Field("Key", &Text::Key)
             .Field("FontSize", &Text::FontSize)
             .Field("Alignment", &Text::Alignment)
             .Field("Bold", &Text::Bold)
@@ -35,10 +38,13 @@ public:
     const std::string& GetText() const { return Content; }
     void SetText(std::string text) { Content = std::move(text); }
 
+    // FontSize times the engine's text scale (the player's text size).
+    float DrawnFontSize() const;
     // The size the text needs in canvas units: one line per '\n' and, with Wrap, the lines that the
     // rectangle's width makes.
     engine::Vec2 PreferredSize() const;
 
+    void OnWake() override;
     void BuildOverlay(float groupAlpha, std::vector<engine::OverlayItem>& out) override;
 };
 

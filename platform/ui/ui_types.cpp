@@ -6,10 +6,12 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/log_on_click.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/wide_layout.h"
 
 namespace haul::ui {
 
@@ -22,6 +24,9 @@ void RegisterUiTypes(engine::ComponentRegistry& components) {
     components.Register<Button>("Button");
     components.Register<EventSystem>("EventSystem");
     components.Register<LogOnClick>("LogOnClick");
+    components.Register<FocusScope>("FocusScope");
+    components.Register<FocusNavigator>("FocusNavigator");
+    components.Register<WideLayout>("WideLayout");
 }
 
 }  // namespace haul::ui

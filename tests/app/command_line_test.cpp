@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -68,6 +69,9 @@ TEST_F(CommandLineTest, ExitCodesAndMessages) {
          "haul: --frames needs a value\ntry 'haul --help'\n"},
         {"a window without a display", noDisplay, "--frames 5", 2, "",
          "haul: cannot open a window: no display to show it on .*\n"},
+        // SDL's D-Bus connection outlives it; a sanitizer build's leak checker would add its summary.
+        {"a display that does not answer", noDisplay + " DISPLAY=:64999 ASAN_OPTIONS=detect_leaks=0",
+         "--frames 5", 2, "", "haul: cannot open a window: the X display \":64999\" does not answer .*\n"},
         {"a content dir without content", "", "--headless --frames 1 --content-dir /nonexistent", 2, "",
          "haul: no game content in /nonexistent .*\n"},
     };
@@ -86,6 +90,25 @@ TEST_F(CommandLineTest, HelpListsEveryOptionOnStdout) {
     EXPECT_EQ(r.err, "");
     for (const char* option : {"--headless", "--frames", "--content-dir", "--data-dir", "--version", "F11"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(CommandLineTest, TheWindowOpensWhereItClosedLastTime) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "no X display to open a window on (./test.sh runs this under Xvfb)";
+    // At exit SDL unloads the window's GL driver, and the leak checker of a sanitizer build can no longer name
+    // what the driver kept (the render tests look for leaks of windows with the driver still loaded).
+    const std::string window = "ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0";
+    ASSERT_EQ(Run(window, "--frames 3").exitCode, 0);
+    const nlohmann::json first = nlohmann::json::parse(ReadFile(dir / "data" / "window.json"));
+    EXPECT_NEAR(first["width"].get<double>() * 16 / 9, first["height"].get<double>(), 2.0)
+        << first << ": a first window is 9:16";
+    EXPECT_EQ(first["fullscreen"], false);
+
+    const std::string placed = R"({"x": 30, "y": 20, "width": 270, "height": 480, "fullscreen": false})";
+    WriteFile(dir / "data" / "window.json", placed);
+    ASSERT_EQ(Run(window, "--frames 3").exitCode, 0);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "data" / "window.json")), nlohmann::json::parse(placed));
 }
 
 TEST_F(CommandLineTest, LogLinesCarryTheProgramsName) {

@@ -30,6 +30,7 @@ protected:
 
     TempDir dir;
     std::ostringstream out, err;
+    int finishFrame = 0;
 };
 
 TEST_F(RunTest, AnEmptyRunReportsItsFrames) {
@@ -185,6 +186,42 @@ TEST(ReportTest, KeepsNothingWithoutAReportAndAtMostItsBoundWithOne) {
     EXPECT_EQ(built["totals"]["scenes"], 5);
     EXPECT_EQ(built["totals"]["log"], 6);
     EXPECT_EQ(built["readOnly"], false);
+}
+
+// Leaving the game on the result screen of a win and coming back: the level and its money were stored
+// together, so the game goes on at the next level with the money, and the won level cannot be won again for
+// its money.
+TEST_F(RunTest, AWinIsStoredWithItsMoneyWhenTheResultShows) {
+    const std::string route = std::string(HAUL_TEST_CONTENT_DIR) + "/routes/level1-win.json";
+    {
+        TempDir probe;
+        std::ostringstream o, e;
+        ASSERT_EQ(QuietRun({"--headless", "--scene", "1", "--input", route, "--until", "finish", "--report",
+                            "-", "--data-dir", (probe / "data").string()},
+                           o, e),
+                  0)
+            << e.str();
+        finishFrame = nlohmann::json::parse(o.str())["frames"].get<int>();
+    }
+    // Past the result's delay of two seconds; then the game is left there.
+    ASSERT_EQ(Run({"--headless", "--scene", "1", "--input", route, "--frames",
+                   std::to_string(finishFrame + 150), "--report", "-"}),
+              0)
+        << err.str();
+    nlohmann::json r = Report();
+    ASSERT_EQ(r["result"], "win");
+    EXPECT_EQ(r["prefs"]["PlayerMoney"], 22);
+    EXPECT_EQ(r["prefs"]["CurrentScene"], 2);
+    EXPECT_EQ(r["prefs"]["TotalFinishedScenes"], 2);
+    int finished = 0;
+    for (const auto& call : r["analytics"])
+        finished += call["call"] == "ProgressionEvent" && call["args"]["status"] == 2;
+    EXPECT_EQ(finished, 1) << "the level is reported finished once, at the win";
+
+    ASSERT_EQ(Run({"--headless", "--frames", "30", "--report", "-"}), 0) << err.str();
+    r = Report();
+    EXPECT_EQ(r["scenes"], nlohmann::json::parse("[0, 2]")) << "the game goes on at level 2";
+    EXPECT_EQ(r["money"], 22);
 }
 
 TEST_F(RunTest, ARunWithoutAReportKeepsNoRecords) {

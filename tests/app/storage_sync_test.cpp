@@ -80,5 +80,22 @@ TEST(StorageSyncTest, CopiesSettledChangesOneAtATime) {
     }
 }
 
+TEST(StorageSyncTest, AllIsStoredOnlyWhenTheStorageHoldsTheFilesAsTheyAre) {
+    app::StorageSync sync(1);
+    EXPECT_TRUE(sync.AllStored()) << "as read at the start";
+    sync.AfterFrame(2);
+    EXPECT_FALSE(sync.AllStored()) << "changed";
+    ASSERT_TRUE(sync.AfterFrame(2));
+    EXPECT_FALSE(sync.AllStored()) << "copying";
+    sync.CopyEnded(false);
+    EXPECT_FALSE(sync.AllStored()) << "the copy failed";
+    sync.AfterFrame(3);
+    ASSERT_TRUE(sync.AfterFrame(3));
+    sync.CopyEnded(true);
+    EXPECT_TRUE(sync.AllStored());
+    sync.AfterFrame(3);
+    EXPECT_TRUE(sync.AllStored()) << "and stays so while nothing changes";
+}
+
 }  // namespace
 }  // namespace haul::test

@@ -22,12 +22,13 @@ export function findChromium() {
 }
 
 // Launches the browser and serves `outDir`. `problems` collects every console error, page error and WebGL
-// error the pages report.
-export async function launchBrowser(outDir) {
-  const {server, url} = await serve(outDir);
+// error the pages report. `graphics`: "swiftshader" (Chromium's own software rasteriser, the default) or
+// "system" (the system's OpenGL through EGL: Mesa's rasteriser here, as the native build draws with).
+export async function launchBrowser(outDir, {graphics = "swiftshader"} = {}) {
+  const {server, url, bytesSent} = await serve(outDir);
   const args = [
-    "--use-angle=swiftshader",
-    "--enable-unsafe-swiftshader",
+    ...(graphics === "system" ? ["--use-angle=gl-egl", "--ignore-gpu-blocklist"]
+                              : ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"]),
     // This machine's network is closed: no background connections, no updates, no sign-in.
     "--disable-background-networking",
     "--disable-component-update",
@@ -37,11 +38,13 @@ export async function launchBrowser(outDir) {
   ];
   // Chromium refuses to start as root with its sandbox on; users are not root, so only then.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({executablePath: findChromium(), headless: true, args});
-  return {browser, server, url, problems: []};
+  // A page busy drawing a slow benchmark answers late; the default of three minutes is too short on a loaded
+  // two-core machine.
+  const browser = await puppeteer.launch({executablePath: findChromium(), headless: true, args, protocolTimeout: 900000});
+  return {browser, server, url, bytesSent, problems: []};
 }
 
-function watch(page, problems) {
+export function watch(page, problems) {
   page.on("console", (message) => {
     const text = message.text();
     if (message.type() === "error" || /GL_INVALID|WebGL: /.test(text)) problems.push(`console: ${text}`);
@@ -49,12 +52,12 @@ function watch(page, problems) {
   page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
 }
 
-// A page of a phone's size (CSS pixels at twice the density) with a touch screen, on the game; what goes
-// wrong on it goes to the session's problems.
-export async function openGame(session, {width, height, query = ""}) {
+// A page of a phone's size (CSS pixels at twice the density unless told) with a touch screen, on the game;
+// what goes wrong on it goes to the session's problems.
+export async function openGame(session, {width, height, deviceScaleFactor = 2, query = ""}) {
   const page = await session.browser.newPage();
   watch(page, session.problems);
-  await page.setViewport({width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+  await page.setViewport({width, height, deviceScaleFactor, isMobile: true, hasTouch: true});
   await page.goto(session.url + query);
   return page;
 }

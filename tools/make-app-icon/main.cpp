@@ -1,6 +1,7 @@
 // make-app-icon: draws the game's icon, two leaders of the two sides hauling on one rope over the field, at every
-// size desktops ask for, and writes content/icons/haul-<size>.png. Each size is drawn from the shapes
-// themselves (16 samples a pixel), not scaled down from a large one, so small icons stay sharp.
+// size desktops and the browser's installed page ask for, and writes content/icons/haul-<size>.png. Each size
+// is drawn from the shapes themselves (16 samples a pixel), not scaled down from a large one, so small icons
+// stay sharp. The same shapes, written as SVG, are the scalable icon content/icons/haul.svg (also the page's).
 //
 //   haul_make_app_icon [OUTPUT_DIR]          writes the icons (by default into the source tree's content/icons)
 //   haul_make_app_icon --check DIR           exit 1, naming the file, when an icon in DIR is not what this draws
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr std::array<int, 6> kSizes = {16, 32, 48, 64, 128, 256};
+constexpr std::array<int, 8> kSizes = {16, 32, 48, 64, 128, 192, 256, 512};
 constexpr int kSamples = 4;  // per axis and pixel
 
 struct Color {
@@ -56,21 +57,36 @@ bool InRoundedSquare(float x, float y, float inset, float radius) {
     return Length(qx, qy) <= radius;
 }
 
+// The shapes, in units of the icon's side, y pointing down.
+constexpr float kInset = 0.02f, kCorner = 0.2f;
+constexpr float kAllyAt = 0.24f, kEnemyAt = 0.76f;
+constexpr float kHeadY = 0.40f, kHeadRadius = 0.085f;
+constexpr float kBodyTop = 0.58f, kBodyBottom = 0.76f, kBodyRadius = 0.10f;
+constexpr float kRopeAx = 0.30f, kRopeAy = 0.56f, kRopeCx = 0.5f, kRopeCy = 0.70f, kRopeBx = 0.70f,
+                kRopeBy = 0.56f, kRopeRadius = 0.035f;
+constexpr float kSkyEnd = 0.7f;  // where the sky's gradient reaches kSky
+
+// Where the field begins at x: it rises a little towards the middle, like the ground seen from the camera.
+float GroundTop(float x) {
+    return 0.74f - 0.04f * std::cos((x - 0.5f) * 3.14159f);
+}
+
 // A leader: a round head over a capsule body, standing at x.
 bool InLeader(float x, float y, float at) {
-    return Length(x - at, y - 0.40f) <= 0.085f || SegmentDistance(x, y, at, 0.58f, at, 0.76f) <= 0.10f;
+    return Length(x - at, y - kHeadY) <= kHeadRadius ||
+           SegmentDistance(x, y, at, kBodyTop, at, kBodyBottom) <= kBodyRadius;
 }
 
 // The rope between the leaders' hands, sagging in a quadratic curve.
 bool InRope(float x, float y) {
-    constexpr float ax = 0.30f, ay = 0.56f, cx = 0.5f, cy = 0.70f, bx = 0.70f, by = 0.56f;
+    constexpr float ax = kRopeAx, ay = kRopeAy, cx = kRopeCx, cy = kRopeCy, bx = kRopeBx, by = kRopeBy;
     constexpr int kSegments = 24;
     float px = ax, py = ay;
     for (int i = 1; i <= kSegments; ++i) {
         const float t = static_cast<float>(i) / kSegments, u = 1 - t;
         const float qx = u * u * ax + 2 * u * t * cx + t * t * bx;
         const float qy = u * u * ay + 2 * u * t * cy + t * t * by;
-        if (SegmentDistance(x, y, px, py, qx, qy) <= 0.035f) return true;
+        if (SegmentDistance(x, y, px, py, qx, qy) <= kRopeRadius) return true;
         px = qx;
         py = qy;
     }
@@ -79,13 +95,12 @@ bool InRope(float x, float y) {
 
 // What one sample point shows, y pointing down; front to back.
 Color Sample(float x, float y) {
-    if (!InRoundedSquare(x, y, 0.02f, 0.2f)) return kTransparent;
+    if (!InRoundedSquare(x, y, kInset, kCorner)) return kTransparent;
     if (InRope(x, y)) return kRope;
-    if (InLeader(x, y, 0.24f)) return kAlly;
-    if (InLeader(x, y, 0.76f)) return kEnemy;
-    // The field rises a little towards the middle, like the ground seen from the camera.
-    if (y > 0.74f - 0.04f * std::cos((x - 0.5f) * 3.14159f)) return kGround;
-    const float t = std::clamp(y / 0.7f, 0.0f, 1.0f);
+    if (InLeader(x, y, kAllyAt)) return kAlly;
+    if (InLeader(x, y, kEnemyAt)) return kEnemy;
+    if (y > GroundTop(x)) return kGround;
+    const float t = std::clamp(y / kSkyEnd, 0.0f, 1.0f);
     return {kSkyHigh.r + (kSky.r - kSkyHigh.r) * t, kSkyHigh.g + (kSky.g - kSkyHigh.g) * t,
             kSkyHigh.b + (kSky.b - kSkyHigh.b) * t, 1.0f};
 }
@@ -116,6 +131,78 @@ std::vector<uint8_t> Draw(int size) {
         }
     }
     return rgba;
+}
+
+std::string HexText(Color c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<int>(std::lround(c.r * 255)),
+                  static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255)));
+    return text;
+}
+
+std::string Number(float units) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", units * 256.0f);
+    std::string s = text;
+    while (s.back() == '0')
+        s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+// The same shapes as Sample, on a 256 x 256 canvas.
+std::string Svg() {
+    std::string ground = "M" + Number(0) + " " + Number(GroundTop(0));
+    constexpr int kSteps = 32;
+    for (int i = 1; i <= kSteps; ++i) {
+        const float x = static_cast<float>(i) / kSteps;
+        ground += " L" + Number(x) + " " + Number(GroundTop(x));
+    }
+    ground += " L256 256 L0 256 Z";
+    auto leader = [](float at, Color color) {
+        return "  <circle cx=\"" + Number(at) + "\" cy=\"" + Number(kHeadY) + "\" r=\"" +
+               Number(kHeadRadius) + "\" fill=\"" + HexText(color) + "\"/>\n  <line x1=\"" + Number(at) +
+               "\" y1=\"" + Number(kBodyTop) + "\" x2=\"" + Number(at) + "\" y2=\"" + Number(kBodyBottom) +
+               "\" stroke=\"" + HexText(color) + "\" stroke-width=\"" + Number(2 * kBodyRadius) +
+               "\" stroke-linecap=\"round\"/>\n";
+    };
+    const std::string square = "x=\"" + Number(kInset) + "\" y=\"" + Number(kInset) + "\" width=\"" +
+                               Number(1 - 2 * kInset) + "\" height=\"" + Number(1 - 2 * kInset) + "\" rx=\"" +
+                               Number(kCorner) + "\"";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n"
+           "  <title>Haul</title>\n"
+           "  <defs>\n"
+           "    <linearGradient id=\"sky\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"" +
+           Number(kSkyEnd) +
+           "\" gradientUnits=\"userSpaceOnUse\">\n"
+           "      <stop offset=\"0\" stop-color=\"" +
+           HexText(kSkyHigh) + "\"/>\n      <stop offset=\"1\" stop-color=\"" + HexText(kSky) +
+           "\"/>\n"
+           "    </linearGradient>\n"
+           "    <clipPath id=\"square\"><rect " +
+           square +
+           "/></clipPath>\n"
+           "  </defs>\n"
+           "  <g clip-path=\"url(#square)\">\n"
+           "  <rect width=\"256\" height=\"256\" fill=\"url(#sky)\"/>\n"
+           "  <path d=\"" +
+           ground + "\" fill=\"" + HexText(kGround) + "\"/>\n" + leader(kAllyAt, kAlly) +
+           leader(kEnemyAt, kEnemy) + "  <path d=\"M" + Number(kRopeAx) + " " + Number(kRopeAy) + " Q" +
+           Number(kRopeCx) + " " + Number(kRopeCy) + " " + Number(kRopeBx) + " " + Number(kRopeBy) +
+           "\" fill=\"none\" stroke=\"" + HexText(kRope) + "\" stroke-width=\"" + Number(2 * kRopeRadius) +
+           "\" stroke-linecap=\"round\"/>\n" + "  </g>\n</svg>\n";
+}
+
+std::string ReadText(const std::string& file) {
+    std::string text;
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
 }
 
 std::string FileFor(const std::string& dir, int size) {
@@ -155,6 +242,24 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: cannot write\n", file.c_str());
             return 2;
         }
+    }
+    const std::string svgFile = dir + "/haul.svg";
+    const std::string svg = Svg();
+    if (check) {
+        if (ReadText(svgFile) != svg) {
+            std::fprintf(stderr, "%s: not what make-app-icon draws; run haul_make_app_icon to redraw it\n",
+                         svgFile.c_str());
+            status = 1;
+        }
+    } else if (FILE* f = std::fopen(svgFile.c_str(), "wb")) {
+        const bool written = std::fwrite(svg.data(), 1, svg.size(), f) == svg.size();
+        if (std::fclose(f) != 0 || !written) {
+            std::fprintf(stderr, "%s: cannot write\n", svgFile.c_str());
+            return 2;
+        }
+    } else {
+        std::fprintf(stderr, "%s: cannot write\n", svgFile.c_str());
+        return 2;
     }
     return status;
 }

@@ -3,6 +3,7 @@
 // the content is sound, 2 otherwise.
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,12 +13,14 @@
 #include "framework/di/injected_mono.h"
 #include "game/config/general_configs.h"
 #include "game/config/tuning_ranges.h"
+#include "platform/engine/components/world_text.h"
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/files/file_reader.h"
 #include "platform/engine/input/scripted_input.h"
 #include "platform/engine/resources/scene_loader.h"
+#include "platform/ui/text.h"
 
 namespace fs = std::filesystem;
 using namespace haul;
@@ -75,6 +78,26 @@ void CheckRoutes(const engine::Engine& engine, const fs::path& content, std::vec
     }
 }
 
+// Every text a scene names by key has a text in the strings file.
+void CheckTextKeys(const engine::Engine& engine, const engine::Scene& scene, const fs::path& file,
+                   std::vector<std::string>& problems) {
+    auto check = [&](const engine::SceneObject& o, const std::string& key) {
+        if (!key.empty() && !engine.strings().Has(key))
+            problems.push_back(file.string() + ": object \"" + o.Path() + "\": text key \"" + key +
+                               "\" is not in the strings file");
+    };
+    std::function<void(engine::SceneObject&)> visit = [&](engine::SceneObject& o) {
+        for (const ui::Text* text : o.GetComponents<ui::Text>())
+            check(o, text->Key);
+        for (const engine::WorldText* text : o.GetComponents<engine::WorldText>())
+            check(o, text->Key);
+        for (engine::Transform* child : o.transform().Children())
+            visit(child->object());
+    };
+    for (engine::SceneObject* root : scene.Roots())
+        visit(*root);
+}
+
 // Builds the scene file into a scratch scene and checks what the injection slots of its components expect:
 // every In slot of a service type must find a component of exactly that type in the scene, where the slot
 // needs one in a scene of this kind.
@@ -87,6 +110,7 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
         for (const auto& c : o.Components())
             present.push_back(c->Class().Id());
     });
+    if (engine.strings().Loaded()) CheckTextKeys(engine, scene, file, problems);
     scene.ForEachActiveObject([&](engine::SceneObject& o) {
         for (auto* configs : o.GetComponents<game::Configs>())
             for (const std::string& p : game::StartCharactersProblems(configs->StartCharacters))
@@ -142,6 +166,8 @@ int main(int argc, char** argv) {
         }
     };
     guarded([&] { engine.LoadBuildSettings(); });
+    if (!engine.strings().Loaded())
+        problems.push_back((content / "strings.json").string() + ": missing (the texts the player reads)");
     for (const fs::path& file : JsonFilesBelow(content / "assets"))
         guarded([&] {
             if (auto asset = engine.resources().Load(file.stem().string()))

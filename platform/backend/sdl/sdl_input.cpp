@@ -5,6 +5,106 @@ namespace haul::backend {
 using engine::Key;
 using engine::Vec2;
 
+SdlInput::SdlInput() {
+    // Without SDL or its subsystem (no joystick support) there are no pads; keys and the pointer still work.
+    std::string problem;
+    _sdl = LoadSdl(problem);
+    _padsStarted = _sdl && _sdl->SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+SdlInput::~SdlInput() {
+    for (const auto& [instance, pad] : _pads)
+        _sdl->SDL_GameControllerClose(pad);
+    if (_padsStarted) _sdl->SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlInput::PadAdded(int deviceIndex) {
+    if (!_padsStarted || !_sdl->SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* pad = _sdl->SDL_GameControllerOpen(deviceIndex);
+    if (!pad) return;
+    const SDL_JoystickID instance = _sdl->SDL_JoystickInstanceID(_sdl->SDL_GameControllerGetJoystick(pad));
+    if (!_pads.emplace(instance, pad).second) _sdl->SDL_GameControllerClose(pad);  // already open
+}
+
+void SdlInput::PadRemoved(SDL_JoystickID instance) {
+    auto it = _pads.find(instance);
+    if (it == _pads.end()) return;
+    SDL_GameController* pad = it->second;
+    _pads.erase(it);
+    // What it held is let go, as no release will come from it now.
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        if (_sdl->SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(b)))
+            PadUp(MapPadButton(static_cast<Uint8>(b)));
+    for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+        if (_sdl->SDL_GameControllerGetAxis(pad, static_cast<SDL_GameControllerAxis>(a)) != 0)
+            PadAxis(MapPadAxis(static_cast<Uint8>(a)), 0);
+    _sdl->SDL_GameControllerClose(pad);
+}
+
+engine::PadButton SdlInput::MapPadButton(Uint8 button) {
+    using B = engine::PadButton;
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return B::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return B::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return B::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return B::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return B::Back;
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+            return B::Guide;
+        case SDL_CONTROLLER_BUTTON_START:
+            return B::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return B::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return B::RightStick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return B::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return B::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return B::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return B::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return B::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return B::DpadRight;
+        default:
+            return B::Count;
+    }
+}
+
+engine::PadAxis SdlInput::MapPadAxis(Uint8 axis) {
+    using A = engine::PadAxis;
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return A::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return A::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return A::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return A::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return A::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return A::RightTrigger;
+        default:
+            return A::Count;
+    }
+}
+
+float SdlInput::PadValue(engine::PadAxis axis, Sint16 value) {
+    const float v = value < 0 ? static_cast<float>(value) / 32768.0f : static_cast<float>(value) / 32767.0f;
+    const bool y = axis == engine::PadAxis::LeftY || axis == engine::PadAxis::RightY;
+    return y ? -v : v;
+}
+
 Key SdlInput::MapKey(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (key - SDLK_a));
     if (key >= SDLK_0 && key <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (key - SDLK_0));
@@ -78,6 +178,24 @@ void SdlInput::Handle(const SDL_Event& event, Vec2 windowSize, Vec2 drawableSize
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            PadAdded(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            PadRemoved(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (_pads.count(event.cbutton.which)) PadDown(MapPadButton(event.cbutton.button));
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            if (_pads.count(event.cbutton.which)) PadUp(MapPadButton(event.cbutton.button));
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (_pads.count(event.caxis.which)) {
+                const engine::PadAxis axis = MapPadAxis(event.caxis.axis);
+                PadAxis(axis, PadValue(axis, event.caxis.value));
+            }
             break;
         default:
             break;

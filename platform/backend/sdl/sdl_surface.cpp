@@ -9,10 +9,7 @@ namespace {
 
 class SdlSurface : public render::Surface {
 public:
-    SdlSurface(const std::string& title, int width, int height, bool vsync, const std::string& iconFile)
-        : _window(title, width, height, vsync) {
-        _window.SetIcon(iconFile);
-    }
+    explicit SdlSurface(const WindowSpec& spec) : _window(spec) { _window.SetIcon(spec.iconFile); }
 
     void MakeCurrent() override { _window.MakeCurrent(); }
     void Swap() override { _window.Swap(); }
@@ -25,6 +22,7 @@ public:
         _window.Sdl().SDL_WaitEventTimeout(nullptr, milliseconds);
     }
     Window* SdlWindow() override { return &_window; }
+    std::optional<render::WindowPlacement> Placement() const override { return _window.Placement(); }
 
     // F11 and Alt+Enter switch fullscreen.
     bool PumpEvents() override {
@@ -52,6 +50,11 @@ private:
             case SDL_WINDOWEVENT_CLOSE:
                 _closed = true;
                 break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                // The window manager has framed it: now it can be fitted with its frame.
+                if (!_shown) _window.OnShown();
+                _shown = true;
+                break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 _focused = false;
                 break;
@@ -75,12 +78,13 @@ private:
     bool _closed = false;
     bool _focused = true;
     bool _minimized = false;
+    bool _shown = false;
 };
 
 }  // namespace
 
 std::unique_ptr<render::Surface> MakeWindowSurface(const WindowSpec& spec) {
-    return std::make_unique<SdlSurface>(spec.title, spec.width, spec.height, spec.vsync, spec.iconFile);
+    return std::make_unique<SdlSurface>(spec);
 }
 
 }  // namespace haul::backend

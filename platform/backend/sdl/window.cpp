@@ -2,9 +2,14 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/sdl/x11_query.h"
 
 #include "platform/engine/files/file_reader.h"
 #include "platform/render/gl_loader.h"
@@ -30,68 +35,124 @@ const SdlLibrary& OpenSdl() {
     return *sdl;
 }
 
+// Why no window can be shown, in the player's terms.
+std::string NoDisplay() {
+    const std::string headless = "; --headless runs without one";
+    if (IsSet("WAYLAND_DISPLAY"))
+        return std::string("the Wayland display \"") + std::getenv("WAYLAND_DISPLAY") + "\" does not answer" +
+               headless;
+    if (IsSet("DISPLAY"))
+        return std::string("the X display \"") + std::getenv("DISPLAY") +
+               "\" does not answer (DISPLAY names it; is its X server running?)" + headless;
+    return "no display to show it on (is DISPLAY or WAYLAND_DISPLAY set?)" + headless;
+}
+
+void QuitVideo(const SdlLibrary& sdl) {
+    sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // With no other part of the process using SDL, let it release the rest too (its D-Bus connection).
+    if (sdl.SDL_WasInit(SDL_INIT_EVERYTHING) == 0) sdl.SDL_Quit();
+}
+
+render::ScreenRect ToRect(const SDL_Rect& r) {
+    return render::ScreenRect{r.x, r.y, r.w, r.h};
+}
+
+// The usable areas of the screens, the primary one first.
+std::vector<render::ScreenRect> Screens(const SdlLibrary& sdl) {
+    std::vector<render::ScreenRect> screens;
+    const int count = sdl.SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect usable;
+        if (sdl.SDL_GetDisplayUsableBounds(i, &usable) == 0) screens.push_back(ToRect(usable));
+    }
+    if (screens.empty()) screens.push_back(render::ScreenRect{0, 0, 1280, 720});
+    return screens;
+}
+
+// Where the window opens, before its frame is known.
+render::ScreenRect FirstRect(const SdlLibrary& sdl, const WindowSpec& spec) {
+    const std::vector<render::ScreenRect> screens = Screens(sdl);
+    if (spec.placement) return render::RestorePlacement(*spec.placement, screens, {}).client;
+    const render::ScreenRect& primary = screens.front();
+    if (spec.fitScreen) return render::FitFirstWindow(primary, {}, spec.width, spec.height);
+    // As asked, in the middle of the screen, but never with its top (and title bar) above it.
+    return render::ScreenRect{primary.x + (primary.width - spec.width) / 2,
+                              std::max(primary.y, primary.y + (primary.height - spec.height) / 2), spec.width,
+                              spec.height};
+}
+
 }  // namespace
 
-Window::Window(const std::string& title, int width, int height, bool vsync) {
+Window::Window(const WindowSpec& spec)
+    : _preferredWidth(spec.width),
+      _preferredHeight(spec.height),
+      _saved(spec.placement.value_or(render::WindowPlacement{})) {
     // With no display SDL falls back to drivers that show nothing, and a window there would run unseen
     // forever. Someone who asks for a driver by name (SDL_VIDEODRIVER) gets it. Told before SDL is loaded.
-    const std::string noDisplay =
-        "no display to show it on (is DISPLAY or WAYLAND_DISPLAY set?); --headless runs without one";
     const bool driverAsked = IsSet("SDL_VIDEODRIVER");
-    if (!driverAsked && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) throw std::runtime_error(noDisplay);
+    if (!driverAsked && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) throw std::runtime_error(NoDisplay());
     _sdl = &OpenSdl();
     // Touches arrive as touch events; SDL's mouse copies of them would press the pointer twice.
     _sdl->SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     _sdl->SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (_sdl->SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw std::runtime_error(std::string("SDL cannot start its video: ") + _sdl->SDL_GetError());
+    // Without WAYLAND_DISPLAY only X can answer: asking Wayland first would only add its own complaint.
+    if (!driverAsked && !IsSet("WAYLAND_DISPLAY")) _sdl->SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (_sdl->SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        const std::string why = _sdl->SDL_GetError();
+        QuitVideo(*_sdl);
+        if (!driverAsked) throw std::runtime_error(NoDisplay());
+        throw std::runtime_error("SDL cannot start its video: " + why);
+    }
     const char* driver = _sdl->SDL_GetCurrentVideoDriver();
     if (driver && !driverAsked &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        _sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw std::runtime_error(noDisplay);
+        QuitVideo(*_sdl);
+        throw std::runtime_error(NoDisplay());
     }
     _sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     _sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     _sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     _sdl->SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     _sdl->SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own framebuffers
-    _window =
-        _sdl->SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const render::ScreenRect first = FirstRect(*_sdl, spec);
+    _window = _sdl->SDL_CreateWindow(spec.title.c_str(), first.x, first.y, first.width, first.height,
+                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
         std::string why = _sdl->SDL_GetError();
-        _sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        QuitVideo(*_sdl);
         throw std::runtime_error(why);
     }
     _context = _sdl->SDL_GL_CreateContext(_window);
     if (!_context) {
         std::string why = _sdl->SDL_GetError();
         _sdl->SDL_DestroyWindow(_window);
-        _sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        QuitVideo(*_sdl);
         throw std::runtime_error("no OpenGL 3.3 context for it: " + why);
     }
     _sdl->SDL_GL_MakeCurrent(_window, _context);
     if (std::string problem; !render::UseGlLookup(&SdlGlFunction, problem)) {
         _sdl->SDL_GL_DeleteContext(_context);
         _sdl->SDL_DestroyWindow(_window);
-        _sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        QuitVideo(*_sdl);
         throw std::runtime_error("no OpenGL 3.3 context for it: " + problem);
     }
-    if (vsync) {
+    if (spec.vsync) {
         // Adaptive first (late frames tear rather than wait a whole refresh), then plain vsync.
         if (_sdl->SDL_GL_SetSwapInterval(-1) != 0) _sdl->SDL_GL_SetSwapInterval(1);
     } else {
         _sdl->SDL_GL_SetSwapInterval(0);
     }
+    _windowed = first;
+    _pending = spec.placement ? Pending::Restore : spec.fitScreen ? Pending::Fit : Pending::Nothing;
+    // Fullscreen once the window stands where it was: leaving it then goes back there (a window manager
+    // keeps the place the window had when it went fullscreen).
+    _fullscreenWhenShown = spec.placement && spec.placement->fullscreen;
 }
 
 Window::~Window() {
     if (_context) _sdl->SDL_GL_DeleteContext(_context);
     if (_window) _sdl->SDL_DestroyWindow(_window);
-    _sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    // With no other part of the process using SDL, let it release the rest too (its D-Bus connection).
-    if (_sdl->SDL_WasInit(SDL_INIT_EVERYTHING) == 0) _sdl->SDL_Quit();
+    QuitVideo(*_sdl);
 }
 
 void Window::MakeCurrent() {
@@ -104,12 +165,87 @@ void Window::Swap() {
     _sdl->SDL_GL_SwapWindow(_window);
 }
 
+render::ScreenRect Window::ClientRect() const {
+    if (std::optional<render::ScreenRect> server = ServerClientRect(*_sdl, _window)) return *server;
+    render::ScreenRect r;
+    _sdl->SDL_GetWindowPosition(_window, &r.x, &r.y);
+    _sdl->SDL_GetWindowSize(_window, &r.width, &r.height);
+    return r;
+}
+
+render::WindowBorders Window::Borders() const {
+    render::WindowBorders b;
+    if (_sdl->SDL_GetWindowBordersSize(_window, &b.top, &b.left, &b.bottom, &b.right) != 0) return {};
+    return b;
+}
+
+void Window::Place(const render::ScreenRect& client) {
+    _sdl->SDL_SetWindowSize(_window, client.width, client.height);
+    _sdl->SDL_SetWindowPosition(_window, client.x, client.y);
+}
+
+void Window::OnShown() {
+    const Pending pending = _pending;
+    _pending = Pending::Nothing;
+    if (_fullscreenWhenShown) {
+        _fullscreenWhenShown = false;
+        Settle(pending);
+        SetFullscreen(true);
+        return;
+    }
+    Settle(pending);
+}
+
+void Window::Settle(Pending pending) {
+    if (pending == Pending::Nothing || IsFullscreen()) return;
+    const render::WindowBorders borders = Borders();
+    const std::vector<render::ScreenRect> screens = Screens(*_sdl);
+    render::ScreenRect target;
+    if (pending == Pending::Restore) {
+        target = render::RestorePlacement(_saved, screens, borders).client;
+    } else {
+        // The screen the window came up on.
+        const int display = std::max(0, _sdl->SDL_GetWindowDisplayIndex(_window));
+        SDL_Rect usable;
+        const render::ScreenRect area =
+            _sdl->SDL_GetDisplayUsableBounds(display, &usable) == 0 ? ToRect(usable) : screens.front();
+        target = render::FitFirstWindow(area, borders, _preferredWidth, _preferredHeight);
+    }
+    if (!(target == ClientRect())) Place(target);
+    _windowed = target;
+}
+
 void Window::SetFullscreen(bool fullscreen) {
-    _sdl->SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullscreen == IsFullscreen()) return;
+    if (fullscreen) {
+        _windowed = ClientRect();
+        if (HasWindowManager(*_sdl, _window)) {
+            _sdl->SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            return;
+        }
+        SDL_Rect bounds;
+        if (_sdl->SDL_GetDisplayBounds(std::max(0, _sdl->SDL_GetWindowDisplayIndex(_window)), &bounds) != 0)
+            return;
+        Place(ToRect(bounds));
+        _sdl->SDL_RaiseWindow(_window);
+        _ownFullscreen = true;
+        return;
+    }
+    if (_ownFullscreen) {
+        _ownFullscreen = false;
+        Place(_windowed);
+        return;
+    }
+    _sdl->SDL_SetWindowFullscreen(_window, 0);
 }
 
 bool Window::IsFullscreen() const {
-    return (_sdl->SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return _ownFullscreen || (_sdl->SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+render::WindowPlacement Window::Placement() const {
+    if (IsFullscreen()) return render::WindowPlacement{_windowed, true};
+    return render::WindowPlacement{ClientRect(), false};
 }
 
 bool Window::SetIcon(const std::string& pngFile) {

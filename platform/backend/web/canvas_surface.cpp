@@ -1,6 +1,12 @@
 // The browser's window: the page's canvas ("#canvas") with a WebGL 2 context, its mouse, touch and key events,
 // and new tabs for addresses. The page lays the canvas out (CSS); the drawable follows its size at the
-// screen's pixel density, up to twice the CSS pixels, so that a phone's 3x screen does not triple the work.
+// screen's pixel density, up to twice the CSS pixels (so that a phone's 3x screen does not triple the work),
+// or at the density the host asks for.
+//
+// A change of the canvas's size on the page (a turned phone, a resized window) lets go of a held finger or
+// button, as losing the focus does: the finger is no longer over the point it held. When the browser takes
+// the GL context away the game pauses until it is back and the player taps; the page shows "Tap to resume"
+// meanwhile (the root's data-context attribute: "lost", then "restored").
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -25,6 +31,15 @@ EM_JS(void, haul_canvas_origin, (double* x, double* y), {
     var rect = document.querySelector("#canvas").getBoundingClientRect();
     HEAPF64[x >> 3] = rect.left;
     HEAPF64[y >> 3] = rect.top;
+});
+
+// Where the page's graphics are: "lost", "restored" (waiting for a tap), or back (none).
+EM_JS(void, haul_context_state, (const char* state), {
+    var text = UTF8ToString(state);
+    if (text)
+        document.documentElement.dataset.context = text;
+    else
+        delete document.documentElement.dataset.context;
 });
 
 // A new tab that cannot reach back into this page.
@@ -65,7 +80,21 @@ public:
     engine::Vec2 DrawableSize() const override { return _drawableSize; }
     engine::IInputSource& Input() override { return _input; }
     bool OpenUrl(const std::string& url) override { return haul_open_tab(url.c_str()) != 0; }
-    bool Attended() const override { return _focused && _visible; }
+    // The page's folder holds the content's pages too (privacy.html).
+    bool OpensRelativeUrls() const override { return true; }
+    bool Attended() const override { return _focused && _visible && !_contextLost && !_awaitingTap; }
+    double DevicePixelRatio() const override { return emscripten_get_device_pixel_ratio(); }
+    void SetPixelRatio(double ratio) override {
+        _pixelRatio = ratio;
+        FitCanvas();
+    }
+    bool PointerHeld() const override { return _input.PointerHeld(); }
+    bool ContextLost() const override { return _contextLost; }
+    bool TakeContextRestored() override {
+        const bool restored = _restored;
+        _restored = false;
+        return restored;
+    }
 
     // Events arrive on their own, between animation frames; here the canvas follows the page's layout.
     bool PumpEvents() override {
@@ -77,13 +106,16 @@ private:
     void FitCanvas() {
         double cssWidth = 0, cssHeight = 0;
         emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-        const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+        const double ratio =
+            _pixelRatio > 0 ? _pixelRatio : std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
         const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
         const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
         if (width != static_cast<int>(_drawableSize.x) || height != static_cast<int>(_drawableSize.y))
             emscripten_set_canvas_element_size(kCanvas, width, height);
-        _cssSize = engine::Vec2(static_cast<float>(std::max(cssWidth, 1.0)),
-                                static_cast<float>(std::max(cssHeight, 1.0)));
+        const engine::Vec2 css(static_cast<float>(std::max(cssWidth, 1.0)),
+                               static_cast<float>(std::max(cssHeight, 1.0)));
+        if (_drawableSize.x > 0 && css != _cssSize) _input.ReleaseAll();
+        _cssSize = css;
         _drawableSize = engine::Vec2(static_cast<float>(width), static_cast<float>(height));
         _input.SetCanvas(_cssSize, _drawableSize);
     }
@@ -105,12 +137,41 @@ private:
         emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
                                       &CanvasSurface::OnFocus);
         emscripten_set_visibilitychange_callback(this, EM_FALSE, &CanvasSurface::OnVisibility);
+        emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, &CanvasSurface::OnContextLost);
+        emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE,
+                                                     &CanvasSurface::OnContextRestored);
+    }
+
+    // The game waits, with everything it holds let go; true: the browser may give the context back.
+    static EM_BOOL OnContextLost(int, const void*, void* self) {
+        auto* surface = static_cast<CanvasSurface*>(self);
+        surface->_contextLost = surface->_awaitingTap = true;
+        surface->_input.ReleaseAll();
+        haul_context_state("lost");
+        return EM_TRUE;
+    }
+
+    static EM_BOOL OnContextRestored(int, const void*, void* self) {
+        auto* surface = static_cast<CanvasSurface*>(self);
+        surface->_contextLost = false;
+        surface->_restored = true;
+        haul_context_state("restored");
+        return EM_TRUE;
+    }
+
+    // A press after the context came back is the player back.
+    void Pressed() {
+        _focused = true;
+        if (_awaitingTap && !_contextLost) {
+            _awaitingTap = false;
+            haul_context_state("");
+        }
     }
 
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
         auto* surface = static_cast<CanvasSurface*>(self);
         auto& input = surface->_input;
-        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) surface->_focused = true;  // the player is back
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) surface->Pressed();  // the player is back
         const engine::Vec2 at(static_cast<float>(e->targetX), static_cast<float>(e->targetY));
         input.Mouse(type == EMSCRIPTEN_EVENT_MOUSEDOWN ? render::BrowserInput::Action::Down
                                                        : render::BrowserInput::Action::Move,
@@ -130,7 +191,10 @@ private:
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
         auto* surface = static_cast<CanvasSurface*>(self);
         auto& input = surface->_input;
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) surface->_focused = surface->_visible = true;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            surface->_visible = true;
+            surface->Pressed();
+        }
         const render::BrowserInput::Action action =
             type == EMSCRIPTEN_EVENT_TOUCHSTART  ? render::BrowserInput::Action::Down
             : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? render::BrowserInput::Action::Move
@@ -167,8 +231,12 @@ private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE _context = 0;
     render::BrowserInput _input;
     engine::Vec2 _cssSize{1}, _drawableSize{0};
+    double _pixelRatio = 0;  // 0: the screen's, up to kMaxPixelRatio
     bool _focused = true;
     bool _visible = true;
+    bool _contextLost = false;
+    bool _awaitingTap = false;
+    bool _restored = false;
 };
 
 }  // namespace

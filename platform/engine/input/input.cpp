@@ -1,5 +1,7 @@
 #include "platform/engine/input/input.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace haul::engine {
@@ -15,7 +17,49 @@ constexpr std::string_view kKeyNames[] = {
 };
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 
+constexpr std::string_view kPadButtonNames[] = {
+    "a",
+    "b",
+    "x",
+    "y",
+    "back",
+    "guide",
+    "start",
+    "leftstick",
+    "rightstick",
+    "leftshoulder",
+    "rightshoulder",
+    "dpup",
+    "dpdown",
+    "dpleft",
+    "dpright",
+};
+static_assert(std::size(kPadButtonNames) == static_cast<size_t>(PadButton::Count));
+constexpr std::string_view kPadAxisNames[] = {"leftx",  "lefty",       "rightx",
+                                              "righty", "lefttrigger", "righttrigger"};
+static_assert(std::size(kPadAxisNames) == static_cast<size_t>(PadAxis::Count));
+
 }  // namespace
+
+PadButton PadButtonFromName(std::string_view name) {
+    for (size_t i = 0; i < std::size(kPadButtonNames); ++i)
+        if (kPadButtonNames[i] == name) return static_cast<PadButton>(i);
+    return PadButton::Count;
+}
+
+PadAxis PadAxisFromName(std::string_view name) {
+    for (size_t i = 0; i < std::size(kPadAxisNames); ++i)
+        if (kPadAxisNames[i] == name) return static_cast<PadAxis>(i);
+    return PadAxis::Count;
+}
+
+std::string_view PadButtonName(PadButton button) {
+    return button < PadButton::Count ? kPadButtonNames[static_cast<size_t>(button)] : std::string_view();
+}
+
+std::string_view PadAxisName(PadAxis axis) {
+    return axis < PadAxis::Count ? kPadAxisNames[static_cast<size_t>(axis)] : std::string_view();
+}
 
 Key KeyFromName(std::string_view name) {
     for (size_t i = 1; i < std::size(kKeyNames); ++i)
@@ -34,6 +78,8 @@ void Input::BeginFrame(std::span<const InputEvent> events, bool keepEdges) {
         _pointerReleased = false;
         for (KeyState& k : _keys)
             k.pressed = k.released = false;
+        for (KeyState& b : _pad)
+            b.pressed = b.released = false;
     }
     for (const InputEvent& e : events) {
         switch (e.kind) {
@@ -62,6 +108,29 @@ void Input::BeginFrame(std::span<const InputEvent> events, bool keepEdges) {
                 k.held = false;
                 break;
             }
+            case InputEvent::Kind::PadDown: {
+                if (e.padButton >= PadButton::Count) break;
+                KeyState& b = _pad[PadIndex(e.padButton)];
+                if (!b.held) b.pressed = true;
+                b.held = true;
+                break;
+            }
+            case InputEvent::Kind::PadUp: {
+                if (e.padButton >= PadButton::Count) break;
+                KeyState& b = _pad[PadIndex(e.padButton)];
+                if (b.held) b.released = true;
+                b.held = false;
+                break;
+            }
+            case InputEvent::Kind::PadAxisMove:
+                if (e.padAxis < PadAxis::Count) {
+                    const bool trigger =
+                        e.padAxis == PadAxis::LeftTrigger || e.padAxis == PadAxis::RightTrigger;
+                    float v = std::isfinite(e.value) ? std::clamp(e.value, -1.0f, 1.0f) : 0.0f;
+                    if (trigger) v = std::max(v, 0.0f);
+                    _axes[static_cast<size_t>(e.padAxis)] = v;
+                }
+                break;
             case InputEvent::Kind::FocusLost:
                 _focused = false;
                 break;
@@ -70,6 +139,14 @@ void Input::BeginFrame(std::span<const InputEvent> events, bool keepEdges) {
                 break;
         }
     }
+}
+
+bool Input::AnyKeyOrPadPressed() const {
+    for (const KeyState& k : _keys)
+        if (k.pressed) return true;
+    for (const KeyState& b : _pad)
+        if (b.pressed) return true;
+    return false;
 }
 
 void Input::Reset() {

@@ -1,7 +1,7 @@
 #pragma once
-// Per-frame input state: one pointer (first touch or left mouse button) and the keyboard. Every source (SDL
-// events in window mode, a scripted event list or the autopilot in headless mode) hands in events that apply at
-// the start of a frame.
+// Per-frame input state: one pointer (first touch or left mouse button), the keyboard and a game pad. Every
+// source (SDL events in window mode, a scripted event list or the autopilot in headless mode) hands in events
+// that apply at the start of a frame.
 
 #include <array>
 #include <cstdint>
@@ -80,13 +80,55 @@ enum class Key : uint16_t {
 Key KeyFromName(std::string_view name);  // "Space", "A", "Num1", ...; Key::Unknown when not a key name
 std::string_view KeyName(Key key);
 
+// A game pad's buttons and axes, named as SDL's game controllers name them ("a", "dpup", "leftx", ...). Every
+// pad plugged in drives the same ones. Sticks run from -1 to 1 with x to the right and y up (away from the
+// player); triggers from 0 to 1.
+enum class PadButton : uint8_t {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
+};
+enum class PadAxis : uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+// PadButton::Count and PadAxis::Count when the name is none of them.
+PadButton PadButtonFromName(std::string_view name);
+PadAxis PadAxisFromName(std::string_view name);
+std::string_view PadButtonName(PadButton button);
+std::string_view PadAxisName(PadAxis axis);
+
 struct InputEvent {
     // FocusLost and FocusGained: the window lost the player's attention (another window took the focus, or
-    // it was minimised) or has it back.
-    enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusLost, FocusGained };
+    // it was minimised) or has it back. PadAxisMove: an axis of the pad now stands at `value`.
+    enum class Kind : uint8_t {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        KeyDown,
+        KeyUp,
+        FocusLost,
+        FocusGained,
+        PadDown,
+        PadUp,
+        PadAxisMove
+    };
     Kind kind = Kind::PointerMove;
     Vec2 position{0};  // pixels, origin bottom-left (pointer events)
     Key key = Key::Unknown;
+    PadButton padButton = PadButton::Count;
+    PadAxis padAxis = PadAxis::Count;
+    float value = 0;  // PadAxisMove
 };
 
 class IInputSource {
@@ -107,6 +149,20 @@ public:
     bool KeyHeld(Key key) const { return _keys[Index(key)].held; }
     bool KeyReleased(Key key) const { return _keys[Index(key)].released; }
 
+    bool PadPressed(PadButton button) const { return _pad[PadIndex(button)].pressed; }
+    bool PadHeld(PadButton button) const { return _pad[PadIndex(button)].held; }
+    bool PadReleased(PadButton button) const { return _pad[PadIndex(button)].released; }
+    float PadAxisValue(PadAxis axis) const { return axis < PadAxis::Count ? _axes[size_t(axis)] : 0.0f; }
+    // The left stick: x to the right, y up.
+    Vec2 LeftStick() const { return Vec2(PadAxisValue(PadAxis::LeftX), PadAxisValue(PadAxis::LeftY)); }
+    // Any key or pad button went down this frame.
+    bool AnyKeyOrPadPressed() const;
+
+    // A control that acted on this frame's press (Escape closing a panel) takes it, so that what looks later in
+    // the frame (Escape quitting) does not act on it too.
+    void ConsumeKey(Key key) { _keys[Index(key)].pressed = false; }
+    void ConsumePad(PadButton button) { _pad[PadIndex(button)].pressed = false; }
+
     // Whether the window has the player's attention; the engine pauses the game while it has not.
     bool HasFocus() const { return _focused; }
     void SetFocus(bool focused) { _focused = focused; }
@@ -122,12 +178,19 @@ private:
     };
     static size_t Index(Key key) { return static_cast<size_t>(key) < kKeys ? static_cast<size_t>(key) : 0; }
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+    // One past the buttons: where a button that is none lands, never pressed.
+    static size_t PadIndex(PadButton b) {
+        return b < PadButton::Count ? static_cast<size_t>(b) : kPadButtons;
+    }
+    static constexpr size_t kPadButtons = static_cast<size_t>(PadButton::Count);
 
     bool _pointerPressed = false;
     bool _pointerHeld = false;
     bool _pointerReleased = false;
     Vec2 _pointerPosition{0};
     std::array<KeyState, kKeys> _keys{};
+    std::array<KeyState, kPadButtons + 1> _pad{};
+    std::array<float, static_cast<size_t>(PadAxis::Count)> _axes{};
     bool _focused = true;
 };
 

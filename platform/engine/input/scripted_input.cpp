@@ -87,6 +87,31 @@ void ScriptedInput::AddEvent(const nlohmann::json& e, size_t index, const std::s
             event.kind = InputEvent::Kind::KeyUp;
         else
             fail("a key event needs \"action\": \"down\" or \"up\"");
+    } else if (e.contains("pad")) {
+        const std::string name = e["pad"].is_string() ? e["pad"].get<std::string>() : "";
+        event.padAxis = PadAxisFromName(name);
+        event.padButton = PadButtonFromName(name);
+        if (event.padAxis != PadAxis::Count) {
+            std::optional<float> value = e.contains("value") ? JsonFloat(e["value"]) : std::nullopt;
+            if (!value || !(*value >= -1.0f && *value <= 1.0f))
+                fail("a pad axis event needs a \"value\" from -1 to 1");
+            event.kind = InputEvent::Kind::PadAxisMove;
+            event.value = *value;
+        } else if (event.padButton != PadButton::Count) {
+            const std::string action = e.contains("action") && e["action"].is_string()
+                                           ? e["action"].get<std::string>()
+                                           : std::string();
+            if (action == "down")
+                event.kind = InputEvent::Kind::PadDown;
+            else if (action == "up")
+                event.kind = InputEvent::Kind::PadUp;
+            else
+                fail("a pad button event needs \"action\": \"down\" or \"up\"");
+        } else {
+            fail(
+                "\"pad\" is a pad button (\"a\", \"b\", \"dpup\", ...) or axis (\"leftx\", \"lefty\", ...), not " +
+                Quoted(name));
+        }
     } else if (e.contains("window")) {
         const std::string what = e["window"].is_string() ? e["window"].get<std::string>() : "";
         if (what == "focus-lost")
@@ -96,7 +121,7 @@ void ScriptedInput::AddEvent(const nlohmann::json& e, size_t index, const std::s
         else
             fail("\"window\" is \"focus-lost\" or \"focus-gained\"");
     } else {
-        fail("an event has \"pointer\", \"key\" or \"window\"");
+        fail("an event has \"pointer\", \"key\", \"pad\" or \"window\"");
     }
     Add(frame, event);
 }

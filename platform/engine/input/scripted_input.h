@@ -4,9 +4,12 @@
 //               {"frame": 9, "pointer": "move", "x": 300, "y": 500},
 //               {"frame": 12, "pointer": "up", "x": 300, "y": 500},
 //               {"frame": 20, "key": "Space", "action": "down"},
+//               {"frame": 25, "pad": "a", "action": "down"}, {"frame": 26, "pad": "leftx", "value": 0.8},
 //               {"frame": 30, "window": "focus-lost"}, {"frame": 90, "window": "focus-gained"}]}
-// Pixels, origin bottom-left; an event applies at the start of its frame (frame 1 is the first). A script is
-// read in one pass, event by event (never as one tree), and refused at the first event past its bounds.
+// Pixels, origin bottom-left; an event applies at the start of its frame (frame 1 is the first). Pad buttons
+// and axes go by SDL's game-controller names; an axis stays where its last event put it (sticks: y up). A
+// script is read in one pass, event by event (never as one tree), and refused at the first event past its
+// bounds.
 
 #include <filesystem>
 #include <map>

@@ -17,6 +17,7 @@ class FinishTest : public FrameworkTest {
 protected:
     void Load(int money = 100, int currentScene = 3, int finished = 7) {
         sdk::SdkRecorder::ResetAll();
+        Eng().strings().Load(std::string(HAUL_TEST_CONTENT_DIR) + "/strings.json");
         Eng().prefs().SetInt("PlayerMoney", money);
         Eng().prefs().SetInt("CurrentScene", currentScene);
         Eng().prefs().SetInt("TotalFinishedScenes", finished);
@@ -65,6 +66,29 @@ TEST_F(FinishTest, AWinCreditsItsPointsAndShowsTheSuccessPanelAfterTheDelay) {
     EXPECT_EQ(Money(), 122);
     EXPECT_EQ(Eng().prefs().GetInt("PlayerMoney"), 122);
     EXPECT_FALSE(At("UI/Fail/Panel").ActiveSelf());
+}
+
+TEST_F(FinishTest, AWinCreditsTheLevelWithItsMoneyAndNextCountsItNoMore) {
+    Load(100, 3, 7);
+    Eng().SetBuildScenes({"boot", "1", "2", "3", "4", "5"});
+    auto finishes = [] {
+        int n = 0;
+        for (const auto& call : sdk::SdkRecorder::Calls())
+            n += call.call == "ProgressionEvent" && call.args["status"] == 2 &&
+                 call.args["progression01"] == "0007";
+        return n;
+    };
+    Fire(FinishSignal(true, 22, true));
+    RunFrames(119);
+    EXPECT_EQ(Eng().prefs().GetInt("TotalFinishedScenes"), 7) << "not before the result shows";
+    RunFrames(1);
+    EXPECT_EQ(TextAt("UI/Success/Panel/Caption"), "Level 7") << "the level won, not the next";
+    EXPECT_EQ(Eng().prefs().GetInt("PlayerMoney"), 122);
+    EXPECT_EQ(Eng().prefs().GetInt("TotalFinishedScenes"), 8) << "in the frame the money is credited";
+    EXPECT_EQ(finishes(), 1);
+    At("UI").GetComponent<framework::FinishLevelHandler>()->OnPressNext();
+    EXPECT_EQ(Eng().prefs().GetInt("TotalFinishedScenes"), 8) << "Next counts the level no more";
+    EXPECT_EQ(finishes(), 1);
 }
 
 TEST_F(FinishTest, OnlyTheFirstSignalCounts) {

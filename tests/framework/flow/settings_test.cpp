@@ -23,7 +23,7 @@ using framework::SettingsHandler;
 
 // On a 720 x 1280 screen: the settings button at the top (360, 1140); the 400 x 300 panel in the middle
 // with the two haptics switches in the same place (360, 720), the two sound switches below them (360, 640)
-// and the privacy link at the bottom (360, 560).
+// the privacy link below them (360, 560) and the two text-size switches at the bottom (360, 510).
 std::string SettingsScene(bool withEventSystem) {
     std::string scene = R"({"objects": [
   {"name": "System", "components": [{"type": "MonoDI"}, {"type": "WaitSystem"}]},
@@ -49,17 +49,24 @@ std::string SettingsScene(bool withEventSystem) {
       {"name": "Privacy", "components": [
          {"type": "RectTransform", "AnchoredPosition": [0, -80], "SizeDelta": [200, 60]}, {"type": "Image"},
          {"type": "Button",
-          "OnClick": [{"target": "@Settings#SettingsHandler", "method": "OpenPrivacyPolicy"}]}]}]}]},
+          "OnClick": [{"target": "@Settings#SettingsHandler", "method": "OpenPrivacyPolicy"}]}]},
+      {"name": "TextLarge", "components": [
+         {"type": "RectTransform", "AnchoredPosition": [0, -130], "SizeDelta": [200, 40]}, {"type": "Image"},
+         {"type": "Button", "OnClick": [{"target": "@Settings#SettingsHandler", "method": "OnLargeText"}]}]},
+      {"name": "TextNormal", "components": [
+         {"type": "RectTransform", "AnchoredPosition": [0, -130], "SizeDelta": [200, 40]}, {"type": "Image"},
+         {"type": "Button", "OnClick": [{"target": "@Settings#SettingsHandler", "method": "OnNormalText"}]}]}]}]},
   {"name": "Settings", "components": [{"type": "SettingsHandler", "_url": "https://example.org/privacy",
      "_view": "@Canvas/Panel", "_root": "@Canvas/Root", "_hapticOn": "@Canvas/Panel/HapticOn",
      "_hapticOff": "@Canvas/Panel/HapticOff", "_soundOn": "@Canvas/Panel/SoundOn",
-     "_soundOff": "@Canvas/Panel/SoundOff"}]})";
+     "_soundOff": "@Canvas/Panel/SoundOff", "_textLarge": "@Canvas/Panel/TextLarge",
+     "_textNormal": "@Canvas/Panel/TextNormal"}]})";
     if (withEventSystem) scene += R"(, {"name": "EventSystem", "components": [{"type": "EventSystem"}]})";
     return scene + "]}";
 }
 
 constexpr Vec2 kOpenButton{360, 1140}, kSwitch{360, 720}, kSoundSwitch{360, 640}, kPrivacy{360, 560},
-    kPanel{200, 520}, kEmpty{100, 100};
+    kTextSwitch{360, 510}, kPanel{200, 520}, kEmpty{100, 100};
 
 class SettingsTest : public FrameworkTest {
 protected:
@@ -219,6 +226,45 @@ TEST_F(SettingsTest, OnlyAStoredZeroTurnsTheSoundOff) {
         EXPECT_EQ(Shown("Canvas/Panel/SoundOff"), c.sound);
         EXPECT_EQ(Shown("Canvas/Panel/SoundOn"), !c.sound);
         EXPECT_EQ(StoredSound(), c.stored) << "reading leaves the stored value alone";
+    }
+}
+
+TEST_F(SettingsTest, TheTextSizeSwitchScalesTheEnginesTextsAndTheChoiceHoldsAfterARestart) {
+    Load();
+    EXPECT_FALSE(SettingsHandler::IsLargeText(Eng().prefs()));
+    EXPECT_EQ(Eng().screen().textScale, 1.0f);
+    EXPECT_TRUE(Shown("Canvas/Panel/TextLarge"));
+    EXPECT_FALSE(Shown("Canvas/Panel/TextNormal"));
+    Tap(kOpenButton);
+    Tap(kTextSwitch);  // on TextLarge
+    EXPECT_EQ(Eng().prefs().GetInt("TextSize"), 1);
+    EXPECT_EQ(Eng().screen().textScale, SettingsHandler::kLargeTextScale);
+    EXPECT_TRUE(Shown("Canvas/Panel/TextNormal"));
+    EXPECT_FALSE(Shown("Canvas/Panel/TextLarge"));
+    EXPECT_TRUE(Handler().IsOpen());
+    RunFrames(1);
+    RestartEngine();
+    ui::RegisterUiTypes(Eng().components());
+    framework::RegisterFrameworkTypes(Eng().components(), Eng().assets());
+    _input = engine::ScriptedInput();
+    Eng().SetInputSource(&_input);
+    EXPECT_EQ(Eng().screen().textScale, 1.0f) << "a new engine draws as authored until a panel starts";
+    Load();
+    EXPECT_EQ(Eng().screen().textScale, SettingsHandler::kLargeTextScale) << "the choice survives a restart";
+    Tap(kOpenButton);
+    Tap(kTextSwitch);  // now on TextNormal
+    EXPECT_EQ(Eng().prefs().GetInt("TextSize"), 0);
+    EXPECT_EQ(Eng().screen().textScale, 1.0f);
+
+    const struct {
+        int stored;
+        bool large;
+    } cases[] = {{0, false}, {1, true}, {2, false}, {-1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Eng().prefs().SetInt("TextSize", c.stored);
+        Load();
+        EXPECT_EQ(Eng().screen().textScale, c.large ? SettingsHandler::kLargeTextScale : 1.0f);
     }
 }
 

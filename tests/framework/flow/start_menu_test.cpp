@@ -65,8 +65,37 @@ TEST_F(StartMenuTest, ATapInTheVeryFirstFrameStartsTheLevelAndTheViewNeverShows)
     EXPECT_FALSE(View().ActiveSelf());
 }
 
+TEST_F(StartMenuTest, EnterSpaceOrThePadsAStartTheLevelInTheFrameOfThePress) {
+    using Kind = engine::InputEvent::Kind;
+    const struct {
+        const char* name;
+        engine::InputEvent press;
+    } cases[] = {
+        {"Enter", {Kind::KeyDown, {}, engine::Key::Return}},
+        {"Space", {Kind::KeyDown, {}, engine::Key::Space}},
+        {"the pad's A",
+         [] {
+             engine::InputEvent e{Kind::PadDown, {}, engine::Key::Unknown};
+             e.padButton = engine::PadButton::A;
+             return e;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Frames count on over the scenes.
+        const uint64_t base = Eng().time().frameCount;
+        input = engine::ScriptedInput();
+        input.Add(base + 4, {Kind::KeyDown, {}, engine::Key::Tab});  // not a key that starts
+        input.Add(base + 5, c.press);
+        Load(true);
+        RunFrames(8);
+        EXPECT_EQ(Listener().frames, std::vector<uint64_t>{base + 5});
+    }
+}
+
 TEST_F(StartMenuTest, WithoutIsTapOnlyOnClickStartsTheLevel) {
     input.Tap(3, {360, 640});
+    input.Add(4, {engine::InputEvent::Kind::KeyDown, {}, engine::Key::Return});
     Load(false);
     RunFrames(6);
     EXPECT_TRUE(Listener().frames.empty());

@@ -41,6 +41,21 @@ TEST(StringUtilsTest, IntAmountsByMagnitude) {
     }
 }
 
+TEST(StringUtilsTest, AnotherCurrencySymbolTakesThePlaceOfTheDollarInEveryForm) {
+    // A symbol of several bytes must not be cut by the K and M forms, which cut from the end.
+    const struct {
+        int input;
+        const char* expected;
+    } cases[] = {
+        {22, "€22"},         {-5, "€-5"},        {12345, "€12,3K"},
+        {-12345, "-€12,3K"}, {1234567, "€1,2M"}, {1250000000, "€1.3B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(S::ToKMB(c.input, "€"), c.expected);
+    }
+}
+
 TEST(StringUtilsTest, FloatAmountsByThreshold) {
     const float aboveT = std::nextafter(1e11f, 1e12f);
     const struct {

@@ -20,6 +20,7 @@ using game::StateType;
 
 class CrowdLabelTest : public LevelTest {
 protected:
+    CrowdLabelTest() { Eng().strings().Load(std::string(HAUL_TEST_CONTENT_DIR) + "/strings.json"); }
     std::string Shown(StateType side) {
         return Leader(side).object().GetComponentInChildren<engine::WorldText>()->GetText();
     }

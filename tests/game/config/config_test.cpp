@@ -103,6 +103,7 @@ protected:
         WriteContent("assets/VantorPublishingConfig.json",
                      std::string(R"({"type": "VantorPublishingConfig", "ShowFPS": )") +
                          (showFps ? "true" : "false") + "}");
+        Eng().strings().Load(std::string(HAUL_TEST_CONTENT_DIR) + "/strings.json");
         Eng().screen().height = screenHeight;
         Eng().screen().width = 1080;
         labels.clear();
@@ -127,7 +128,7 @@ TEST_F(FpsDisplayTest, TheLabelIsTwoPercentOfTheScreenHighAndSmoothsFromZero) {
     EXPECT_EQ(labels[0].color, engine::Color(0, 0, 0.5f, 1));
     // After the first frame the smoothed time is a tenth of 1/60 s: 1.7 ms, 600 fps.
     EXPECT_EQ(labels[0].text, "1.7 ms (600 fps)");
-    EXPECT_EQ(FPSDisplay::FormatLabel(1.0f / 60.0f), "16.7 ms (60 fps)");
+    EXPECT_EQ(FPSDisplay::FormatLabel(Eng().strings(), 1.0f / 60.0f), "16.7 ms (60 fps)");
 }
 
 TEST_F(FpsDisplayTest, WithShowFpsOffNoLabelIsEverDrawn) {

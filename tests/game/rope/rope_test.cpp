@@ -7,6 +7,7 @@
 #include "game/rope/rope_head.h"
 #include "platform/engine/components/camera.h"
 #include "platform/engine/input/scripted_input.h"
+#include "platform/sdk/sdk_recorder.h"
 #include "tests/game/level_fixture.h"
 
 namespace haul::test {
@@ -102,6 +103,30 @@ TEST_F(RopeTest, BothRopesHookTheirLeadersAndPullThemToTheBattle) {
         SCOPED_TRACE(side == StateType::Ally ? "ally" : "enemy");
         EXPECT_LT(Handler(side).transform().Position().y, -149.0f);
         EXPECT_LT(Head(side).transform().Position().y, -140.0f);
+    }
+}
+
+// The vibration switch: the player's own rope catching its leader ticks once while it is on; the enemy's
+// never does.
+TEST_F(RopeTest, ThePlayersHookTicksTheHapticsWhileTheSwitchIsOn) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "switch on" : "switch off");
+        Eng().prefs().SetInt("Haptic", on ? 0 : 1);
+        Load();
+        sdk::SdkRecorder::ResetAll();
+        StartLevel();
+        RunUntil([&] { return Handler(StateType::Enemy).State == RopeState::Attached; });
+        auto ticks = [] {
+            int n = 0;
+            for (const auto& call : sdk::SdkRecorder::Calls())
+                n += call.provider == "haptics";
+            return n;
+        };
+        EXPECT_EQ(ticks(), 0) << "the enemy's hook";
+        HookAlly();
+        RunFrames(3);
+        ASSERT_EQ(Handler(StateType::Ally).State, RopeState::Attached);
+        EXPECT_EQ(ticks(), on ? 1 : 0);
     }
 }
 

@@ -134,6 +134,38 @@ TEST_F(TutorialTest, TheStartTapDoesNotDismissTheNextPressDoes) {
     }
 }
 
+TEST_F(TutorialTest, APlayerOnTheKeysOrAPadAnswersWithThem) {
+    auto stick = [](float y) {
+        InputEvent e{Kind::PadAxisMove, Vec2(0), engine::Key::Unknown};
+        e.padAxis = engine::PadAxis::LeftY;
+        e.value = y;
+        return e;
+    };
+    const struct {
+        const char* name;
+        InputEvent answer;
+        bool dismisses;
+    } cases[] = {
+        {"an arrow", {Kind::KeyDown, Vec2(0), engine::Key::Down}, true},
+        {"the stick pushed past 0.3", stick(-0.6f), true},
+        {"the stick resting a little off its middle", stick(-0.2f), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Eng().prefs().DeleteKey("Tutorial");
+        Load(true);
+        // Started by Enter: the start's key is not the answer.
+        _input.Add(Frame() + 1, {Kind::KeyDown, Vec2(0), engine::Key::Return});
+        _input.Add(Frame() + 2, {Kind::KeyUp, Vec2(0), engine::Key::Return});
+        RunFrames(4);
+        ASSERT_TRUE(OverlayShown());
+        _input.Add(Frame() + 1, c.answer);
+        RunFrames(1);
+        EXPECT_EQ(OverlayShown(), !c.dismisses);
+        EXPECT_EQ(StoredTutorial().has_value(), c.dismisses);
+    }
+}
+
 TEST_F(TutorialTest, TheFirstPressWaitsForTheCameraToSettleAndPointsWhereThePathIsThen) {
     Load(true);
     StartLevel();

@@ -149,5 +149,25 @@ TEST(SoundPlayerTest, PlaysNamedFilesOnceReadAndReportsAMissingOrBrokenOneOnce) 
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "broken.wav"));
 }
 
+TEST(SoundPlayerTest, AProvidedClipPlaysWithoutItsFileAndOverridesOne) {
+    TempDir dir;
+    const std::vector<uint8_t> hook = audio::WavBytes(SoundClip{44100, {5, 6, 7}});
+    WriteFile(dir / "hook.wav", std::string(hook.begin(), hook.end()));
+    engine::Log target;
+    target.SetStderrEnabled(false);
+    engine::LogCapture log(target);
+    RecordingDevice device;
+    audio::SoundPlayer player(dir.Path(), device, target);
+    player.Provide("made", SoundClip{22050, {1, 2}});
+    player.Provide("hook", SoundClip{44100, {9}});
+    player.Play("made");
+    player.Play("hook");
+    ASSERT_EQ(device.played.size(), 2u);
+    EXPECT_EQ(device.played[0]->samples, (std::vector<int16_t>{1, 2}));
+    EXPECT_EQ(device.played[0]->sampleRate, 22050);
+    EXPECT_EQ(device.played[1]->samples, (std::vector<int16_t>{9}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+}
+
 }  // namespace
 }  // namespace haul::test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/offscreen/offscreen_context.h"
@@ -234,6 +235,134 @@ TEST_F(RendererTest, NoScreenshotBeforeTheFirstFrameAndNoneWhileNotDrawing) {
     RunFrames(1);
     EXPECT_TRUE(_host->SaveScreenshot(_dir / "now.png", &error)) << error;
     EXPECT_EQ(ReadPng(_dir / "now.png").width, 240);
+}
+
+// An offscreen surface whose GL context a test takes away and gives back, as a browser does with a page's.
+class LosableSurface : public render::Surface {
+public:
+    explicit LosableSurface(std::unique_ptr<render::Surface> inner) : _inner(std::move(inner)) {}
+    void MakeCurrent() override { _inner->MakeCurrent(); }
+    void Swap() override { _inner->Swap(); }
+    engine::Vec2 Size() const override { return _inner->Size(); }
+    engine::Vec2 DrawableSize() const override { return _inner->DrawableSize(); }
+    bool PumpEvents() override { return _inner->PumpEvents(); }
+    bool Attended() const override { return !lost; }
+    engine::IInputSource& Input() override { return _inner->Input(); }
+    bool OpenUrl(const std::string& url) override { return _inner->OpenUrl(url); }
+    bool Offscreen() const override { return true; }
+    bool ContextLost() const override { return lost; }
+    bool TakeContextRestored() override { return std::exchange(restored, false); }
+
+    bool lost = false, restored = false;
+
+private:
+    std::unique_ptr<render::Surface> _inner;
+};
+
+TEST_F(RendererTest, ALostContextPausesAndDrawsNothingAndARestoredOneGetsANewRendererThatDrawsTheSame) {
+    _host.reset();
+    auto surface = std::make_unique<LosableSurface>(backend::MakeOffscreenSurface(240, 320, false));
+    LosableSurface& losable = *surface;
+    _host = std::make_unique<render::Host>(Eng(), std::move(surface));
+    TopDownScene(R"(, {"name": "Box", "transform": {"position": [0, 0.5, 0]},
+        "components": [{"type": "MeshRenderer", "Mesh": "Box", "Material": "asset:MatAlly"}]})");
+    _host->PumpEvents();
+    const Image before = Frame();
+    EXPECT_GT(CountNear(before, "#2F80ED", 50), 200u);
+
+    losable.lost = true;
+    for (int i = 0; i < 3; ++i) {
+        _host->PumpEvents();
+        Eng().Frame();
+    }
+    EXPECT_TRUE(Eng().IsPaused());
+    Image none;
+    EXPECT_FALSE(_host->ReadFrame(none.rgba, none.width, none.height))
+        << "nothing is read from a lost context";
+    EXPECT_EQ(_host->RenderersMade(), 1);
+
+    losable.lost = false;
+    losable.restored = true;
+    _host->PumpEvents();
+    EXPECT_EQ(_host->RenderersMade(), 2);
+    Eng().Frame();  // the frame after the pause
+    const Image after = Frame();
+    ASSERT_EQ(after.rgba.size(), before.rgba.size());
+    size_t different = 0;
+    for (size_t i = 0; i < before.rgba.size(); ++i)
+        different += std::abs(before.rgba[i] - after.rgba[i]) > 2;
+    EXPECT_EQ(different, 0u) << "programs, meshes, textures and targets made again";
+    EXPECT_FALSE(Eng().IsPaused());
+}
+
+TEST_F(RendererTest, SamplesChangeFromTheNextFrameWithTheSamePicture) {
+    _host.reset();
+    _host = std::make_unique<render::Host>(Eng(), backend::MakeOffscreenSurface(240, 320, false),
+                                           render::HostOptions{.msaaSamples = 4});
+    TopDownScene(
+        R"(, {"name": "Box", "transform": {"position": [0, 0.5, 0], "rotation": [0, 30, 0], "scale": 3},
+        "components": [{"type": "MeshRenderer", "Mesh": "Box", "Material": "asset:MatAlly"}]})");
+    const Image smooth = Frame();
+    EXPECT_EQ(_host->Quality().samples, 4);
+    _host->GetRenderer().SetSamples(0);
+    EXPECT_EQ(_host->Quality().samples, 0);
+    const Image plain = Frame();
+    ASSERT_EQ(plain.rgba.size(), smooth.rgba.size());
+    size_t different = 0;
+    for (size_t i = 0; i < plain.rgba.size(); i += 4)
+        different += std::abs(plain.rgba[i] - smooth.rgba[i]) > 40;
+    EXPECT_GT(different, 0u) << "the edges are no longer smoothed";
+    EXPECT_LT(different, plain.rgba.size() / 4 / 50) << "only the edges differ";
+    _host->GetRenderer().SetSamples(1000);
+    EXPECT_LE(_host->Quality().samples, 64) << "as far as the context allows";
+}
+
+// Small text is drawn with every stroke: a line at 14 pixels carries, column by column, the ink of the same
+// line drawn three times as large and shrunk to its size (the page's labels at its lowest density on a
+// phone are this small).
+TEST_F(RendererTest, SmallTextKeepsEveryStrokeOfLargeText) {
+    auto ink = [&](float scale) {
+        const int width = static_cast<int>(260 * scale), height = static_cast<int>(24 * scale);
+        engine::OverlayItem text;
+        text.kind = engine::OverlayItem::Kind::Text;
+        text.text = "rope end onto your leader. r f t";
+        text.size = engine::Vec2(static_cast<float>(width), static_cast<float>(height));
+        text.fontSize = 14 * scale;
+        text.color = engine::Color(0.2f, 0.2f, 0.2f, 1);
+        text.alignment = engine::TextAnchor::MiddleLeft;
+        render::Renderer& renderer = _host->GetRenderer();
+        renderer.BeginFrame(width, height, engine::Color(1, 1, 1, 1));
+        renderer.DrawOverlay({text}, Eng().fonts());
+        renderer.EndFrame();
+        Image image;
+        EXPECT_TRUE(renderer.ReadPixels(image.rgba, image.width, image.height));
+        // Ink a column of the small line's size: the scale x scale blocks of the large line summed.
+        std::vector<double> columns(260, 0.0);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                columns[static_cast<size_t>(x / static_cast<int>(scale))] +=
+                    (255.0 - image.At(x, y)[1]) / (scale * scale);
+        return columns;
+    };
+    const std::vector<double> small = ink(1), large = ink(3);
+    double smallTotal = 0, largeTotal = 0;
+    for (size_t x = 0; x < small.size(); ++x) {
+        smallTotal += small[x];
+        largeTotal += large[x];
+    }
+    ASSERT_GT(largeTotal, 0);
+    EXPECT_NEAR(smallTotal / largeTotal, 1.0, 0.1) << "as much ink in all";
+    // Glyph by glyph (bins of five columns, about a letter), no stroke gone.
+    for (size_t bin = 0; bin + 5 <= small.size(); bin += 5) {
+        double s = 0, l = 0;
+        for (size_t x = bin; x < bin + 5; ++x) {
+            s += small[x];
+            l += large[x];
+        }
+        if (l > largeTotal / 200) {
+            EXPECT_GT(s, 0.85 * l) << "columns " << bin << " to " << bin + 4;
+        }
+    }
 }
 
 }  // namespace
