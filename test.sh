@@ -48,14 +48,30 @@ configure_and_build clang
 if command -v clang++ >/dev/null && [ -x tools/fuzz/run-fuzzer ]; then
     echo "== fuzzing the save-file parser, the prefs file, content loading and input scripts (bounded, ASan + UBSan)"
     configure_and_build fuzz
-    # Four fuzzers in the three minutes three took: 45 s each.
-    tools/fuzz/run-save-fuzzer build/fuzz/tools/fuzz/haul_save_parse_fuzzer 45
-    tools/fuzz/run-fuzzer build/fuzz/tools/fuzz/haul_prefs_fuzzer 45 tools/fuzz/prefs-seeds
-    tools/fuzz/run-fuzzer build/fuzz/tools/fuzz/haul_content_load_fuzzer 45 content/scenes content/prefabs \
+    # Side by side, as many at a time as there are jobs: a fuzzer is one process, on one core for all its time.
+    # Four fuzzers of 45 s each.
+    fuzz_logs=$(mktemp -d "${TMPDIR:-/tmp}/haul-fuzz-logs.XXXXXX")
+    fuzz() {  # <runner> <fuzzer> <seconds> [seeds...]: starts it once a job is free; its output waits in a file
+        while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+        local log
+        log="$fuzz_logs/$(basename "$2")"
+        (set +e; "$@" >"$log.out" 2>&1; echo $? >"$log.status") &
+    }
+    fuzz tools/fuzz/run-save-fuzzer build/fuzz/tools/fuzz/haul_save_parse_fuzzer 45
+    fuzz tools/fuzz/run-fuzzer build/fuzz/tools/fuzz/haul_prefs_fuzzer 45 tools/fuzz/prefs-seeds
+    fuzz tools/fuzz/run-fuzzer build/fuzz/tools/fuzz/haul_content_load_fuzzer 45 content/scenes content/prefabs \
         content/assets
     input_seeds=(tests/fixtures)
     [ -d content/routes ] && input_seeds+=(content/routes)
-    tools/fuzz/run-fuzzer build/fuzz/tools/fuzz/haul_input_script_fuzzer 45 "${input_seeds[@]}"
+    fuzz tools/fuzz/run-fuzzer build/fuzz/tools/fuzz/haul_input_script_fuzzer 45 "${input_seeds[@]}"
+    wait
+    fuzz_failed=0
+    for status in "$fuzz_logs"/*.status; do
+        cat "${status%.status}.out"
+        [ "$(cat "$status")" -eq 0 ] || fuzz_failed=1
+    done
+    rm -rf "$fuzz_logs"
+    [ $fuzz_failed -eq 0 ] || exit 1
 fi
 
 echo "== without threads, as in the browser: the engine's writers in the frame loop"

@@ -27,11 +27,13 @@ benchmark::internal::Benchmark* RegisterBaseline(const char* figure, const char*
 
 }  // namespace haul::bench
 
+// Each registration its own static, numbered by __COUNTER__: unique in a source, also where sources are compiled
+// together.
 #define HAUL_BENCH_CONCAT2(a, b) a##b
 #define HAUL_BENCH_CONCAT(a, b) HAUL_BENCH_CONCAT2(a, b)
-#define HAUL_FIGURE(fn, figure, unit)                                                                \
-    [[maybe_unused]] static benchmark::internal::Benchmark* HAUL_BENCH_CONCAT(haul_fig_, __LINE__) = \
+#define HAUL_FIGURE(fn, figure, unit)                                                                   \
+    [[maybe_unused]] static benchmark::internal::Benchmark* HAUL_BENCH_CONCAT(haul_fig_, __COUNTER__) = \
         ::haul::bench::RegisterFigure(figure, unit, fn)
-#define HAUL_BASELINE(fn, figure, name)                                                               \
-    [[maybe_unused]] static benchmark::internal::Benchmark* HAUL_BENCH_CONCAT(haul_base_, __LINE__) = \
+#define HAUL_BASELINE(fn, figure, name)                                                                  \
+    [[maybe_unused]] static benchmark::internal::Benchmark* HAUL_BENCH_CONCAT(haul_base_, __COUNTER__) = \
         ::haul::bench::RegisterBaseline(figure, name, fn)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/components/registry.h"
+#include "platform/engine/components/registry_fwd.h"
 
 namespace haul::framework {
 

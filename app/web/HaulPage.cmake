@@ -4,7 +4,7 @@
 # forms beside them.
 file(GLOB HAUL_PAGE_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/*.cpp")
 add_executable(haul ${HAUL_PAGE_SOURCES})
-target_link_libraries(haul PRIVATE haul_app)
+haul_layer_target(haul app_web)
 haul_warnings(haul)
 set_target_properties(haul PROPERTIES SUFFIX ".js")
 

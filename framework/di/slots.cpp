@@ -1,5 +1,6 @@
 #include "framework/di/slots.h"
 
+#include "platform/engine/components/registry.h"
 #include "platform/engine/engine.h"
 
 namespace haul::framework {

@@ -8,7 +8,7 @@
 
 #include "framework/di/injected_mono.h"
 #include "framework/signals/level_signals.h"
-#include "platform/engine/components/registry.h"
+#include "platform/engine/components/event_list.h"
 #include "platform/ui/text.h"
 
 namespace haul::framework {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
 #include "platform/sdk/analytics_sdk.h"

@@ -70,7 +70,7 @@ private:
 }  // namespace haul::game
 
 #include "game/common/content_names.h"
-#include "platform/engine/components/registry.h"
+#include "platform/engine/components/registry_fwd.h"
 
 // A station in content: {"PositionId": "Battle", "Rotation": [40, 0, 0], "Position": [0, 20, -12]}.
 template <>

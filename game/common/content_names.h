@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "game/common/shared_types.h"
-#include "platform/engine/components/registry.h"
+#include "platform/engine/components/content_enums.h"
 
 HAUL_ENUM_NAMES(haul::game::StateType, "Enemy", "Ally");
 HAUL_ENUM_NAMES(haul::game::RopeState, "Wait", "Reset", "Move", "Pull", "Attached");

@@ -6,9 +6,11 @@
 #include <cstdlib>
 
 #include "platform/engine/components/font.h"
+#include "platform/engine/components/registry.h"
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/core/log.h"
 #include "platform/engine/core/quoted.h"
+#include "platform/engine/files/json_reader.h"
 #include "platform/engine/physics/physics_world.h"
 #include "platform/engine/resources/scene_loader.h"
 
@@ -66,14 +68,16 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)), _routines(
     if (_options.seed) _random.Seed(*_options.seed);
     _screen.width = _options.screenWidth;
     _screen.height = _options.screenHeight;
-    RegisterEngineTypes(_components, _assets);
+    _components = std::make_unique<ComponentRegistry>();
+    _assets = std::make_unique<AssetRegistry>();
+    RegisterEngineTypes(*_components, *_assets);
     _heldDataDir = std::make_shared<HeldDirectory>(_dataDir);
     if (_heldDataDir->TakeLock() == HeldDirectory::Lock::HeldElsewhere)
         _log.Warning("another copy of the game holds the data dir " + _dataDir.string() +
                      ": this one keeps its progress to itself and writes nothing there");
     _prefs = std::make_unique<Prefs>(_heldDataDir, "prefs.json", &_log,
                                      _options.workMode.value_or(DefaultWorkMode()), &_frameLoopJobs);
-    _resources = std::make_unique<Resources>(_options.contentDir, _assets, _components, _layers);
+    _resources = std::make_unique<Resources>(_options.contentDir, *_assets, *_components, _layers);
     _physics = std::make_unique<PhysicsWorld>(*this);
     _fonts = std::make_unique<Fonts>(_options.contentDir, _log);
 }

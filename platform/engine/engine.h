@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "platform/engine/components/gui.h"
-#include "platform/engine/components/registry.h"
+// The engine holds the registries; what builds or registers components includes their reflection
+// (platform/engine/components/registry.h).
+#include "platform/engine/components/registry_fwd.h"
 #include "platform/engine/core/audio.h"
 #include "platform/engine/core/layers.h"
 #include "platform/engine/core/log.h"
@@ -104,8 +106,8 @@ public:
     Audio& audio() { return _audio; }
     Layers& layers() { return _layers; }
     Screen& screen() { return _screen; }
-    ComponentRegistry& components() { return _components; }
-    AssetRegistry& assets() { return _assets; }
+    ComponentRegistry& components() { return *_components; }
+    AssetRegistry& assets() { return *_assets; }
     RoutineScheduler& routines() { return _routines; }
     HandleTable& handles() { return _handles; }
     // What other libraries keep for this engine (the tween runner, ...); it goes after the scene.
@@ -206,8 +208,8 @@ private:
     Layers _layers;
     Strings _strings{&_log};
     Screen _screen;
-    ComponentRegistry _components;
-    AssetRegistry _assets;
+    std::unique_ptr<ComponentRegistry> _components;
+    std::unique_ptr<AssetRegistry> _assets;
     std::unique_ptr<Prefs> _prefs;
     std::unique_ptr<Resources> _resources;
     RoutineScheduler _routines;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/components/registry.h"
+#include "platform/engine/components/registry_fwd.h"
 #include "platform/engine/resources/asset.h"
 
 namespace haul::paint {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/components/registry.h"
+#include "platform/engine/components/content_enums.h"
 #include "platform/engine/core/math.h"
 #include "platform/engine/objects/behaviour.h"
 #include "platform/engine/resources/asset.h"

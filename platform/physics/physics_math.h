@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 namespace haul::physics {
 
@@ -13,5 +14,7 @@ using Mat3 = glm::mat3;
 
 // The way out when two shapes sit exactly on top of each other.
 inline constexpr Vec3 kUp{0, 1, 0};
+// No hit yet: farther than any.
+inline constexpr float kInf = std::numeric_limits<float>::infinity();
 
 }  // namespace haul::physics

@@ -7,7 +7,6 @@
 namespace haul::physics {
 namespace {
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kTiny = 1e-12f;
 
 bool IsFiniteVec(const Vec3& v) {

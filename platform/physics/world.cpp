@@ -7,7 +7,6 @@
 namespace haul::physics {
 namespace {
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
 // Penetration left in place so that resting contacts stay in touch instead of jittering in and out.
 constexpr float kSlop = 0.001f;
 

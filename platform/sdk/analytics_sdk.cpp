@@ -4,16 +4,16 @@
 
 namespace haul::sdk {
 namespace {
-bool g_initialized = false;
+bool g_analyticsInitialized = false;
 }
 
 void AnalyticsSdk::Initialize() {
-    g_initialized = true;
+    g_analyticsInitialized = true;
     SdkRecorder::Record("analytics", "Initialize", nlohmann::ordered_json::object());
 }
 
 bool AnalyticsSdk::IsInitialized() {
-    return g_initialized;
+    return g_analyticsInitialized;
 }
 
 void AnalyticsSdk::AddProgressionEvent(ProgressionStatus status, const std::string& progression01) {
@@ -26,7 +26,7 @@ void AnalyticsSdk::AddDesignEvent(const std::string& eventId) {
 }
 
 void AnalyticsSdk::Reset() {
-    g_initialized = false;
+    g_analyticsInitialized = false;
 }
 
 }  // namespace haul::sdk

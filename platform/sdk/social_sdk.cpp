@@ -4,15 +4,15 @@
 
 namespace haul::sdk {
 namespace {
-bool g_initialized = false;
+bool g_socialInitialized = false;
 }
 
 bool SocialSdk::IsInitialized() {
-    return g_initialized;
+    return g_socialInitialized;
 }
 
 void SocialSdk::Init() {
-    g_initialized = true;
+    g_socialInitialized = true;
     SdkRecorder::Record("social", "Init", nlohmann::ordered_json::object());
 }
 
@@ -27,7 +27,7 @@ void SocialSdk::LogAppEvent(const std::string& name, float valueToSum,
 }
 
 void SocialSdk::Reset() {
-    g_initialized = false;
+    g_socialInitialized = false;
 }
 
 }  // namespace haul::sdk

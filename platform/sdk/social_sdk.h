@@ -2,7 +2,7 @@
 // Social SDK stand-in: initialization, the activate-app event and app events with a value to sum and
 // parameters.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace haul::sdk {

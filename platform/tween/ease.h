@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/engine/components/registry.h"
+#include "platform/engine/components/content_enums.h"
 
 namespace haul::tween {
 

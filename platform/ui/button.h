@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/engine/components/registry.h"
+#include "platform/engine/components/event_list.h"
 #include "platform/engine/core/math.h"
 #include "platform/engine/core/ref.h"
 #include "platform/engine/objects/behaviour.h"

@@ -151,7 +151,9 @@ try {
   };
   const churn = async () => {
     for (let round = 0; !stop; ++round) {
-      const file = path.join(dir, `churn${round % 4}.js`);
+      // Each file goes through the five changes in order before the next one does: it is made again before
+      // it turns unreadable (were files and changes taken in step, each file would meet its chmod while gone).
+      const file = path.join(dir, `churn${Math.floor(round / 5) % 4}.js`);
       try {
         switch (round % 5) {
           case 0: fs.rmSync(file, {force: true}); break;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine/core/content_error.h"
+#include "platform/engine/files/json_reader.h"
 #include "platform/engine/input/scripted_input.h"
 #include "platform/engine/resources/resources.h"
 #include "tools/fuzz/fuzz_engine.h"

@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/components/content_enums.h"
 #include "platform/engine/components/gui.h"
-#include "platform/engine/components/registry.h"
 #include "platform/engine/core/math.h"
 #include "platform/engine/resources/asset.h"
 

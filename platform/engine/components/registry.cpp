@@ -177,13 +177,6 @@ EventList FieldTraits<EventList>::Parse(const nlohmann::json& v, const LoadConte
     return list;
 }
 
-void EventList::Invoke() const {
-    // Copy: a callback may change the list's owner.
-    std::vector<Action> actions = _actions;
-    for (const Action& a : actions)
-        if (a.HasReceiver()) a();
-}
-
 const FieldInfo<Component>* ComponentType::FindField(std::string_view field) const {
     for (const auto& f : fields)
         if (f.name == field) return &f;

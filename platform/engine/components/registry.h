@@ -28,6 +28,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/components/content_enums.h"
+#include "platform/engine/components/event_list.h"
+#include "platform/engine/components/registry_fwd.h"
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/core/delegate.h"
 #include "platform/engine/core/layers.h"
@@ -43,7 +46,6 @@ class Resources;
 class Scene;
 class SceneObject;
 class Layers;
-class ComponentRegistry;
 
 // Where a value is being read: for messages and for resolving references. The file's name and the object's
 // path are the reader's own strings, which outlive the context (a loader makes one for every object it reads).
@@ -64,36 +66,6 @@ struct LoadContext {
                                 bool (*accepts)(Component&)) const;
     std::shared_ptr<Asset> ResolveAsset(const std::string& reference) const;
 };
-
-// Names of an enum's values 0..N-1, for content files.
-template <class E>
-struct EnumNames {
-    static constexpr bool defined = false;
-};
-
-// The bits a flags enum may combine, for content files (HAUL_ENUM_FLAGS).
-template <class E>
-struct EnumFlags {
-    static constexpr bool defined = false;
-};
-
-// A list of callbacks set in content (a button's press, a panel's control).
-class EventList {
-public:
-    void Add(Action action) { _actions.push_back(action); }
-    // Invokes every callback that still has its receiver, in order.
-    void Invoke() const;
-    size_t Size() const { return _actions.size(); }
-    void Clear() { _actions.clear(); }
-
-private:
-    std::vector<Action> _actions;
-};
-
-// How a field of type V is read from content: `static V Parse(const nlohmann::json&, const LoadContext&)`.
-// The readers of every kind live in field_traits.h, which the places that register types include.
-template <class V, class = void>
-struct FieldTraits;
 
 std::string LimitMessage(double min, double max);
 
@@ -253,20 +225,3 @@ TypeBuilder<T, Asset> AssetRegistry::Register(std::string name) {
 }
 
 }  // namespace haul::engine
-
-// Names the values 0..N-1 of an enum for content files: HAUL_ENUM_NAMES(StateType, "Enemy", "Ally");
-// Use at global scope.
-#define HAUL_ENUM_NAMES(E, ...)                                    \
-    template <>                                                    \
-    struct haul::engine::EnumNames<E> {                            \
-        static constexpr bool defined = true;                      \
-        static constexpr std::string_view names[] = {__VA_ARGS__}; \
-    }
-
-// Marks an enum as a set of flags: any combination of the bits in MASK. Use at global scope.
-#define HAUL_ENUM_FLAGS(E, MASK)                           \
-    template <>                                            \
-    struct haul::engine::EnumFlags<E> {                    \
-        static constexpr bool defined = true;              \
-        static constexpr unsigned long long mask = (MASK); \
-    }

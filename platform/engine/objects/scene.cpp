@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/core/log.h"
+#include "platform/engine/core/ref.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources/asset.h"
 #include "platform/engine/resources/scene_loader.h"

@@ -5,6 +5,7 @@
 #include "platform/engine/components/registry.h"
 #include "platform/engine/core/content_error.h"
 #include "platform/engine/core/quoted.h"
+#include "platform/engine/files/json_reader.h"
 
 namespace haul::engine {
 

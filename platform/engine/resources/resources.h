@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/files/json_reader.h"
 #include "platform/engine/resources/asset.h"
 
 namespace haul::engine {

@@ -124,7 +124,7 @@ TEST_F(PoolTest, KeyedPoolFailsClearlyWhenNoObjectCanBeHad) {
 }
 
 // The pools of an engine are its own: they outlive its scenes, and another engine's pools are others.
-class EnginePoolTest : public test::EngineTest {};
+class EnginePoolTest : public haul::test::EngineTest {};
 
 TEST_F(EnginePoolTest, AnEngineKeepsItsPoolsOverSceneLoadsAndSharesThemWithNoOtherEngine) {
     Pooled a("a"), b("b");

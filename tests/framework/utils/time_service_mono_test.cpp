@@ -17,7 +17,7 @@ struct Ticks : IUpdater {
     std::vector<float> Deltas;
 };
 
-class TimeServiceMonoTest : public test::EngineTest {};
+class TimeServiceMonoTest : public haul::test::EngineTest {};
 
 TEST_F(TimeServiceMonoTest, DrivesItsServiceOncePerFrameWhileEnabled) {
     engine::Scene& scene = EmptyScene();

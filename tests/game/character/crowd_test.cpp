@@ -5,6 +5,7 @@
 
 #include "game/character/second_character_handler.h"
 #include "game/field/multiplier.h"
+#include "platform/engine/core/content_error.h"
 #include "tests/game/level_fixture.h"
 
 namespace haul::test {

@@ -2,6 +2,7 @@
 
 #include "game/config/general_configs.h"
 #include "game/config/publishing_config.h"
+#include "platform/engine/core/content_error.h"
 #include "tests/game/game_fixture.h"
 
 namespace haul::test {

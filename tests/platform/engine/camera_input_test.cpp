@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/components/camera.h"
+#include "platform/engine/core/content_error.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input/scripted_input.h"
 #include "tests/support/engine_fixture.h"

@@ -6,6 +6,7 @@
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/physics_world.h"
 #include "platform/engine/physics/rigid_body.h"
+#include "tests/platform/engine/expect_near.h"
 #include "tests/support/engine_fixture.h"
 
 namespace haul::test {
@@ -20,12 +21,6 @@ using engine::SphereCollider;
 using engine::Vec3;
 
 constexpr float kDt = 0.02f;
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
-}
 
 class PhysicsBodyTest : public EngineTest {
 protected:

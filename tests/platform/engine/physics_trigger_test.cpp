@@ -20,11 +20,11 @@ using engine::RigidBody;
 using engine::SceneObject;
 using engine::SphereCollider;
 using engine::Vec3;
-using Strings = std::vector<std::string>;
+using Calls = std::vector<std::string>;
 
 // "<receiver object><<other collider's object>" for every OnTriggerEnter, in call order.
-Strings& Heard() {
-    static Strings heard;
+Calls& Heard() {
+    static Calls heard;
     return heard;
 }
 
@@ -68,7 +68,7 @@ protected:
         return body;
     }
     // Exactly one fixed step per call: the frame time equals the fixed step.
-    Strings Step() {
+    Calls Step() {
         Heard().clear();
         Eng().Frame(0.02);
         return Heard();
@@ -78,19 +78,19 @@ protected:
 TEST_F(PhysicsTriggerTest, EnterFiresOncePerContactStartOnBothObjectsAndAgainAfterReentering) {
     Zone("Zone", Vec3(0));
     RigidBody* mover = Mover("Mover", Vec3(5, 0, 0));
-    EXPECT_EQ(Step(), Strings{});
+    EXPECT_EQ(Step(), Calls{});
 
     mover->MovePosition(Vec3(0.5f, 0, 0));
-    EXPECT_EQ(Step(), (Strings{"Zone<Mover", "Mover<Zone"}));
+    EXPECT_EQ(Step(), (Calls{"Zone<Mover", "Mover<Zone"}));
     mover->MovePosition(Vec3(-0.5f, 0, 0));  // still inside
-    EXPECT_EQ(Step(), Strings{});
-    EXPECT_EQ(Step(), Strings{});
+    EXPECT_EQ(Step(), Calls{});
+    EXPECT_EQ(Step(), Calls{});
 
     mover->MovePosition(Vec3(5, 0, 0));
-    EXPECT_EQ(Step(), Strings{});
+    EXPECT_EQ(Step(), Calls{});
     // Moved by its transform this time, as a tween would: the next step reads it from there.
     mover->transform().SetPosition(Vec3(0, 1.2f, 0));
-    EXPECT_EQ(Step(), (Strings{"Zone<Mover", "Mover<Zone"}));
+    EXPECT_EQ(Step(), (Calls{"Zone<Mover", "Mover<Zone"}));
 }
 
 TEST_F(PhysicsTriggerTest, ContactsNeedATriggerAndARigidBodyOnOneSide) {
@@ -125,7 +125,7 @@ TEST_F(PhysicsTriggerTest, ContactsNeedATriggerAndARigidBodyOnOneSide) {
         };
         make("A", 0, c.aTrigger, c.aBody);
         make("B", 0.6f, c.bTrigger, c.bBody);
-        Strings heard = Step();
+        Calls heard = Step();
         EXPECT_EQ(heard.size(), c.contact ? 2u : 0u) << ::testing::PrintToString(heard);
     }
 }
@@ -158,14 +158,14 @@ TEST_F(PhysicsTriggerTest, DisabledCollidersAndInactiveObjectsGetNoContactAndCom
 
         c.set(s, false);
         s.mover->transform().SetPosition(Vec3(0));
-        EXPECT_EQ(Step(), Strings{}) << "out of the world while overlapping";
+        EXPECT_EQ(Step(), Calls{}) << "out of the world while overlapping";
         c.set(s, true);
-        EXPECT_EQ(Step(), (Strings{"Zone<Mover", "Mover<Zone"})) << "back in: a contact start";
-        EXPECT_EQ(Step(), Strings{});
+        EXPECT_EQ(Step(), (Calls{"Zone<Mover", "Mover<Zone"})) << "back in: a contact start";
+        EXPECT_EQ(Step(), Calls{});
         c.set(s, false);
-        EXPECT_EQ(Step(), Strings{});
+        EXPECT_EQ(Step(), Calls{});
         c.set(s, true);
-        EXPECT_EQ(Step(), (Strings{"Zone<Mover", "Mover<Zone"})) << "leaving dropped the contact at once";
+        EXPECT_EQ(Step(), (Calls{"Zone<Mover", "Mover<Zone"})) << "leaving dropped the contact at once";
     }
 }
 
@@ -188,12 +188,12 @@ TEST_F(PhysicsTriggerTest, DispatchSurvivesCallbacksThatSwitchOffDeactivateDestr
     a->GetComponent<ContactLog>()->react = [&](Collider&) { ActiveScene().Destroy(&e->object()); };
     d->GetComponent<ContactLog>()->react = [](Collider&) { throw std::runtime_error("boom"); };
 
-    EXPECT_EQ(Step(), (Strings{"Zone<A", "A<Zone", "Zone<D", "D<Zone", "Zone<E", "E<Zone"}));
-    Strings errors = _log.Texts(engine::LogLevel::Error);
+    EXPECT_EQ(Step(), (Calls{"Zone<A", "A<Zone", "Zone<D", "D<Zone", "Zone<E", "E<Zone"}));
+    Calls errors = _log.Texts(engine::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("OnTriggerEnter of D"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("boom"), std::string::npos) << errors[0];
-    EXPECT_EQ(Step(), Strings{});
+    EXPECT_EQ(Step(), Calls{});
     EXPECT_EQ(ActiveScene().FindObject("E"), nullptr);
 
     // A contact whose collider goes off between the step and the dispatch is not handed out.
@@ -204,7 +204,7 @@ TEST_F(PhysicsTriggerTest, DispatchSurvivesCallbacksThatSwitchOffDeactivateDestr
     EXPECT_EQ(Eng().physics().PendingContactCount(), 2u);  // A and D again, the zone having come back
     a->GetComponent<Collider>()->SetEnabled(false);
     Eng().physics().DispatchContacts();
-    EXPECT_EQ(Heard(), (Strings{"Zone<D", "D<Zone"}));
+    EXPECT_EQ(Heard(), (Calls{"Zone<D", "D<Zone"}));
 }
 
 TEST_F(PhysicsTriggerTest, ChildCollidersBelongToTheBodyAndItsObjectHearsTheirContacts) {
@@ -214,10 +214,10 @@ TEST_F(PhysicsTriggerTest, ChildCollidersBelongToTheBodyAndItsObjectHearsTheirCo
     SceneObject* hand = Make("Hand", Vec3(4, 0, 0), &body->transform());
     hand->AddComponent<SphereCollider>()->IsTrigger = true;
     ASSERT_EQ(hand->GetComponent<Collider>()->AttachedRigidBody(), body);
-    EXPECT_EQ(Step(), Strings{});
+    EXPECT_EQ(Step(), Calls{});
 
     body->MovePosition(Vec3(2, 0, 0));  // the hand reaches the zone, the body's own sphere does not
-    EXPECT_EQ(Step(), (Strings{"Zone<Hand", "Hand<Zone", "Body<Zone"}));
+    EXPECT_EQ(Step(), (Calls{"Zone<Hand", "Hand<Zone", "Body<Zone"}));
     EXPECT_EQ(hand->transform().Position(), Vec3(0));
 }
 
@@ -243,7 +243,7 @@ TEST_F(PhysicsTriggerTest, ScenesAuthorBodiesAndCollidersByTheirTypeAndFieldName
     EXPECT_EQ(gate->WorldBounds().max, Vec3(2, 2, 5.5f));
 
     body->MovePosition(Vec3(1.5f, 0, 5));
-    EXPECT_EQ(Step(), (Strings{"Gate<Leader", "Leader<Gate"}));
+    EXPECT_EQ(Step(), (Calls{"Gate<Leader", "Leader<Gate"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+#include "tests/platform/engine/expect_near.h"
 #include "tests/support/engine_fixture.h"
 
 namespace haul::test {
@@ -8,12 +9,6 @@ namespace {
 
 using engine::Quat;
 using engine::Vec3;
-
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 TEST(EulerTest, AnglesApplyZThenXThenYInALeftHandedFrame) {
     struct Case {

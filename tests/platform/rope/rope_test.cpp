@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/components/mesh_renderer.h"
+#include "platform/engine/core/content_error.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics/rigid_body.h"
 #include "platform/rope/length_cursor.h"

@@ -21,7 +21,7 @@ using engine::Vec2;
 // Inner 100 x 100, then Sibling 200 x 200 drawn after them; a rotated bar; an image that is no raycast
 // target; a group that lets raycasts through; an inactive image. Front canvas (higher sort order, authored
 // first): a transparent image, then Front 50 x 50 over it.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kRaycastScene = R"({"objects": [
   {"name": "Front", "components": [{"type": "Canvas", "SortOrder": 5}, {"type": "RectTransform"}], "children": [
     {"name": "Clear", "components": [{"type": "RectTransform", "SizeDelta": [60, 60]},
                                      {"type": "Image", "Color": "#FFFFFF00"}]},
@@ -50,7 +50,7 @@ constexpr const char* kScene = R"({"objects": [
 
 class RaycastTest : public UiTest {
 protected:
-    RaycastTest() { LoadSceneJson(kScene); }
+    RaycastTest() { LoadSceneJson(kRaycastScene); }
 
     std::vector<std::string> HitsAt(Vec2 p) {
         std::vector<ui::RaycastResult> results{ui::RaycastResult{}};  // stale content is cleared
