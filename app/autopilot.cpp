@@ -20,16 +20,21 @@
 namespace haul::app {
 namespace {
 
-// Frames the autopilot waits on a new scene before tapping, as a person would look first.
-constexpr uint64_t kStartDelay = 30;
-// Frames a drag takes from the head to the leader.
-constexpr uint64_t kDragFrames = 45;
+// Seconds the autopilot waits on a new scene before tapping, as a person would look first.
+constexpr double kStartDelay = 0.5;
+// Seconds from a rope at rest again to the next press on the rope end.
+constexpr double kRopeDelay = 0.2;
+// Seconds from the start tap to the first press: the camera has come to the start station (a glide of
+// Cam1Time, a second), so the pixels the drag reports point at the same places whenever the frames fall.
+constexpr double kFirstPressDelay = 1.2;
+// Seconds a straight drag takes from the head to the leader.
+constexpr double kDragTime = 0.75;
 // A drag that has not hooked after this long is let go and tried again.
-constexpr uint64_t kDragTimeout = 300;
-// Frames between presses on the result screen, so that one press cannot count twice.
-constexpr uint64_t kResultDelay = 30;
-// World units the pointer travels per frame along a random route: a little less than the head can follow.
-constexpr float kRouteSpeed = 0.8f;
+constexpr double kDragTimeout = 5.0;
+// Seconds between presses on the result screen, so that one press cannot count twice.
+constexpr double kResultDelay = 0.5;
+// Half a millisecond: what the clock may fall short of a time that it reaches in theory.
+constexpr double kTolerance = engine::ScriptedInput::kTimeTolerance;
 
 bool ToScreen(const engine::Scene& scene, const engine::Vec3& world, engine::Vec2& out) {
     engine::Camera* camera = engine::Camera::Main(scene);
@@ -49,14 +54,15 @@ Autopilot::Autopilot(engine::Engine& engine, AutopilotOptions options)
       _random(_options.randomRoute.value_or(0)) {}
 
 bool Autopilot::LoadRoute(int buildIndex) {
-    _script.clear();
+    _script.reset();
     if (_options.routeDir.empty() || buildIndex < 1) return false;
     const std::filesystem::path file =
         _options.routeDir / ("level" + std::to_string(buildIndex) + "-win.json");
     engine::ScriptBounds bounds;
     bounds.lastFrame = _options.lastRouteFrame;
+    bounds.frameTime = _engine.Options().headlessFrameTime;
     try {
-        _script = engine::ScriptedInput::FromFile(file, bounds).Events();
+        _script = engine::ScriptedInput::FromFile(file, bounds);
     } catch (const engine::FileError& e) {
         if (e.Problem() != engine::FileProblem::Missing) throw;
         throw engine::ContentError(file.string(), "",
@@ -76,7 +82,7 @@ void Autopilot::PlanRandomRoute(const engine::Vec3& head, const engine::Vec3& le
     _route.push_back(leader);
 }
 
-bool Autopilot::PointOnRoute(uint64_t elapsed, engine::Vec3& at) const {
+bool Autopilot::PointOnRoute(double elapsed, engine::Vec3& at) const {
     float left = kRouteSpeed * static_cast<float>(elapsed);
     for (size_t i = 0; i + 1 < _route.size(); ++i) {
         const float leg = glm::length(_route[i + 1] - _route[i]);
@@ -91,27 +97,28 @@ bool Autopilot::PointOnRoute(uint64_t elapsed, engine::Vec3& at) const {
 }
 
 void Autopilot::Press(std::vector<engine::InputEvent>& out, engine::Vec2 at) {
-    out.push_back({engine::InputEvent::Kind::PointerDown, at, engine::Key::Unknown});
+    out.push_back({engine::InputEvent::Kind::PointerDown, at, engine::Key::Unknown, _now});
     _pointerDown = true;
     _pointer = at;
 }
 
 void Autopilot::Move(std::vector<engine::InputEvent>& out, engine::Vec2 at) {
-    out.push_back({engine::InputEvent::Kind::PointerMove, at, engine::Key::Unknown});
+    out.push_back({engine::InputEvent::Kind::PointerMove, at, engine::Key::Unknown, _now});
     _pointer = at;
 }
 
 void Autopilot::Release(std::vector<engine::InputEvent>& out, engine::Vec2 at) {
-    out.push_back({engine::InputEvent::Kind::PointerUp, at, engine::Key::Unknown});
+    out.push_back({engine::InputEvent::Kind::PointerUp, at, engine::Key::Unknown, _now});
     _pointerDown = false;
     _pointer = at;
 }
 
-void Autopilot::EnterScene(engine::Scene& scene, uint64_t frame, std::vector<engine::InputEvent>& out) {
+void Autopilot::EnterScene(engine::Scene& scene, std::vector<engine::InputEvent>& out) {
     _sceneSerial = scene.Serial();
     _sceneFrame = 0;
+    _sceneStart = _now;
     _phase = _levelsLeft > 0 ? Phase::WaitForStart : Phase::Done;
-    _phaseFrame = frame;
+    _phaseStart = _now;
     _attempts = 0;
     if (_pointerDown) Release(out, _pointer);
     if (_phase == Phase::WaitForStart && LoadRoute(scene.BuildIndex())) _phase = Phase::PlayingRoute;
@@ -148,42 +155,43 @@ bool Autopilot::PressButtonOfResult(std::vector<engine::InputEvent>& out) {
     return false;
 }
 
-void Autopilot::EventsForFrame(uint64_t frame, std::vector<engine::InputEvent>& out) {
+void Autopilot::EventsForFrame(uint64_t, double seconds, std::vector<engine::InputEvent>& out) {
+    _now = seconds;
     engine::Scene* scene = _engine.ActiveScene();
     if (!scene) return;
-    if (scene->Serial() != _sceneSerial) EnterScene(*scene, frame, out);
+    if (scene->Serial() != _sceneSerial) EnterScene(*scene, out);
     ++_sceneFrame;
     switch (_phase) {
         case Phase::WaitForStart:
-            return WaitForStart(frame, out);
+            return WaitForStart(out);
         case Phase::WaitForRope:
-            return WaitForRope(frame, out);
+            return WaitForRope(out);
         case Phase::Dragging:
-            return Drag(frame, out);
+            return Drag(out);
         case Phase::PlayingRoute:
-            return PlayRoute(frame, out);
+            return PlayRoute(out);
         case Phase::WaitForResult:
-            return WaitForResult(frame, out);
+            return WaitForResult(out);
         case Phase::Done:
             return;
     }
 }
 
-void Autopilot::WaitForStart(uint64_t frame, std::vector<engine::InputEvent>& out) {
+void Autopilot::WaitForStart(std::vector<engine::InputEvent>& out) {
     if (!Active(_views.menu)) {
         // No start screen (the boot scene, or one that has started): go on to the rope.
-        if (_sceneFrame > kStartDelay) _phase = Phase::WaitForRope;
+        if (SceneTime() + kTolerance > kStartDelay) _phase = Phase::WaitForRope;
         return;
     }
-    if (_sceneFrame < kStartDelay) return;
+    if (SceneTime() + kTolerance < kStartDelay) return;
     const engine::Vec2 centre(_engine.screen().width * 0.5f, _engine.screen().height * 0.5f);
     Press(out, centre);
     Release(out, centre);
     _phase = Phase::WaitForRope;
-    _phaseFrame = frame;
+    _phaseStart = _now;
 }
 
-void Autopilot::WaitForRope(uint64_t frame, std::vector<engine::InputEvent>& out) {
+void Autopilot::WaitForRope(std::vector<engine::InputEvent>& out) {
     game::AllyRopeHead* head = Active(_views.head);
     game::AllyFirstCharacter* leader = Active(_views.leader);
     if (!head || !leader || !head->RopeHandler) return;
@@ -192,7 +200,8 @@ void Autopilot::WaitForRope(uint64_t frame, std::vector<engine::InputEvent>& out
         _phase = Phase::WaitForResult;
         return;
     }
-    if (!head->EnabledMove() || frame < _phaseFrame + 10) return;
+    if (!head->EnabledMove() || PhaseTime() + kTolerance < (_attempts == 0 ? kFirstPressDelay : kRopeDelay))
+        return;
     engine::Vec2 at;
     if (!ToScreen(head->scene(), head->transform().Position(), at)) return;
     Press(out, at);
@@ -200,11 +209,31 @@ void Autopilot::WaitForRope(uint64_t frame, std::vector<engine::InputEvent>& out
     _route.clear();
     if (_options.randomRoute) PlanRandomRoute(head->transform().Position(), leader->transform().Position());
     _phase = Phase::Dragging;
-    _phaseFrame = frame;
+    _phaseStart = _now;
+    _reported = 0;
     ++_attempts;
 }
 
-void Autopilot::Drag(uint64_t frame, std::vector<engine::InputEvent>& out) {
+bool Autopilot::DragPoint(double elapsed, engine::Vec2& at) const {
+    game::AllyFirstCharacter* leader = Active(_views.leader);
+    game::AllyRopeHead* head = Active(_views.head);
+    if (!leader || !head || !engine::Camera::Main(head->scene())) return false;
+    // The pixel as the screen showed the place when the finger was there: the head reads it back with the
+    // same picture, whatever the frame rate.
+    const double when = _engine.FixedClockOf(_phaseStart + elapsed);
+    if (!_route.empty()) {
+        engine::Vec3 world;
+        PointOnRoute(elapsed, world);
+        at = head->ScreenPoint(world, when);
+        return true;
+    }
+    const engine::Vec2 target = head->ScreenPoint(leader->transform().Position(), when);
+    const float t = static_cast<float>(std::min(1.0, elapsed / kDragTime));
+    at = _dragFrom + (target - _dragFrom) * t;
+    return true;
+}
+
+void Autopilot::Drag(std::vector<engine::InputEvent>& out) {
     game::AllyRopeHead* head = Active(_views.head);
     game::AllyFirstCharacter* leader = Active(_views.leader);
     engine::Vec2 target;
@@ -214,50 +243,55 @@ void Autopilot::Drag(uint64_t frame, std::vector<engine::InputEvent>& out) {
         return;
     }
     const bool hooked = head->RopeHandler && head->RopeHandler->State == game::RopeState::Attached;
-    const uint64_t elapsed = frame - _phaseFrame;
-    if (hooked || elapsed > kDragTimeout) {
+    if (hooked || PhaseTime() > kDragTimeout) {
         Release(out, _pointer);
         _phase = hooked ? Phase::WaitForResult : Phase::WaitForRope;
-        _phaseFrame = frame;
+        _phaseStart = _now;
         return;
     }
-    if (!_route.empty()) {
-        engine::Vec3 world;
-        PointOnRoute(elapsed, world);
+    // Every report due since the frame before: a slow frame carries the whole stretch of the drag.
+    for (uint64_t next = _reported + 1; static_cast<double>(next) / kReportRate <= PhaseTime() + kTolerance;
+         ++next) {
         engine::Vec2 at;
-        if (ToScreen(leader->scene(), world, at)) Move(out, at);
-        return;
+        if (DragPoint(static_cast<double>(next) / kReportRate, at)) {
+            Move(out, at);
+            out.back().time = _phaseStart + static_cast<double>(next) / kReportRate;
+        }
+        _reported = next;
     }
-    const float t = std::min(1.0f, static_cast<float>(elapsed) / static_cast<float>(kDragFrames));
-    Move(out, _dragFrom + (target - _dragFrom) * t);
 }
 
-void Autopilot::PlayRoute(uint64_t frame, std::vector<engine::InputEvent>& out) {
-    // The script's frames count from the level's first frame.
-    if (auto it = _script.find(_sceneFrame); it != _script.end())
-        for (const engine::InputEvent& e : it->second) {
-            out.push_back(e);
+void Autopilot::PlayRoute(std::vector<engine::InputEvent>& out) {
+    // The script's frames and seconds count from the level's first frame.
+    if (_script) {
+        const size_t before = out.size();
+        _script->EventsForFrame(_sceneFrame, SceneTime(), out);
+        for (size_t i = before; i < out.size(); ++i) {
+            engine::InputEvent& e = out[i];
+            // The script's seconds count from the level's first frame.
+            if (e.time >= 0) e.time += _sceneStart;
             _pointerDown = e.kind == engine::InputEvent::Kind::PointerDown ||
                            (_pointerDown && e.kind != engine::InputEvent::Kind::PointerUp);
-            _pointer = e.position;
+            if (e.kind <= engine::InputEvent::Kind::PointerUp) _pointer = e.position;
         }
-    if (_script.empty() || _sceneFrame >= _script.rbegin()->first) {
+    }
+    if (!_script || _script->IsOver(_sceneFrame, SceneTime())) {
         _phase = Phase::WaitForResult;
-        _phaseFrame = frame;
+        _phaseStart = _now;
     }
 }
 
-void Autopilot::WaitForResult(uint64_t frame, std::vector<engine::InputEvent>& out) {
+void Autopilot::WaitForResult(std::vector<engine::InputEvent>& out) {
     if (_releasePending) {
         Release(out, _pointer);
         _releasePending = false;
         return;
     }
-    if (frame < _phaseFrame + kResultDelay) return;
+    if (PhaseTime() + kTolerance < kResultDelay) return;
     if (PressButtonOfResult(out)) {
         ++_levelsPlayed;
         --_levelsLeft;
-        _phaseFrame = frame;
+        _phaseStart = _now;
     }
 }
 

@@ -140,6 +140,7 @@ void Launcher::MakeInput() {
     if (!_options.inputFile.empty()) {
         engine::ScriptBounds bounds;
         bounds.lastFrame = _settings.lastScriptFrame;
+        bounds.frameTime = _engine.Options().headlessFrameTime;
         _input = std::make_unique<engine::ScriptedInput>(
             engine::ScriptedInput::FromFile(_options.inputFile, bounds));
         return;

@@ -1,4 +1,5 @@
-// Figures of the game: a crowd's pull frame, a battle frame and a whole level played by the autopilot.
+// Figures of the game: a crowd's pull frame, a battle frame and a whole level played by the autopilot. (The
+// level statistics, which play hundreds of levels, are in level_stats_bench.cpp.)
 
 #include <chrono>
 #include <filesystem>
@@ -127,49 +128,5 @@ void LevelRealtimeFactor(benchmark::State& state) {
     state.counters["value"] = wall > 0 ? simulated / wall : 0;
 }
 HAUL_FIGURE(LevelRealtimeFactor, "level.realtime_factor", "x")->Iterations(100);
-
-// The share of 100 random plausible drags (the autopilot's random routes, seeds 1 to 100) that win level N: the
-// level's difficulty as a new player meets it.
-void LevelWinShare(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
-    constexpr int kSeeds = 100;
-    int wins = 0, played = 0;
-    for (auto _ : state) {
-        for (int seed = 1; seed <= kSeeds; ++seed) {
-            const auto dir = std::filesystem::temp_directory_path() / "haul-bench-share";
-            engine::EngineOptions options;
-            options.logToStderr = false;
-            options.contentDir = HAUL_BENCH_CONTENT_DIR;
-            options.dataDir = dir;
-            options.headless = true;
-            engine::Engine engine(options);
-            app::RegisterAllTypes(engine);
-            engine.LoadBuildSettings();
-            if (level >= engine.SceneCount()) {
-                state.SkipWithError("the build has no such level");
-                return;
-            }
-            engine.LoadScene(level);
-            app::AutopilotOptions pilot;
-            pilot.randomRoute = static_cast<uint64_t>(seed);
-            app::Autopilot autopilot(engine, pilot);
-            engine.SetInputSource(&autopilot);
-            int result = -1;
-            framework::SignalTaps::Of(engine).Add(
-                [&](std::string_view type, const framework::SignalFields& fields) {
-                    if (type == framework::FinishSignal::Name)
-                        result = framework::FieldsJson(fields).value("IsWin", false) ? 1 : 0;
-                });
-            for (uint64_t frames = 0; result < 0 && frames < 60 * 120; ++frames)
-                engine.Frame();
-            std::filesystem::remove_all(dir);
-            wins += result == 1;
-            ++played;
-        }
-    }
-    state.counters["value"] = played > 0 ? static_cast<double>(wins) / played : 0;
-}
-// One figure per level, level.win_share/1 to level.win_share/10; the seeds are fixed, so one run tells it.
-HAUL_FIGURE(LevelWinShare, "level.win_share", "share")->DenseRange(1, 10)->Iterations(1)->Repetitions(1);
 
 }  // namespace

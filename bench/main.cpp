@@ -1,5 +1,6 @@
 // Runs every registered figure and baseline and prints one JSON object per figure:
 // {"figure": "signal.fire4", "value": 11.2, "unit": "ns", "baseline": "std_function_loop4", "ratio": 1.18}
+// (and "note": the figure's own word on itself, where it sets a label).
 // Google Benchmark's own flags (--benchmark_filter=..., --benchmark_min_time=...) pass through.
 
 #include <nlohmann/json.hpp>
@@ -62,6 +63,7 @@ public:
             auto& samples = _samples[key];
             if (samples.empty()) _order.push_back(key);
             samples.push_back(value);
+            if (!run.report_label.empty()) _notes[key] = run.report_label;
         }
     }
 
@@ -80,6 +82,8 @@ public:
             line["figure"] = args.empty() ? name : name + args;
             line["value"] = _values[key];
             line["unit"] = info.unit;
+            // What the figure says about itself (which cases fell short), when it says anything.
+            if (auto note = _notes.find(key); note != _notes.end()) line["note"] = note->second;
             for (const auto& [otherName, other] : Registry()) {
                 if (other.baselineOf != name) continue;
                 auto base = _values.find(otherName + args);
@@ -95,6 +99,7 @@ public:
 private:
     std::map<std::string, std::vector<double>> _samples;
     std::map<std::string, double> _values;
+    std::map<std::string, std::string> _notes;
     std::vector<std::string> _order;
 };
 

@@ -12,6 +12,12 @@ engine::Routine StartMenu::OnFirstFrameRoutine() {
     if (_view) _view->SetActive(true);
 }
 
+double StartMenu::PointerTime(engine::InputEvent::Kind kind) const {
+    for (const engine::PointerSample& sample : input().PointerSamples())
+        if (sample.kind == kind) return sample.time;
+    return engine().InputClock();
+}
+
 void StartMenu::OnFrame() {
     if (!IsTap) return;
     engine::Input& in = input();
@@ -21,10 +27,22 @@ void StartMenu::OnFrame() {
     if (submitted) ui::MenuKeys::ConsumeSubmit(in);
     // The whole start screen is the button here; one bound to OnClick ticks by itself.
     engine().audio().Play(kTapSound);
-    OnClick();
+    Start(PointerTime(engine::InputEvent::Kind::PointerUp));
+}
+
+void StartMenu::StartWithPress() {
+    if (!object().ActiveInHierarchy()) return;
+    _startedByPress = true;
+    engine().audio().Play(kTapSound);
+    Start(PointerTime(engine::InputEvent::Kind::PointerDown));
 }
 
 void StartMenu::OnClick() {
+    Start(engine().InputClock());
+}
+
+void StartMenu::Start(double startedAt) {
+    _startedAt = startedAt;
     StartRoutine(SquashRoutine(engine::Action::Bind<&StartMenu::StartCallback>(this)));
 }
 

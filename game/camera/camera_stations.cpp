@@ -11,6 +11,7 @@
 #include "platform/engine/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween.h"
+#include "platform/tween/tween_runner.h"
 
 namespace haul::game {
 
@@ -50,6 +51,9 @@ void CameraHandler::OnSetCameraPosition(game::OnSetCameraPosition signal) {
 }
 void CameraHandler::OnStartLevel() {
     MoveTo(CameraPositionId::Start);
+    // From the moment the finger that started the level lifted, whatever the frame rate.
+    if (const framework::StartMenu* menu = _startMenu.Get(); menu && _glide)
+        _glide->start = engine().FixedClockOf(menu->StartedAt());
 }
 
 void CameraHandler::MoveTo(CameraPositionId id) {
@@ -60,8 +64,21 @@ void CameraHandler::MoveTo(CameraPositionId id) {
     }
     const GeneralConfigs& tuning = TuningOf(_configs);
     const float seconds = id == CameraPositionId::Battle ? tuning.Cam2Time : tuning.Cam1Time;
-    tween::Move(transform(), station->Position, seconds);
-    tween::Rotate(transform(), station->Rotation, seconds);
+    _glide = Glide{transform().Position(), station->Position,
+                   transform().Rotation(), engine::EulerToQuat(station->Rotation),
+                   engine().FixedClock(),  seconds};
+}
+
+void CameraHandler::OnPhysicsStep() {
+    if (!_glide) return;
+    const float t = _glide->seconds > 0
+                        ? static_cast<float>((engine().FixedClock() - _glide->start) / _glide->seconds)
+                        : 1.0f;
+    if (t <= 0) return;
+    const float e = tween::Evaluate(tween::TweenRunner::For(engine()).DefaultEase(), std::min(t, 1.0f));
+    transform().SetPosition(glm::mix(_glide->fromPosition, _glide->toPosition, e));
+    transform().SetRotation(glm::slerp(_glide->fromRotation, _glide->toRotation, e));
+    if (t >= 1) _glide.reset();
 }
 
 void CameraHandler::SetCameraData() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/di/injected_mono.h"
+#include "framework/flow/start_menu.h"
 #include "game/common/shared_types.h"
 #include "platform/engine/resources/asset.h"
 
@@ -45,9 +46,13 @@ public:
     void OnFrame() override;
     // Authoring: records the camera's current pose as the station `_positionId`.
     void SetCameraData();
-    // Glides to the station (Cam2Time for Battle, Cam1Time otherwise). A move that starts while an earlier one
-    // runs does not stop it. An empty table leaves the camera where it is (and says so).
+    // Glides to the station (Cam2Time for Battle, Cam1Time otherwise) with the tweens' default ease, on the
+    // fixed steps' clock: the camera stands in the same place at the same moment at any frame rate (the glide
+    // to the start station from the moment the level started). A move that starts while an earlier one runs
+    // takes over from where the camera is. An empty table leaves the camera where it is (and says so).
     void MoveTo(CameraPositionId id);
+    // One fixed step of the glide.
+    void OnPhysicsStep() override;
 
     template <class B>
     static void Reflect(B& type) {
@@ -61,7 +66,16 @@ private:
     void OnStartLevel();
     void FitToScreen();
 
+    struct Glide {
+        engine::Vec3 fromPosition, toPosition;
+        engine::Quat fromRotation, toRotation;
+        double start;  // on the fixed steps' clock
+        float seconds;
+    };
+
     std::shared_ptr<CameraPositions> _cameraPositions;
+    std::optional<Glide> _glide;
+    framework::Find<framework::StartMenu> _startMenu;
     CameraPositionId _positionId = CameraPositionId::Initial;
     framework::In<Configs> _configs;
     float _authoredFieldOfView = 0;  // 0 until the first fit reads it from the camera

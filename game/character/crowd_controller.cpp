@@ -56,10 +56,14 @@ void CrowdController::DeleteCharacter() {
 }
 
 void CrowdController::InstantiateCharacter(StateType type, bool isFirst) {
+    if (Make(type, isFirst) && !isFirst) StartRun();
+}
+
+SecondCharacterHandler* CrowdController::Make(StateType type, bool isFirst) {
     if (!_configs) {
         engine().log().Error("CrowdController on " + object().Path() +
                              " has no Configs to make followers with");
-        return;
+        return nullptr;
     }
     SecondCharacterHandler* tail = _secondCharacters.empty() ? nullptr : _secondCharacters.back().Get();
     engine::Transform& followTarget = tail ? *tail->Transform() : transform();
@@ -92,7 +96,7 @@ void CrowdController::InstantiateCharacter(StateType type, bool isFirst) {
     if (!follower) {
         if (!_secondCharacterPrefab) {
             engine().log().Error("CrowdController on " + object().Path() + " has no follower prefab");
-            return;
+            return nullptr;
         }
         engine::SceneObject* made =
             scene().Instantiate(*_secondCharacterPrefab, place, followTarget.Rotation());
@@ -101,7 +105,7 @@ void CrowdController::InstantiateCharacter(StateType type, bool isFirst) {
             engine().log().Error("the follower prefab " + _secondCharacterPrefab->Name() +
                                  " has no SecondCharacterHandler");
             scene().Destroy(made);
-            return;
+            return nullptr;
         }
     }
     follower->transform().SetPosition(place);
@@ -112,7 +116,7 @@ void CrowdController::InstantiateCharacter(StateType type, bool isFirst) {
     _trailAhead.resize(_secondCharacters.size() - 1);
     _trailAhead.push_back(ahead);
     if (_charactersSystem) _charactersSystem->AddSecondCharacter(follower, type);
-    if (!isFirst) StartRun();
+    return follower;
 }
 
 void CrowdController::StartRun() {
@@ -120,7 +124,24 @@ void CrowdController::StartRun() {
         if (SecondCharacterHandler* f = it->Get()) f->StartRun();
 }
 
+void CrowdController::MakeDue(float dt) {
+    // In time, not per frame: the count that a gate meets is the same at any frame rate. (The tolerance keeps
+    // a 60th of a second at one follower despite rounding.)
+    if (_charactersToInst >= 1) {
+        _makeBudget += dt * kMadePerSecond;
+        for (; _charactersToInst >= 1 && _makeBudget >= 1 - 1e-3f; _makeBudget -= 1) {
+            InstantiateCharacter(_type, false);
+            --_charactersToInst;
+        }
+    }
+    if (_charactersToInst < 1) _makeBudget = 0;
+}
+
 void CrowdController::StopRun() {
+    // Whatever the gates gave and the run had no time to make joins the file now, standing with the others.
+    for (; _charactersToInst > 0; --_charactersToInst)
+        Make(_type, false);
+    _makeBudget = 0;
     for (auto it = _secondCharacters.rbegin(); it != _secondCharacters.rend(); ++it)
         if (SecondCharacterHandler* f = it->Get()) f->StopRun();
 }
@@ -150,10 +171,6 @@ void CrowdController::RunUpdate(float speed) {
             if (ahead > targetAhead) way = &_spawnPositions[ahead - 1];
         }
         f->RunStep(speed, dt, spacing, way);
-    }
-    if (_charactersToInst >= 1) {
-        InstantiateCharacter(_type, false);
-        --_charactersToInst;
     }
     const engine::Vec3 position = transform().Position();
     if (_runDistanceCounter >= Spacing(_configs)) {

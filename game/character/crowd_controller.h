@@ -8,6 +8,10 @@
 // tail of the file along it, so a follower made during the run is placed behind the former tail on the path the
 // crowd has actually taken. Each follower walks that trail, point by point, towards the one ahead of it: it
 // rounds the corners its leader went round (a post's) instead of cutting straight across them.
+//
+// Followers owed by the gates are made while the crowd runs, kMadePerSecond of them a second of the leader's
+// fixed steps (MakeDue), and those still owed when the run stops join the file then: the crowd that meets
+// each gate and the battle is the same at any frame rate.
 
 #include <deque>
 #include <memory>
@@ -30,14 +34,20 @@ public:
     // Throws std::out_of_range for a negative count (a content error), naming the crowd; no follower is made
     // then, but the side is set, so the followers the gates add later still count for it.
     void Init(int startCharacters, StateType type);
-    // Counts one follower to be made; the crowd makes them one per frame while running. Nothing once the crowd
-    // would hold more than kMaxFollowers (said once).
+    static constexpr float kMadePerSecond = 60.0f;
+
+    // Counts one follower to be made; the crowd makes them while running. Nothing once the crowd would hold
+    // more than kMaxFollowers (said once).
     void AddCharacter();
     // Removes the newest follower at once; nothing when there is none.
     void DeleteCharacter();
     void InstantiateCharacter(StateType type, bool isFirst);
     void StartRun();
+    // One frame of the run: the followers chase their fronts, the trail grows.
     void RunUpdate(float speed);
+    // Makes the followers owed that `dt` seconds of running allow.
+    void MakeDue(float dt);
+    // Makes the followers still owed, then stops every follower.
     void StopRun();
 
     int CrowdSize() const { return static_cast<int>(_secondCharacters.size()); }
@@ -53,6 +63,9 @@ public:
     }
 
 private:
+    // One follower at the tail (see InstantiateCharacter), not yet running; nullptr when none can be made.
+    SecondCharacterHandler* Make(StateType type, bool isFirst);
+
     std::shared_ptr<engine::Prefab> _secondCharacterPrefab;
     framework::In<Configs> _configs;
     framework::In<CharactersSystem> _charactersSystem;
@@ -66,6 +79,7 @@ private:
     engine::Vec3 _lastFramePos{0};
     bool _hasLastFramePos = false;
     int _charactersToInst = 0;
+    float _makeBudget = 0;  // followers the run's time allows to be made now
     bool _warnedFull = false;
     int _lastSpawnPoint = 0;
     float _runDistanceCounter = 0;

@@ -1,7 +1,9 @@
 #include "game/character/first_character.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "framework/utils/transform_extension_methods.h"
 #include "framework/utils/vector_extension_methods.h"
@@ -20,8 +22,9 @@
 namespace haul::game {
 
 namespace {
-// Units per second a pulled leader may close in on his rope head.
-constexpr float kRunSpeed = 100.0f;
+// A pulled leader closes in on his rope head at most this many times as fast as the rope shortens: fast
+// enough to keep up with the pull, never so fast that a head snapping back drags him across the field.
+constexpr float kRunSpeedPerPull = 1.5f;
 // The leader stays this far short of the rope head.
 constexpr float kHeadGap = 0.5f;
 constexpr float kTurnSpeed = 5.0f;
@@ -63,17 +66,26 @@ void FirstCharacter::StartRun() {
     if (_crowdController) _crowdController->StartRun();
 }
 
+void FirstCharacter::Chase(engine::Transform& target, float dt) {
+    engine::Transform& self = transform();
+    const engine::Vec3 p = framework::VectorExtensionMethods::SetY(target.Position(), self.Position().y);
+    const engine::Vec3 toTarget = p - self.Position();
+    const float distance = glm::length(toTarget);
+    const engine::Vec3 d = distance > 1e-6f ? toTarget / distance : engine::Vec3(0);
+    const float runSpeed = kRunSpeedPerPull * TuningOf(Configs).PullRopeSpeed;
+    const engine::Vec3 step =
+        engine::MoveTowards(self.Position(), p - d * kHeadGap, dt * runSpeed) - self.Position();
+    const engine::Vec3 from = self.Position();
+    self.SetPosition(from + Walk(step));
+    TouchGatesOnTheWay(from);
+    if (_crowdController) _crowdController->MakeDue(dt);
+}
+
 void FirstCharacter::Run(engine::Transform& target) {
     engine::Transform& self = transform();
     const float dt = time().deltaTime;
     const engine::Vec3 p = framework::VectorExtensionMethods::SetY(target.Position(), self.Position().y);
     framework::ExtensionMethods::LookAtSlow(self, p, kTurnSpeed);
-    const engine::Vec3 toTarget = p - self.Position();
-    const float distance = glm::length(toTarget);
-    const engine::Vec3 d = distance > 1e-6f ? toTarget / distance : engine::Vec3(0);
-    const engine::Vec3 step =
-        engine::MoveTowards(self.Position(), p - d * kHeadGap, dt * kRunSpeed) - self.Position();
-    self.SetPosition(self.Position() + Walk(step));
     // The first frame of a pull measures from where the leader stands, not from the world origin.
     if (!_hasOldPosition) {
         oldPosition = self.Position();
@@ -91,6 +103,40 @@ engine::Vec3 FirstCharacter::Walk(const engine::Vec3& motion) {
     // Sideways pushes only: the leader walks on the ground whatever the obstacle's shape.
     return engine().physics().SlideMove(body->ComputeWorldShape(), motion, obstacles, true,
                                         body->AttachedRigidBody());
+}
+
+void FirstCharacter::TouchGatesOnTheWay(const engine::Vec3& from) {
+    const auto* body = object().GetComponent<engine::Collider>();
+    if (!body) return;
+    const engine::Vec3 motion = transform().Position() - from;
+    const float length = glm::length(motion);
+    if (length <= 0) return;
+    // The collider where the move began, swept to where it ended in steps of a quarter of its radius, checked
+    // as spheres along its axis: a gate anywhere on the way is touched, however far one frame goes.
+    const physics::WorldShape shape = body->ComputeWorldShape().Translated(-motion);
+    std::vector<engine::Vec3> centres;
+    float radius = shape.radius;
+    switch (shape.kind) {
+        case physics::ShapeKind::Capsule:
+            centres = {shape.p0, (shape.p0 + shape.p1) * 0.5f, shape.p1};
+            break;
+        case physics::ShapeKind::Sphere:
+            centres = {shape.center};
+            break;
+        case physics::ShapeKind::Box:
+            centres = {shape.center};
+            radius = glm::length(shape.halfExtents);
+            break;
+    }
+    if (radius <= 0) return;
+    const int steps = static_cast<int>(std::ceil(length / (radius * 0.25f)));
+    for (int i = 1; i <= steps; ++i) {
+        const engine::Vec3 along = motion * (static_cast<float>(i) / static_cast<float>(steps));
+        for (const engine::Vec3& c : centres)
+            for (engine::Collider* other : engine().physics().OverlapSphere(c + along, radius))
+                if (other->IsTrigger && other->IsInWorld())
+                    if (Multiplier* gate = other->object().GetComponent<Multiplier>()) ApplyGate(*gate);
+    }
 }
 
 void FirstCharacter::StopRun() {
@@ -128,7 +174,8 @@ void FirstCharacter::SetDefeat() {
 
 void FirstCharacter::ApplyGate(Multiplier& gate) {
     CrowdController* crowd = _crowdController.Get();
-    if (!crowd) return;
+    // A gate acts once, on the first leader that touches it.
+    if (!crowd || gate.IsUsed()) return;
     switch (gate.Type) {
         case MultiplierType::Subtract:
             for (int i = 0; i < gate.Value; ++i)

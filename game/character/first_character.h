@@ -22,8 +22,12 @@ public:
 
     void AttachRope();
     void StartRun();
-    // Moves and turns the leader after `target` (the rope head) and drives the crowd at his measured speed.
-    // Where the straight move would take him into an obstacle, he stops at its surface and slides along it.
+    // One step of `dt` seconds after `target` (the rope head), at most 1.5 x PullRopeSpeed: he stays 0.5 units
+    // short of it. Where the straight move would take him into an obstacle, he stops at its surface and
+    // slides along it; every gate on his way is touched. The rope controller calls it at each fixed step of
+    // the pull.
+    void Chase(engine::Transform& target, float dt);
+    // One frame of the pull: turns the leader towards `target` and drives the crowd at his measured speed.
     void Run(engine::Transform& target);
     void StopRun();
     void DetachRope();
@@ -31,8 +35,8 @@ public:
     void SetVictory();
     void SetDefeat();
 
-    // Applies a multiplier gate; throws std::out_of_range for a gate type that is none of the three (the crowd
-    // is not changed and the gate stays active).
+    // Applies a multiplier gate that no leader has used yet; throws std::out_of_range for a gate type that is
+    // none of the three (the crowd is not changed and the gate stays active).
     void ApplyGate(Multiplier& gate);
     void OnTriggerEnter(engine::Collider& other) override;
 
@@ -53,6 +57,9 @@ private:
     engine::Routine RunToFinalPointCor(engine::Vec3 finalPoint, engine::Vec3 lookPosition);
     // How far the leader gets of `motion` among the field's obstacles.
     engine::Vec3 Walk(const engine::Vec3& motion);
+    // Applies every gate that the leader's collider touched on its way from `from` to where it stands: a
+    // frame's move may be longer than a gate is deep.
+    void TouchGatesOnTheWay(const engine::Vec3& from);
 
     framework::GetChild<BodyRope> _bodyRope;
     framework::GetChild<CrowdController> _crowdController;

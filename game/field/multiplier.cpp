@@ -6,6 +6,7 @@
 namespace haul::game {
 
 void Multiplier::Disable() {
+    _used = true;
     if (_collider) _collider->SetEnabled(false);
     tween::Scale(transform(), engine::Vec3(0), 2.0f).OnComplete(this, [](Multiplier* self) {
         self->object().SetActive(false);

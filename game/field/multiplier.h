@@ -23,6 +23,8 @@ public:
 
     // Switches the trigger off at once, shrinks the gate to nothing over 2 s, then deactivates it.
     void Disable();
+    // A leader has passed it (Disable was called).
+    bool IsUsed() const { return _used; }
 
     template <class B>
     static void Reflect(B& type) {
@@ -33,6 +35,7 @@ public:
 
 private:
     framework::Get<engine::Collider> _collider;
+    bool _used = false;
 };
 
 // The label of a gate of `type` and `value` in the player's strings: "x{n}", "+{n}" or "−{n}" with the

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "framework/flow/settings_handler.h"
-#include "framework/runtime/wait_system.h"
 #include "framework/utils/vector_extension_methods.h"
 #include "game/character/first_character.h"
 #include "game/common/content_names.h"
@@ -11,6 +10,7 @@
 #include "game/rope/rope_head.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween.h"
+#include "platform/tween/tween_runner.h"
 
 namespace haul::game {
 
@@ -63,40 +63,94 @@ void RopeHandler::Restart(engine::Routine routine) {
     Routine = StartRoutine(std::move(routine));
 }
 
+RopeHandler::WorkHold::WorkHold(RopeHandler& handler, LengthWork work)
+    : _handler(handler), _serial(++handler._workSerial) {
+    handler._work = work;
+}
+
+RopeHandler::WorkHold::~WorkHold() {
+    if (_handler._workSerial == _serial) _handler._work = LengthWork::None;
+}
+
 void RopeHandler::StartLenRope() {
     State = RopeState::Move;
     Restart(LenRopeCor());
 }
 
 engine::Routine RopeHandler::LenRopeCor() {
-    for (;;) {
-        const GeneralConfigs& tuning = TuningOf(Configs);
-        const float dt = time().deltaTime;
-        const float strain = RopeStrain();
-        if (strain > tuning.ElongationSrain) {
-            // The growth rate rises with the strain.
-            ChangeLength(RestLength() + dt * tuning.ElongationSpeed * strain);
-        } else if (RopeStrain() < tuning.ShorteningSrain && RestLength() > kMovingMinimum) {
-            ChangeLength(ShortenedTo(RestLength() - dt * tuning.ShorteningSpeed));
-        }
+    // The fixed steps grow and shrink the rope with its strain while this runs.
+    WorkHold hold(*this, LengthWork::Strain);
+    for (;;)
         co_await engine::NextFrame{};
+}
+
+void RopeHandler::OnPhysicsStep() {
+    CarryHook();
+    ChangeLengthForStep(time().deltaTime);
+}
+
+void RopeHandler::CarryHook() {
+    if (!_hook) return;
+    if (!RopeHead) {
+        _hook.reset();
+        return;
+    }
+    const float t = static_cast<float>((engine().FixedClock() - _hook->start) / kHookTime);
+    const float share =
+        tween::Evaluate(tween::TweenRunner::For(engine()).DefaultEase(), std::clamp(t, 0.0f, 1.0f));
+    RopeHead->transform().SetPosition(_hook->from + (_hook->to - _hook->from) * share);
+    if (t >= 1.0f - 1e-4f) {
+        _hook.reset();
+        OnHookTweenComplete();
+    }
+}
+
+void RopeHandler::ChangeLengthForStep(float dt) {
+    switch (_work) {
+        case LengthWork::None:
+            break;
+        case LengthWork::Strain: {
+            // Measured with the ends where they are now, as between two frames: the same at any frame rate.
+            if (Rope) Rope->FollowPins();
+            const GeneralConfigs& tuning = TuningOf(Configs);
+            const float strain = RopeStrain();
+            if (strain > tuning.ElongationSrain) {
+                // The growth rate rises with the strain.
+                ChangeLength(RestLength() + dt * tuning.ElongationSpeed * strain);
+            } else if (RopeStrain() < tuning.ShorteningSrain && RestLength() > kMovingMinimum) {
+                ChangeLength(ShortenedTo(RestLength() - dt * tuning.ShorteningSpeed));
+            }
+            break;
+        }
+        case LengthWork::Reset:
+            if (RestLength() > kMovingMinimum)
+                ChangeLength(ShortenedTo(RestLength() - dt * TuningOf(Configs).ResetRopeSpeed));
+            break;
+        case LengthWork::Pull:
+            if (RestLength() > kPullMinimum) {
+                ChangeLength(RestLength() - dt * TuningOf(Configs).PullRopeSpeed);
+                // The leader runs after the head step by step, as the rope drags it.
+                if (FirstCharacter* leader = _attachedCaharcter.Get(); leader && RopeHead)
+                    leader->Chase(RopeHead->transform(), dt);
+            }
+            break;
     }
 }
 
 void RopeHandler::StartResetRope() {
-    if (State == RopeState::Attached) {
-        StopRoutine(Routine);
-        return;
-    }
-    if (State == RopeState::Pull) return;
+    // A hooked rope lies as the player laid it: it goes on taking up its stretch (or letting out its slack)
+    // until the pull, whenever the finger lifts, so that every pull starts from a rope at rest.
+    if (State == RopeState::Attached || State == RopeState::Pull) return;
     State = RopeState::Reset;
     Restart(ResetRopeCor());
 }
 
 engine::Routine RopeHandler::ResetRopeCor() {
-    while (RestLength() > kMovingMinimum) {
-        ChangeLength(ShortenedTo(RestLength() - time().deltaTime * TuningOf(Configs).ResetRopeSpeed));
-        co_await engine::NextFrame{};
+    // A rope at its minimum is back in Wait within the release; a longer one is wound in by the fixed steps.
+    if (RestLength() > kMovingMinimum) {
+        WorkHold hold(*this, LengthWork::Reset);
+        while (RestLength() > kMovingMinimum)
+            co_await engine::NextFrame{};
     }
     State = RopeState::Wait;
 }
@@ -108,14 +162,21 @@ void RopeHandler::StartPullRope() {
 
 engine::Routine RopeHandler::PullRopeCor() {
     State = RopeState::Pull;
-    co_await engine::NextFrame{};
-    FirstCharacter* leader = _attachedCaharcter.Get();
-    if (leader) leader->StartRun();
-    // The end condition is tested in the frame of StartRun: a rope already short enough stops its leader at once.
-    while (RestLength() > kPullMinimum) {
-        ChangeLength(RestLength() - time().deltaTime * TuningOf(Configs).PullRopeSpeed);
-        if ((leader = _attachedCaharcter.Get()) && RopeHead) leader->Run(RopeHead->transform());
+    FirstCharacter* leader = nullptr;
+    {
+        // From the next fixed step on the steps shorten the rope and move the leader after his head; the
+        // frames turn him and drive his crowd. The head goes free now, and the leader runs after it from the
+        // same step, however long the frame.
+        WorkHold hold(*this, LengthWork::Pull);
         co_await engine::NextFrame{};
+        leader = _attachedCaharcter.Get();
+        if (leader) leader->StartRun();
+        // The end condition is tested in the frame of StartRun: a rope already short enough stops its leader
+        // at once.
+        while (RestLength() > kPullMinimum) {
+            if ((leader = _attachedCaharcter.Get()) && RopeHead) leader->Run(RopeHead->transform());
+            co_await engine::NextFrame{};
+        }
     }
     if ((leader = _attachedCaharcter.Get())) {
         leader->StopRun();
@@ -138,10 +199,11 @@ void RopeHandler::AttachCharacter(FirstCharacter* firstCharacter) {
     // The player feels their own rope catch (when the vibration switch is on).
     if (Type == StateType::Ally) framework::HapticHandler::SmallHaptic(engine().prefs());
     if (!RopeHead || !firstCharacter) return;
+    // The fixed steps carry the head onto the leader (his place, at the rope's height), from the step of
+    // the touch on. The length keeps changing with the strain meanwhile.
     const engine::Vec3 target = framework::VectorExtensionMethods::SetY(
         firstCharacter->transform().Position(), transform().Position().y);
-    tween::Move(RopeHead->transform(), target, 0.7f)
-        .OnComplete(engine::Action::Bind<&RopeHandler::OnHookTweenComplete>(this));
+    _hook = Hook{RopeHead->transform().Position(), target, engine().FixedClock()};
 }
 
 void RopeHandler::OnHookTweenComplete() {
@@ -157,8 +219,14 @@ void RopeSystem::AddAttachedRope(RopeHandler* ropeHandler) {
     } else {
         _enemyRope = ropeHandler->As<EnemyRopeHandler>();
     }
-    if (_allyRope && _enemyRope && WaitSystem)
-        WaitSystem->WaitRoutine(kPullDelay, engine::Action::Bind<&RopeSystem::StartPulls>(this));
+    if (_allyRope && _enemyRope) _pullsAt = engine().FixedClock() + kPullDelay;
+}
+
+void RopeSystem::OnPhysicsStep() {
+    // At the fixed step that reaches the time, so that the pulls begin with the same step at any frame rate.
+    if (!_pullsAt || engine().FixedClock() + 1e-6 < *_pullsAt) return;
+    _pullsAt.reset();
+    StartPulls();
 }
 
 void RopeSystem::StartPulls() {

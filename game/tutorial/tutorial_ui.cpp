@@ -79,14 +79,17 @@ engine::Routine TutorialUi::ShowRoutine() {
 
 engine::Routine TutorialUi::ClickWaitRoutine() {
     // The level starts on the release of the start tap; when that tap went down and up within one frame,
-    // its press is still this frame's, and it is not the player's answer to the tutorial.
+    // its press is still this frame's, and it is not the player's answer to the tutorial. A press on the rope
+    // end that started the level is: it is the first drag.
     const uint64_t startFrame = time().frameCount;
+    const framework::StartMenu* menu = _startMenu.Get();
+    const bool startedByPress = menu && menu->StartedByPress();
     for (;;) {
         const engine::Input& in = input();
         // A player on the keys or a pad answers with them (the start's own key is the start frame's).
         const bool answered =
             in.PointerPressed() || in.AnyKeyOrPadPressed() || glm::length(in.LeftStick()) > kStickAnswer;
-        if (answered && time().frameCount != startFrame) {
+        if (answered && (time().frameCount != startFrame || startedByPress)) {
             if (_routine) StopRoutine(_routine);
             if (engine::SceneObject* overlay = Overlay()) overlay->SetActive(false);
             engine().prefs().SetInt(std::string(TutorialId), 1);

@@ -4,7 +4,8 @@
 // station, and the hand cycles: it presses at the first point, slides through the points in straight
 // segments, lets go, and starts over. The player's first press after the start (of the pointer, a key or a
 // pad button, or the stick pushed past kStickAnswer) hides the overlay and stores 1 under the "Tutorial"
-// preference, for every later level and launch too.
+// preference, for every later level and launch too; a press on the rope end that started the level is that
+// first press.
 //
 // The component belongs outside the overlay (hiding the overlay would stop its own routines), and the overlay
 // is authored inactive.
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "framework/di/injected_mono.h"
+#include "framework/flow/start_menu.h"
 #include "game/tutorial/cursor.h"
 #include "game/tutorial/tutorial_points.h"
 #include "platform/engine/core/ref.h"
@@ -51,6 +53,7 @@ private:
     std::optional<std::pair<engine::Vec3, engine::Quat>> CameraPose() const;
 
     framework::Find<TutorialPoints> _tutorialPoints;
+    framework::Find<framework::StartMenu> _startMenu;
     float _clickTime = 0.4f;
     float _pathTime = 5.0f;
     engine::Ref<Cursor> _cursor;

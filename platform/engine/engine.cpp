@@ -179,6 +179,8 @@ void Engine::PerformPendingLoad() {
     _scene.reset();
     _physics->Clear();
     _input.Reset();
+    // A level plays the same whatever came before it: the physics steps start on the first frame's time.
+    _fixedAccumulator = 0;
     _scene = std::move(fresh);
     _sceneNeedsWake = true;
     RunHooks(EngineStage::SceneLoaded);
@@ -198,8 +200,19 @@ void Engine::Frame(double unscaledDeltaTime) {
     }
 
     _time.frameCount += 1;
+    // The input's clock runs with the real time of every frame, paused ones too: a script's seconds are
+    // those of the run as it was played.
+    const double frameTime = unscaledDeltaTime > 0 ? unscaledDeltaTime : 0;
+    if (_time.frameCount > 1) _inputClock += frameTime;
     _frameEvents.clear();
-    if (_inputSource) _inputSource->EventsForFrame(_time.frameCount, _frameEvents);
+    if (_inputSource) _inputSource->EventsForFrame(_time.frameCount, _inputClock, _frameEvents);
+    // Events whose source does not know when they happened came some time since the frame before.
+    const double since = _time.frameCount > 1 ? frameTime : 0;
+    for (size_t i = 0; i < _frameEvents.size(); ++i)
+        if (_frameEvents[i].time < 0)
+            _frameEvents[i].time =
+                _inputClock - since +
+                since * static_cast<double>(i + 1) / static_cast<double>(_frameEvents.size());
     // Input that arrives while the game is paused reaches the first frame after it.
     _input.BeginFrame(_frameEvents, _paused);
     if (!_input.HasFocus()) {
@@ -207,7 +220,7 @@ void Engine::Frame(double unscaledDeltaTime) {
         return;
     }
 
-    double unscaled = unscaledDeltaTime < 0 ? 0 : unscaledDeltaTime;
+    double unscaled = frameTime;
     if (_paused) {
         // However long the pause was, the game goes on from where it stopped.
         _paused = false;
@@ -224,13 +237,17 @@ void Engine::Frame(double unscaledDeltaTime) {
     }
 
     Scene* scene = _scene.get();
-    if (scene && _sceneNeedsWake) {
+    // A scene's first frame has no time behind it: the fixed steps of each later frame stand for the time
+    // since the frame before, so a step runs at the same moment of the scene at any frame rate.
+    const bool sceneBegins = scene && _sceneNeedsWake;
+    if (sceneBegins) {
         _sceneNeedsWake = false;
         scene->WakeAll();
     }
     if (scene) {
         scene->RunFirstFrames();
-        RunFixedSteps();
+        _inputClockOfEnd = _inputClock;
+        RunFixedSteps(sceneBegins ? 0.0 : _time.deltaTime);
         scene->ForEachBehaviour(callback::Frame, "OnFrame", [](Behaviour& b) { b.OnFrame(); });
     }
     _routines.ResumeDue();
@@ -268,6 +285,23 @@ void Engine::EndFrameWork() {
     _log.DeliverPosted();
 }
 
+double Engine::FixedClockOf(double inputTime) const {
+    const double end = _time.fixedTime + _fixedAccumulator;
+    // While the input source is asked for a frame's events, the frame's time has not run yet: its moments
+    // fall after the end the steps have reached, by as much as the frame will bring.
+    const double ahead =
+        std::min(_inputClock - _inputClockOfEnd, static_cast<double>(_time.maximumDeltaTime)) *
+        _time.timeScale;
+    const double frame = ahead > 0 ? ahead : _time.deltaTime;
+    const double at = end + ahead - (_inputClock - inputTime) * _time.timeScale;
+    // A moment a hair past the frame (a script's time, written to a tenth of a millisecond) keeps its own.
+    return std::clamp(at, end + ahead - frame, end + ahead + kMomentTolerance);
+}
+
+double Engine::FixedClock() const {
+    return _time.inFixedStep ? _time.fixedTime + _time.fixedDeltaTime : _time.fixedTime + _fixedAccumulator;
+}
+
 void Engine::PausedFrame() {
     // The clock stands still (the frame times stay those of the last frame that ran) and no behaviour runs;
     // the frame is still drawn (the host shows the pause), with the last frame's GUI labels.
@@ -279,16 +313,19 @@ void Engine::PausedFrame() {
     RunHooks(EngineStage::EndOfFrame);
 }
 
-void Engine::RunFixedSteps() {
+void Engine::RunFixedSteps(double frameTime) {
     Scene* scene = _scene.get();
-    _fixedAccumulator += _time.deltaTime;
+    _fixedAccumulator += frameTime;
     const double step = _time.fixedDeltaTime > 0 ? _time.fixedDeltaTime : 0.02;
+    // A small tolerance so a frame time that is a whole number of steps in theory runs them all. The count
+    // is known before the first step (a step may share out what the frame allows).
     int steps = 0;
-    const float frameDelta = _time.deltaTime;
-    // A small tolerance so a frame time that is a whole number of steps in theory runs them all.
-    while (_fixedAccumulator + 1e-9 >= step && steps < kMaxFixedSteps) {
-        _fixedAccumulator -= step;
+    for (double left = _fixedAccumulator; left + 1e-9 >= step && steps < kMaxFixedSteps; left -= step)
         ++steps;
+    const float frameDelta = _time.deltaTime;
+    _time.fixedStepCount = steps;
+    for (int i = 0; i < steps; ++i) {
+        _fixedAccumulator -= step;
         _time.inFixedStep = true;
         _time.deltaTime = static_cast<float>(step);
         scene->ForEachBehaviour(callback::PhysicsStep, "OnPhysicsStep",

@@ -149,6 +149,18 @@ public:
     void Frame();
     void Frame(double unscaledDeltaTime);
     bool IsPaused() const { return _paused; }
+    // Time carried towards the next fixed step; 0 when a scene has just loaded.
+    double FixedAccumulator() const { return _fixedAccumulator; }
+    // The input's clock at the start of this frame: 0 in the first frame, then the real time of the frames
+    // since, paused ones included (what a script's seconds count).
+    double InputClock() const { return _inputClock; }
+    // Where a moment of this frame's input (on the input clock) falls on the fixed steps' clock: as long
+    // before the game time the steps have reached (with what they carry) as it came before the input clock's
+    // now, within the frame (the frame about to run, while its events are asked for).
+    double FixedClockOf(double inputTime) const;
+    static constexpr double kMomentTolerance = 0.0005;
+    // Now on the fixed steps' clock: the end of the step that runs, else where the frame's time has brought it.
+    double FixedClock() const;
 
     int AddHook(EngineStage stage, std::function<void()> hook);
     void RemoveHook(int id);
@@ -188,7 +200,8 @@ private:
     // End of frame: changes to the prefs go to their writer, work kept off the frame runs where the build has
     // no threads, and what other threads logged is delivered.
     void EndFrameWork();
-    void RunFixedSteps();
+    // The fixed steps that `frameTime` seconds of game time bring due.
+    void RunFixedSteps(double frameTime);
     void PausedFrame();
     // The line at the bottom of the screen about the progress, when it is not being saved here.
     void ShowSavingNotice();
@@ -221,6 +234,9 @@ private:
     std::optional<std::string> _refusedLoad;
     bool _sceneNeedsWake = false;
     double _fixedAccumulator = 0;
+    double _inputClock = 0;
+    double _inputClockOfEnd =
+        0;  // the input clock the fixed steps' end (fixed time and what it carries) stands for
     std::vector<Hook> _hooks;
     int _nextHookId = 1;
     IInputSource* _inputSource = nullptr;

@@ -98,7 +98,7 @@ void PointerQueue::ReleaseAll() {
         PadAxis(a, 0);
 }
 
-void PointerQueue::EventsForFrame(uint64_t, std::vector<InputEvent>& out) {
+void PointerQueue::EventsForFrame(uint64_t, double, std::vector<InputEvent>& out) {
     out.insert(out.end(), _pending.begin(), _pending.end());
     _pending.clear();
 }

@@ -14,7 +14,7 @@ namespace haul::render {
 class PointerQueue : public engine::IInputSource {
 public:
     // Hands out the events gathered since the last call.
-    void EventsForFrame(uint64_t frame, std::vector<engine::InputEvent>& out) override;
+    void EventsForFrame(uint64_t frame, double seconds, std::vector<engine::InputEvent>& out) override;
     // Forgets a held pointer or key (e.g. when the window loses focus), releasing it in the next frame.
     void ReleaseAll();
     // A finger or the pointer's button is down.

@@ -98,6 +98,9 @@ public:
 
     // Lays the rope out anew from the fields (anchor, end body, length, settings).
     void Rebuild();
+    // Anchor and a kinematic end follow their transforms between steps too, so that strain and drawing see
+    // where they are now (each step, frame and drawing does it; whoever measures between them may too).
+    void FollowPins();
     // One fixed step: what OnPhysicsStep runs with the fixed step.
     void Step(float dt);
 
@@ -110,9 +113,6 @@ private:
     RopeSettings CurrentSettings() const;
     engine::Transform* AnchorTransform() const;
     engine::RigidBody* Body() const;
-    // Anchor and a kinematic end follow their transforms between steps too, so that strain and drawing see
-    // where they are now.
-    void FollowPins();
     void CoupleBodyBeforeStep();
     void CoupleBodyAfterStep(float dt);
     void WriteTube();

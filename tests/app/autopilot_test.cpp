@@ -78,13 +78,20 @@ TEST_F(AutopilotTest, TheStraightDragLosesSeveralLaterLevelsAndALossIsReplayed) 
 }
 
 TEST_F(AutopilotTest, TenFramesASecondPlayTheLevelsAsSixtyDo) {
-    // A slow phone: the rope, the gates and the crowds come out the same, so the same drag has the same result.
+    // A slow phone: the rope, the gates and the crowds come out the same, so the same drag, straight or a
+    // random one (defined in time), has the same result and crowds.
     for (const char* level : {"1", "4", "7", "10"}) {
-        SCOPED_TRACE(level);
-        const nlohmann::json smooth = Run({"--scene", level, "--until", "finish"})["results"];
-        const nlohmann::json slow = Run({"--scene", level, "--until", "finish", "--fps", "10"})["results"];
-        ASSERT_EQ(smooth.size(), 1u);
-        EXPECT_EQ(slow, smooth);
+        for (const char* seed : {"", "5001", "5002"}) {
+            SCOPED_TRACE(std::string("level ") + level +
+                         (*seed ? std::string(", random route ") + seed : ""));
+            std::vector<std::string> args{"--scene", level, "--until", "finish"};
+            if (*seed) args.insert(args.end(), {"--random-route", seed});
+            const nlohmann::json smooth = Run(args)["results"];
+            args.insert(args.end(), {"--fps", "10"});
+            const nlohmann::json slow = Run(args)["results"];
+            ASSERT_EQ(smooth.size(), 1u);
+            EXPECT_EQ(slow, smooth);
+        }
     }
 }
 

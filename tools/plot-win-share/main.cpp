@@ -1,9 +1,9 @@
 // plot-win-share OUT.png [FIGURES]: draws the levels' difficulty curve, the level.win_share/N figures that
-// bench/run prints (JSON lines, read from FIGURES or standard input), as a bar chart: one bar a level, its
+// bench/run --levels prints (JSON lines, read from FIGURES or standard input), as a bar chart: one bar a level, its
 // share of random drags that win written above it, the goals (level 1 at least 0.8, level 10 at most 0.3)
 // marked.
 //
-//   bench/run --filter win_share | build/test/tools/plot-win-share/plot-win-share docs/win-share.png
+//   bench/run --levels | build/test/tools/plot-win-share/plot-win-share docs/win-share.png
 
 #include <stb_image_write.h>
 #include <stb_truetype.h>

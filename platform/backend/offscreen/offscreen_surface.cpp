@@ -7,7 +7,7 @@ namespace {
 // Nobody plays offscreen: input comes from scripts or the autopilot, set on the engine directly.
 class NoInput : public engine::IInputSource {
 public:
-    void EventsForFrame(uint64_t, std::vector<engine::InputEvent>&) override {}
+    void EventsForFrame(uint64_t, double, std::vector<engine::InputEvent>&) override {}
 };
 
 class OffscreenSurface : public render::Surface {

@@ -40,6 +40,10 @@ public:
     Vec3 ScreenToWorldPoint(const Vec3& screen) const;
     // From the near plane through the screen point.
     Ray ScreenPointToRay(const Vec2& screen) const;
+    // The same, for this camera standing at `position` turned by `rotation` (where it stood at another
+    // moment, say).
+    Vec3 WorldToScreenPoint(const Vec3& world, const Vec3& position, const Quat& rotation) const;
+    Ray ScreenPointToRay(const Vec2& screen, const Vec3& position, const Quat& rotation) const;
 
     void OnEnable() override;
     void OnDisable() override;

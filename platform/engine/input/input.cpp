@@ -76,6 +76,7 @@ void Input::BeginFrame(std::span<const InputEvent> events, bool keepEdges) {
     if (!keepEdges) {
         _pointerPressed = false;
         _pointerReleased = false;
+        _pointerSamples.clear();
         for (KeyState& k : _keys)
             k.pressed = k.released = false;
         for (KeyState& b : _pad)
@@ -87,13 +88,16 @@ void Input::BeginFrame(std::span<const InputEvent> events, bool keepEdges) {
                 _pointerPosition = e.position;
                 if (!_pointerHeld) _pointerPressed = true;
                 _pointerHeld = true;
+                _pointerSamples.push_back({e.kind, e.position, true, e.time});
                 break;
             case InputEvent::Kind::PointerMove:
                 _pointerPosition = e.position;
+                _pointerSamples.push_back({e.kind, e.position, _pointerHeld, e.time});
                 break;
             case InputEvent::Kind::PointerUp:
                 _pointerPosition = e.position;
                 if (_pointerHeld) _pointerReleased = true;
+                _pointerSamples.push_back({e.kind, e.position, _pointerHeld, e.time});
                 _pointerHeld = false;
                 break;
             case InputEvent::Kind::KeyDown: {
@@ -133,6 +137,11 @@ void Input::BeginFrame(std::span<const InputEvent> events, bool keepEdges) {
                 break;
             case InputEvent::Kind::FocusLost:
                 _focused = false;
+                if (_pointerHeld) {
+                    _pointerHeld = false;
+                    _pointerReleased = true;
+                    _pointerSamples.push_back({InputEvent::Kind::PointerUp, _pointerPosition, true, e.time});
+                }
                 break;
             case InputEvent::Kind::FocusGained:
                 _focused = true;

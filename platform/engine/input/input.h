@@ -126,6 +126,9 @@ struct InputEvent {
     Kind kind = Kind::PointerMove;
     Vec2 position{0};  // pixels, origin bottom-left (pointer events)
     Key key = Key::Unknown;
+    // When it happened on the input clock, if its source knows; otherwise (below 0) the engine spreads the
+    // frame's events evenly over the time since the frame before.
+    double time = -1;
     PadButton padButton = PadButton::Count;
     PadAxis padAxis = PadAxis::Count;
     float value = 0;  // PadAxisMove
@@ -134,8 +137,17 @@ struct InputEvent {
 class IInputSource {
 public:
     virtual ~IInputSource() = default;
-    // Appends the events that apply at the start of `frame` (1 is the first frame).
-    virtual void EventsForFrame(uint64_t frame, std::vector<InputEvent>& out) = 0;
+    // Appends the events that apply at the start of `frame` (1 is the first frame); `seconds` is the input's
+    // clock then (0 in the first frame, then the real time of the frames since, paused ones included).
+    virtual void EventsForFrame(uint64_t frame, double seconds, std::vector<InputEvent>& out) = 0;
+};
+
+// A pointer event as the frame received it.
+struct PointerSample {
+    InputEvent::Kind kind = InputEvent::Kind::PointerMove;  // PointerDown, PointerMove or PointerUp
+    Vec2 position{0};
+    bool held = false;  // the pointer was down with it (a move between a press and a release)
+    double time = 0;    // on the input clock
 };
 
 class Input {
@@ -144,6 +156,8 @@ public:
     bool PointerHeld() const { return _pointerHeld; }          // is down now
     bool PointerReleased() const { return _pointerReleased; }  // went up this frame
     Vec2 PointerPosition() const { return _pointerPosition; }
+    // Every pointer event of this frame, in the order they came: a slow frame may hold a whole swipe.
+    std::span<const PointerSample> PointerSamples() const { return _pointerSamples; }
 
     bool KeyPressed(Key key) const { return _keys[Index(key)].pressed; }
     bool KeyHeld(Key key) const { return _keys[Index(key)].held; }
@@ -163,7 +177,8 @@ public:
     void ConsumeKey(Key key) { _keys[Index(key)].pressed = false; }
     void ConsumePad(PadButton button) { _pad[PadIndex(button)].pressed = false; }
 
-    // Whether the window has the player's attention; the engine pauses the game while it has not.
+    // Whether the window has the player's attention; the engine pauses the game while it has not. A pointer
+    // held when the attention goes is let go then (no release would reach the game from elsewhere).
     bool HasFocus() const { return _focused; }
     void SetFocus(bool focused) { _focused = focused; }
 
@@ -188,6 +203,7 @@ private:
     bool _pointerHeld = false;
     bool _pointerReleased = false;
     Vec2 _pointerPosition{0};
+    std::vector<PointerSample> _pointerSamples;
     std::array<KeyState, kKeys> _keys{};
     std::array<KeyState, kPadButtons + 1> _pad{};
     std::array<float, static_cast<size_t>(PadAxis::Count)> _axes{};

@@ -53,12 +53,26 @@ void ScriptedInput::AddEvent(const nlohmann::json& e, size_t index, const std::s
         throw ContentError(file, "", "event " + std::to_string(index) + ": " + message);
     };
     if (!e.is_object()) fail("every event is an object");
-    if (!e.contains("frame") || !e["frame"].is_number_unsigned() || e["frame"].get<uint64_t>() < 1)
-        fail("\"frame\" must be a frame number of at least 1");
-    const uint64_t frame = e["frame"].get<uint64_t>();
-    if (frame > bounds.lastFrame)
-        fail("frame " + std::to_string(frame) + " is past the run's last frame, " +
-             std::to_string(bounds.lastFrame));
+    const bool framed = e.contains("frame"), timed = e.contains("t");
+    if (framed == timed) fail("an event has a \"frame\" number or a time \"t\" in seconds, one of them");
+    uint64_t frame = 0;
+    double seconds = 0;
+    if (framed) {
+        if (!e["frame"].is_number_unsigned() || e["frame"].get<uint64_t>() < 1)
+            fail("\"frame\" must be a frame number of at least 1");
+        frame = e["frame"].get<uint64_t>();
+        if (frame > bounds.lastFrame)
+            fail("frame " + std::to_string(frame) + " is past the run's last frame, " +
+                 std::to_string(bounds.lastFrame));
+    } else {
+        const std::optional<float> t = JsonFloat(e["t"]);
+        if (!t || !(*t >= 0)) fail("\"t\" must be a number of seconds, 0 or more");
+        seconds = e["t"].get<double>();
+        const double last = static_cast<double>(bounds.lastFrame - 1) * bounds.frameTime;
+        if (seconds > last + kTimeTolerance)
+            fail("t " + std::to_string(seconds) + " is past the run's last frame, at " +
+                 std::to_string(last) + " s");
+    }
     InputEvent event;
     if (e.contains("pointer")) {
         if (!e["pointer"].is_string()) fail("\"pointer\" is \"down\", \"move\" or \"up\"");
@@ -123,12 +137,27 @@ void ScriptedInput::AddEvent(const nlohmann::json& e, size_t index, const std::s
     } else {
         fail("an event has \"pointer\", \"key\", \"pad\" or \"window\"");
     }
-    Add(frame, event);
+    if (framed)
+        Add(frame, event);
+    else
+        AddAt(seconds, event);
 }
 
-void ScriptedInput::EventsForFrame(uint64_t frame, std::vector<InputEvent>& out) {
+void ScriptedInput::EventsForFrame(uint64_t frame, double seconds, std::vector<InputEvent>& out) {
     auto it = _events.find(frame);
     if (it != _events.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+    // The events whose time this frame has reached and the frame before had not.
+    auto from = _timed.upper_bound(_timedUpTo + kTimeTolerance);
+    auto to = _timed.upper_bound(seconds + kTimeTolerance);
+    for (auto e = from; e != to; ++e)
+        out.push_back(e->second);
+    if (seconds > _timedUpTo) _timedUpTo = seconds;
+}
+
+bool ScriptedInput::IsOver(uint64_t frame, double seconds) const {
+    const bool framesOver = _events.empty() || frame >= _events.rbegin()->first;
+    const bool timesOver = _timed.empty() || seconds + kTimeTolerance >= _timed.rbegin()->first;
+    return framesOver && timesOver;
 }
 
 void ScriptedInput::Tap(uint64_t frame, Vec2 position) {

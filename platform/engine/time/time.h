@@ -20,6 +20,9 @@ struct Time {
     int targetFrameRate = -1;  // -1: as fast as the display allows
     ShadowQuality shadowQuality = ShadowQuality::All;
     bool inFixedStep = false;
+    int fixedStepCount = 0;    // fixed steps this frame runs, known before its first
+    int fixedStepIndex = 0;    // during a fixed step: which of them, from 0
+    float fixedStepShare = 1;  // during a fixed step: how far through the frame's time it ends, 0 to 1
 };
 
 }  // namespace haul::engine

@@ -39,10 +39,12 @@ protected:
         gate->Value = value;
         Leader(StateType::Ally).ApplyGate(*gate);
     }
-    // Pull frames of the ally crowd, without moving the leader; the label is read after each.
+    // Pull frames of the ally crowd at 60 frames a second, without moving the leader; the label is read after
+    // each.
     std::vector<std::string> RunCrowd(int frames) {
         std::vector<std::string> shown;
         for (int i = 0; i < frames; ++i) {
+            Crowd(StateType::Ally).MakeDue(1.0f / 60.0f);
             Crowd(StateType::Ally).RunUpdate(10);
             RunFrames(1);
             shown.push_back(Shown(StateType::Ally));

@@ -25,9 +25,10 @@ protected:
         m->Value = value;
         return *m;
     }
-    // Runs the ally crowd's pull frames without moving the leader.
+    // Runs the ally crowd's pull frames at 60 frames a second without moving the leader.
     void RunCrowd(int frames) {
         for (int i = 0; i < frames; ++i) {
+            Crowd(StateType::Ally).MakeDue(1.0f / 60.0f);
             Crowd(StateType::Ally).RunUpdate(10);
             RunFrames(1);
         }
@@ -105,7 +106,7 @@ TEST_F(CrowdTest, GatesChangeTheCrowdAsTheLeaderCountsIt) {
     }
 }
 
-TEST_F(CrowdTest, FollowersAppearOnePerFrameAndASecondGateCountsOnlyThoseThatExist) {
+TEST_F(CrowdTest, FollowersAppearSixtyASecondAndASecondGateCountsOnlyThoseThatExist) {
     LoadLevel(1);
     auto& leader = Leader(StateType::Ally);
     leader.ApplyGate(Gate(MultiplierType::Multiply, 3));  // crowd of 2 -> 4 more
@@ -119,6 +120,25 @@ TEST_F(CrowdTest, FollowersAppearOnePerFrameAndASecondGateCountsOnlyThoseThatExi
     EXPECT_EQ(Crowd(StateType::Ally).CharactersToInstantiate(), 6);
     RunCrowd(10);
     EXPECT_EQ(Crowd(StateType::Ally).CrowdSize(), 7);
+}
+
+TEST_F(CrowdTest, TheSameTimeOfRunningMakesTheSameFollowersInFramesOfAnyLength) {
+    // A tenth of a second of running, cut into steps of 1/60, 1/50, 1/30 and 1/10 of a second: six followers
+    // of the ten owed each time, none more in the longer steps; when the run stops the other four join.
+    for (const int stepsPerSecond : {60, 50, 30, 10}) {
+        SCOPED_TRACE(stepsPerSecond);
+        LoadLevel(0);
+        auto& crowd = Crowd(StateType::Ally);
+        for (int i = 0; i < 10; ++i)
+            crowd.AddCharacter();
+        for (int i = 0; i < stepsPerSecond / 10; ++i)
+            crowd.MakeDue(1.0f / static_cast<float>(stepsPerSecond));
+        EXPECT_EQ(crowd.CrowdSize(), 6);
+        crowd.StopRun();
+        EXPECT_EQ(crowd.CrowdSize(), 10) << "none owed is lost when the run stops";
+        EXPECT_EQ(crowd.CharactersToInstantiate(), 0);
+        EXPECT_EQ(Registered(StateType::Ally), 10u);
+    }
 }
 
 TEST_F(CrowdTest, NoCrowdGrowsPastItsMostFollowersWhateverTheGatesAsk) {

@@ -46,6 +46,7 @@ class RopeTest : public LevelTest {
 protected:
     RopeTest() { Eng().layers().SetName(8, "RopeHead"); }
     void Load(int startCharacters = 2, const std::string& extraObjects = "") {
+        input = engine::ScriptedInput{};  // nothing left over from a scene before
         Eng().SetInputSource(&input);
         LoadLevel(startCharacters, std::string(kRopes) + (extraObjects.empty() ? "" : ",\n" + extraObjects));
     }
@@ -65,6 +66,28 @@ protected:
     void HookAlly() {
         Head(StateType::Ally).StartMove();
         Head(StateType::Ally).transform().SetPosition(Leader(StateType::Ally).transform().Position());
+    }
+
+    engine::Vec2 OnScreen(const engine::Vec3& world) {
+        const engine::Vec3 s = engine::Camera::Main(ActiveScene())->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    // A stroke of the finger from the ally head, on the input clock from now: down on the head `press`
+    // seconds from now, then through way(t) (world, t seconds after the press) reported at 60 Hz until
+    // `lift` seconds after the press, where it lets go.
+    template <class Way>
+    void Stroke(double press, Way way, double lift) {
+        using Kind = engine::InputEvent::Kind;
+        const double at = Eng().InputClock() + press;
+        input.AddAt(at, {Kind::PointerDown, OnScreen(Head(StateType::Ally).transform().Position())});
+        for (int i = 1; i / 60.0 < lift - 1e-9; ++i)
+            input.AddAt(at + i / 60.0, {Kind::PointerMove, OnScreen(way(i / 60.0))});
+        input.AddAt(at + lift, {Kind::PointerUp, OnScreen(way(lift))});
+    }
+    // Frames of `frameTime` for `seconds`.
+    void Play(double seconds, double frameTime) {
+        for (int i = 0; i < static_cast<int>(seconds / frameTime + 0.5); ++i)
+            Eng().Frame(frameTime);
     }
 
     // Runs frames until `done` holds, at most ten simulated seconds.
@@ -238,19 +261,23 @@ TEST_F(RopeTest, TheDragInputStartsOnlyOnAPressOverAMovableHead) {
     const uint64_t g = Eng().time().frameCount;
     input.Add(g + 1,
               {engine::InputEvent::Kind::PointerDown, head + engine::Vec2(0, 30), engine::Key::Unknown});
-    RunFrames(1);
-    EXPECT_TRUE(inputSystem->IsDragging()) << "the cast's radius of 1 reaches a press just beside the head";
-    EXPECT_EQ(Handler(StateType::Ally).State, RopeState::Move);
     input.Add(g + 2,
               {engine::InputEvent::Kind::PointerMove, head + engine::Vec2(0, -200), engine::Key::Unknown});
     input.Add(g + 20,
               {engine::InputEvent::Kind::PointerUp, head + engine::Vec2(0, -200), engine::Key::Unknown});
-    RunFrames(19);
+    RunFrames(1);
+    EXPECT_TRUE(inputSystem->IsDragging()) << "the cast's radius of 1 reaches a press just beside the head";
+    EXPECT_EQ(Handler(StateType::Ally).State, RopeState::Wait) << "the head plays the drag a little behind";
+    RunFrames(7);
+    EXPECT_EQ(Handler(StateType::Ally).State, RopeState::Move) << "a tenth of a second after the press";
+    RunFrames(11);
     const float z = Head(StateType::Ally).transform().Position().z;
     EXPECT_LT(z, 19.0f) << "the hold moved the head towards the pointer";
-    EXPECT_GE(z, 19.0f - 18 * 1.0f - 1e-3f) << "at most RopeHeadSpeed x fixed step per frame";
+    // 19 frames are 15 fixed steps of 0.02 s; the head went at most RopeHeadSpeed x the fixed step in each.
+    EXPECT_GE(z, 19.0f - 15 * 1.0f - 1e-3f) << "at most RopeHeadSpeed x fixed step per step";
     RunFrames(1);
     EXPECT_FALSE(inputSystem->IsDragging());
+    RunFrames(7);
     EXPECT_EQ(Handler(StateType::Ally).State, RopeState::Reset);
 }
 
@@ -278,6 +305,116 @@ TEST_F(RopeTest, APressOnAnOpenPanelStartsNoDrag) {
         EXPECT_EQ(Head(StateType::Ally).transform().Position().z < 18.0f, !panelOpen)
             << "only a drag moves the head";
     }
+}
+
+}  // namespace
+}  // namespace haul::test
+
+namespace haul::test {
+namespace {
+
+TEST_F(RopeTest, TheHeadGoesTheSameWayStepForStepAtAnyFrameRate) {
+    // The finger goes 4 units towards the leader and 4 across at 40 units a second, then holds: the head
+    // follows a tenth of a second behind at up to RopeHeadSpeed (50), round the corner the finger turned,
+    // through the same places at every frame rate however many of them a frame brings.
+    const auto way = [](double t) {
+        const float along = static_cast<float>(std::min(t, 0.2) * 40.0);
+        return along <= 4 ? engine::Vec3(0, 0, 19 - along) : engine::Vec3(along - 4, 0, 15);
+    };
+    std::vector<engine::Vec3> smooth;
+    for (const double frameTime : {1.0 / 60, 1.0 / 30, 1.0 / 20, 1.0 / 10}) {
+        SCOPED_TRACE(1 / frameTime);
+        Load();
+        StartLevel();
+        Stroke(0.1, way, 2.0);
+        Play(0.1, frameTime);
+        std::vector<engine::Vec3> seen;
+        for (int tenth = 1; tenth <= 5; ++tenth) {
+            Play(0.1, frameTime);
+            seen.push_back(Head(StateType::Ally).transform().Position());
+        }
+        EXPECT_NEAR(seen[1].x, 0.0f, 0.05f) << "at the corner when the finger was there, not cutting across";
+        EXPECT_NEAR(seen[1].z, 15.0f, 0.05f);
+        EXPECT_NEAR(seen[4].x, 4.0f, 1e-3f) << "where the finger holds";
+        if (smooth.empty()) smooth = seen;
+        for (size_t i = 0; i < seen.size(); ++i)
+            EXPECT_LT(glm::distance(seen[i], smooth[i]), 1e-3f) << (i + 1) << " tenths after the press";
+    }
+}
+
+TEST_F(RopeTest, AFarFingerDrawsTheHeadAtRopeHeadSpeedAndFiveUnitsAFrameAtMost) {
+    const struct {
+        double frameTime;
+        float unitsPerSecond;
+    } cases[] = {{1.0 / 60, 50}, {1.0 / 20, 50}, {1.0 / 10, 50}, {1.0 / 5, 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(1 / c.frameTime);
+        Load();
+        StartLevel();
+        // Down on the head and straight off to the side, far away.
+        Stroke(
+            0.2, [](double) { return engine::Vec3(60, 0, 19); }, 5.0);
+        Play(0.2, c.frameTime);
+        const float x = Head(StateType::Ally).transform().Position().x;
+        Play(0.6, c.frameTime);
+        EXPECT_NEAR(Head(StateType::Ally).transform().Position().x - x, c.unitsPerSecond * 0.6f - 5.0f, 1.0f)
+            << "a tenth of a second behind, then at its speed";
+    }
+}
+
+TEST_F(RopeTest, AQuickSwipeOntoTheLeaderHooksHimAndOneBesideHimDoesNot) {
+    // 19 units from the head to the leader in 0.15 s, far faster than the head goes: let go on him (or just
+    // short of him, the head's trigger reaching him from there) the head goes on to the release point and
+    // hooks him; let go 3 units beside him it stops where it got and is let go.
+    const struct {
+        const char* name;
+        engine::Vec3 end;
+        bool hooks;
+    } ends[] = {{"on the leader", {0, 0, 0}, true},
+                {"just short of him", {0, 0, 0.9f}, true},
+                {"beside him", {3, 0, 0}, false}};
+    for (const double frameTime : {1.0 / 60, 1.0 / 20}) {
+        for (const auto& e : ends) {
+            SCOPED_TRACE(std::string(e.name) + " at " + std::to_string(1 / frameTime) + " fps");
+            Load();
+            StartLevel();
+            const engine::Vec3 from = Head(StateType::Ally).transform().Position();
+            Stroke(
+                0.1, [&](double t) { return glm::mix(from, e.end, static_cast<float>(t / 0.15)); }, 0.15);
+            Play(1.5, frameTime);
+            const RopeState state = Handler(StateType::Ally).State;
+            if (e.hooks) {
+                EXPECT_TRUE(state == RopeState::Attached || state == RopeState::Pull)
+                    << static_cast<int>(state);
+            } else {
+                EXPECT_TRUE(state == RopeState::Reset || state == RopeState::Wait) << static_cast<int>(state);
+                EXPECT_GT(glm::distance(Head(StateType::Ally).transform().Position(), e.end), 2.0f)
+                    << "short of where the finger lifted";
+            }
+        }
+    }
+}
+
+TEST_F(RopeTest, LosingTheFocusInTheMiddleOfADragLetsGoOfIt) {
+    using Kind = engine::InputEvent::Kind;
+    Load();
+    StartLevel();
+    auto* drag = ActiveScene().FindObject("Input")->GetComponent<game::InputSystem>();
+    // The finger drags off to the side and is still down, as far as the game knows, when the window goes.
+    Stroke(
+        0.1, [](double t) { return engine::Vec3(static_cast<float>(t) * 20, 0, 19); }, 10.0);
+    Play(0.5, 1.0 / 60);
+    ASSERT_TRUE(drag->IsDragging());
+    input.AddAt(Eng().InputClock() + 0.01, {Kind::FocusLost});
+    input.AddAt(Eng().InputClock() + 1.0, {Kind::FocusGained});
+    Play(1.2, 1.0 / 60);
+    EXPECT_FALSE(drag->IsDragging());
+    Play(0.2, 1.0 / 60);
+    EXPECT_EQ(Handler(StateType::Ally).State, RopeState::Reset) << "let go";
+    const engine::Vec3 at = Head(StateType::Ally).transform().Position();
+    Play(1.0, 1.0 / 60);
+    EXPECT_LT(glm::distance(Head(StateType::Ally).transform().Position(), at), 1e-4f)
+        << "the finger's later places move nothing";
 }
 
 }  // namespace

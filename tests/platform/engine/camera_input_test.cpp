@@ -55,6 +55,37 @@ TEST_F(CameraTest, ScreenPointRayPassesThroughThePointsOfThatPixel) {
     EXPECT_GT(cam->ScreenToWorldPoint(Vec3(360, 1000, 5)).z, cam->ScreenToWorldPoint(Vec3(360, 200, 5)).z);
 }
 
+TEST(ScriptedInputTest, EventsInSecondsApplyAtTheFirstFrameThatReachesThemAtAnyFrameRate) {
+    const auto script = engine::ScriptedInput::FromJson(nlohmann::json::parse(R"({"events": [
+        {"t": 0, "pointer": "down", "x": 1, "y": 1}, {"t": 0.4833, "pointer": "move", "x": 2, "y": 2},
+        {"t": 0.5, "pointer": "move", "x": 3, "y": 3}, {"t": 0.65, "pointer": "up", "x": 4, "y": 4}]})"),
+                                                        "seconds.json");
+    const struct {
+        int fps;
+        std::vector<uint64_t> frames;  // the frame each event applies in
+    } cases[] = {
+        {60, {1, 30, 31, 40}},  // frame f of a run at 60 frames a second is t = (f-1)/60
+        {30, {1, 16, 16, 21}}, {20, {1, 11, 11, 14}}, {10, {1, 6, 6, 8}}, {7, {1, 5, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fps);
+        engine::ScriptedInput played = script;
+        std::vector<uint64_t> frames;
+        std::vector<double> times;
+        for (uint64_t frame = 1; frame <= 60; ++frame) {
+            std::vector<engine::InputEvent> events;
+            played.EventsForFrame(frame, static_cast<double>(frame - 1) / c.fps, events);
+            for (const engine::InputEvent& e : events) {
+                frames.push_back(frame);
+                times.push_back(e.time);
+            }
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(times, (std::vector<double>{0, 0.4833, 0.5, 0.65})) << "each says when it happened";
+        EXPECT_TRUE(played.IsOver(60, 59.0 / c.fps));
+    }
+}
+
 TEST(InputTest, PointerAndKeyFlagsLastOneFrame) {
     engine::Input in;
     using K = engine::InputEvent::Kind;
@@ -78,6 +109,30 @@ TEST(InputTest, PointerAndKeyFlagsLastOneFrame) {
     EXPECT_TRUE(in.PointerPressed());
     EXPECT_FALSE(in.PointerHeld());
     EXPECT_EQ(in.PointerPosition(), Vec2(50, 60));
+    // A slow frame's whole stroke stays in order, each place marked with whether the pointer was down.
+    ASSERT_EQ(in.PointerSamples().size(), 3u);
+    EXPECT_TRUE(in.PointerSamples()[0].held) << "the release ends a hold";
+    EXPECT_EQ(in.PointerSamples()[1].kind, K::PointerDown);
+    in.BeginFrame(std::vector<engine::InputEvent>{{K::PointerMove, {70, 80}, engine::Key::Unknown}});
+    ASSERT_EQ(in.PointerSamples().size(), 1u);
+    EXPECT_FALSE(in.PointerSamples()[0].held) << "a move with nothing pressed";
+}
+
+TEST(InputTest, APointerHeldWhenTheFocusGoesIsLetGo) {
+    using K = engine::InputEvent::Kind;
+    engine::Input in;
+    in.BeginFrame(std::vector<engine::InputEvent>{{K::PointerDown, {10, 20}, engine::Key::Unknown}});
+    in.BeginFrame(std::vector<engine::InputEvent>{{K::PointerMove, {15, 25}, engine::Key::Unknown},
+                                                  {K::FocusLost, {}, engine::Key::Unknown}});
+    EXPECT_FALSE(in.HasFocus());
+    EXPECT_FALSE(in.PointerHeld());
+    EXPECT_TRUE(in.PointerReleased()) << "where it was";
+    EXPECT_EQ(in.PointerSamples().back().kind, K::PointerUp);
+    EXPECT_EQ(in.PointerSamples().back().position, Vec2(15, 25));
+    // The button's own release when the player comes back lets go of nothing more.
+    in.BeginFrame(std::vector<engine::InputEvent>{{K::FocusGained, {}, engine::Key::Unknown},
+                                                  {K::PointerUp, {15, 25}, engine::Key::Unknown}});
+    EXPECT_FALSE(in.PointerReleased());
 }
 
 TEST(ScriptedInputTest, ReadsEventsAndRejectsBadOnesWithTheFileName) {
@@ -87,12 +142,12 @@ TEST(ScriptedInputTest, ReadsEventsAndRejectsBadOnesWithTheFileName) {
         {"frame": 7, "window": "focus-lost"}, {"frame": 9, "window": "focus-gained"}]})"),
                                                   "tap.json");
     std::vector<engine::InputEvent> events;
-    script.EventsForFrame(5, events);
+    script.EventsForFrame(5, 0.0, events);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1].key, engine::Key::Space);
     events.clear();
-    script.EventsForFrame(7, events);
-    script.EventsForFrame(9, events);
+    script.EventsForFrame(7, 0.0, events);
+    script.EventsForFrame(9, 0.0, events);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].kind, engine::InputEvent::Kind::FocusLost);
     EXPECT_EQ(events[1].kind, engine::InputEvent::Kind::FocusGained);
@@ -107,6 +162,10 @@ TEST(ScriptedInputTest, ReadsEventsAndRejectsBadOnesWithTheFileName) {
         R"({"events": [{"frame": 2, "pointer": "down", "x": 1e300, "y": 1}]})",
         R"({"events": [{"frame": 2, "window": "minimised"}]})",
         R"({"events": [{"frame": 2, "window": 1}]})",
+        R"({"events": [{"t": -0.5, "pointer": "down", "x": 1, "y": 1}]})",
+        R"({"events": [{"t": "soon", "pointer": "down", "x": 1, "y": 1}]})",
+        R"({"events": [{"t": 1, "frame": 2, "pointer": "down", "x": 1, "y": 1}]})",
+        R"({"events": [{"pointer": "down", "x": 1, "y": 1}]})",
         R"({"moves": []})",
     };
     for (const char* b : bad) {

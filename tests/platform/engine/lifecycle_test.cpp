@@ -34,10 +34,11 @@ TEST_F(LifecycleTest, SceneLoadWakesEverythingBeforeAnyFirstFrameAndFramePhasesR
     EXPECT_EQ(Journal(), (std::vector<std::string>{"A.wake", "A.enable", "B.wake", "B.enable", "A.first",
                                                    "A.routine0", "B.first", "A.frame", "B.frame", "A.after",
                                                    "B.after", "A.gui", "B.gui"}));
+    RunFrames(1);  // the scene's first frame had no time behind it; 1/60 s since is not a fixed step yet
     Journal().clear();
     RunFrames(1);  // 2/60 s have passed: the first fixed step of 0.02 s runs
     EXPECT_EQ(Journal(), (std::vector<std::string>{"A.physics", "B.physics", "A.frame", "B.frame",
-                                                   "A.routine1", "A.after", "B.after", "A.gui", "B.gui"}));
+                                                   "A.routine2", "A.after", "B.after", "A.gui", "B.gui"}));
 }
 
 TEST_F(LifecycleTest, NestedObjectsWakeDepthFirstAtSceneLoadUnlessInactive) {

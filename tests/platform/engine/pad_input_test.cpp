@@ -77,8 +77,8 @@ TEST(PadInputTest, ScriptsCarryPadButtonsAndAxesByTheirNames) {
         {"frame": 4, "pad": "dpright", "action": "up"}]})"),
                                                   "pad.json");
     std::vector<InputEvent> events;
-    script.EventsForFrame(3, events);
-    script.EventsForFrame(4, events);
+    script.EventsForFrame(3, 2.0 / 60, events);
+    script.EventsForFrame(4, 3.0 / 60, events);
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].kind, Kind::PadDown);
     EXPECT_EQ(events[0].padButton, PadButton::A);

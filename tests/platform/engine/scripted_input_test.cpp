@@ -24,6 +24,11 @@ std::string Events(int count, const std::string& frame = "1") {
     return text;
 }
 
+// A script of one event at `seconds`.
+std::string TimedEvent(const std::string& seconds) {
+    return "{\"events\": [{\"t\": " + seconds + ", \"pointer\": \"move\", \"x\": 1, \"y\": 2}";
+}
+
 TEST(ScriptBoundsTest, AnEventPastTheRunOrPastTheCountIsRefusedWhenTheScriptIsRead) {
     const struct {
         const char* name;
@@ -44,6 +49,22 @@ TEST(ScriptBoundsTest, AnEventPastTheRunOrPastTheCountIsRefusedWhenTheScriptIsRe
          Events(1, "18446744073709551615") + "]}",
          {},
          "event 0: frame 18446744073709551615 is past"},
+        // In seconds: the run's last frame comes (lastFrame - 1) frame times after its first.
+        {"the last frame's time", TimedEvent("9.9833") + "]}", {.lastFrame = 600}, ""},
+        {"a time past the run",
+         TimedEvent("10") + "]}",
+         {.lastFrame = 600},
+         "event 0: t 10.000000 is past the run's last frame, at 9.983333 s"},
+        {"the last frame's time at ten frames a second",
+         TimedEvent("59.9") + "]}",
+         {.lastFrame = 600, .frameTime = 0.1},
+         ""},
+        {"a time past the run at ten frames a second",
+         TimedEvent("60") + "]}",
+         {.lastFrame = 600, .frameTime = 0.1},
+         "event 0: t 60.000000 is past the run's last frame, at 59.900000 s"},
+        {"10^300 seconds", TimedEvent("1e300") + "]}", {}, "event 0: \"t\" must be a number of seconds"},
+        {"10^11 seconds", TimedEvent("1e11") + "]}", {}, "is past the run's last frame"},
         {"as many events as allowed", Events(3) + "]}", {.maxEvents = 3}, ""},
         // Refused at the fourth event, before the broken rest is read.
         {"one event too many",
@@ -56,7 +77,7 @@ TEST(ScriptBoundsTest, AnEventPastTheRunOrPastTheCountIsRefusedWhenTheScriptIsRe
         try {
             const ScriptedInput script = ScriptedInput::FromText(c.text, "s.json", c.bounds);
             EXPECT_STREQ(c.refusal, "");
-            EXPECT_FALSE(script.Events().empty());
+            EXPECT_FALSE(script.IsOver(0, -1)) << "the events are kept";
         } catch (const engine::ContentError& e) {
             EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
             EXPECT_NE(std::string(c.refusal), "") << e.what();

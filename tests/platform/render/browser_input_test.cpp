@@ -15,7 +15,7 @@ using Action = render::BrowserInput::Action;
 
 std::vector<InputEvent> Drain(render::BrowserInput& input) {
     std::vector<InputEvent> out;
-    input.EventsForFrame(1, out);
+    input.EventsForFrame(1, 0.0, out);
     return out;
 }
 

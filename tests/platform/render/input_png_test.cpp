@@ -49,7 +49,7 @@ SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, bool repeat = false) {
 
 std::vector<InputEvent> Drain(backend::SdlInput& input) {
     std::vector<InputEvent> out;
-    input.EventsForFrame(1, out);
+    input.EventsForFrame(1, 0.0, out);
     return out;
 }
 
