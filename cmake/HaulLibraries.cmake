@@ -18,6 +18,10 @@ endforeach()
 # (platform/engine/stb/): a browser has no system libstb to link, and on the desktop a shared one would be
 # loaded and relocated by every start of the game.
 target_compile_definitions(haul_platform_engine PRIVATE HAUL_STB_IMPLEMENTATIONS=1)
+# On its own, not in a unity source: the engine's other sources include the same headers without them.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/engine/stb/stb_implementations.cpp
+                            TARGET_DIRECTORY haul_platform_engine
+                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 if(EMSCRIPTEN)
     # WebGL 2 is the browser's own.
     target_link_libraries(haul_platform_backend_web PUBLIC openal)
