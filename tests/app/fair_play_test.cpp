@@ -27,6 +27,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/input/scripted_input.h"
 #include "platform/engine/objects/scene.h"
+#include "tests/app/shipped_levels.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {
@@ -135,20 +136,6 @@ private:
     Outcome _outcome;
     int _engines = 0;
 };
-
-int LevelCount() {
-    std::ifstream file(fs::path(HAUL_TEST_CONTENT_DIR) / "build.json");
-    return static_cast<int>(nlohmann::json::parse(file)["scenes"].size()) - 1;
-}
-
-// The levels a table over many of them plays: every level, or the first ten in the sanitizer build.
-int LevelsToPlay() {
-#if defined(__SANITIZE_ADDRESS__)
-    return std::min(LevelCount(), 10);
-#else
-    return LevelCount();
-#endif
-}
 
 TEST_F(FairPlayTest, EveryLevelInARowThenInReverseEndsAsItDoesAlone) {
     const int levels = LevelsToPlay();

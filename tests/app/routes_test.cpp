@@ -15,26 +15,13 @@
 #include "app/runner.h"
 #include "platform/engine/core/log.h"
 #include "tests/app/quiet_run.h"
+#include "tests/app/shipped_levels.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-int LevelCount() {
-    std::ifstream file(fs::path(HAUL_TEST_CONTENT_DIR) / "build.json");
-    return static_cast<int>(nlohmann::json::parse(file)["scenes"].size()) - 1;
-}
-
-// The levels a table over many of them plays: every level, or the first ten in the sanitizer build.
-int LevelsToPlay() {
-#if defined(__SANITIZE_ADDRESS__)
-    return std::min(LevelCount(), 10);
-#else
-    return LevelCount();
-#endif
-}
 
 TEST(RoutesTest, EveryLevelsScriptsWinAndLoseAsNamedWithTheSameCrowdsAtAnyFrameRate) {
     ASSERT_GE(LevelCount(), 10);
