@@ -110,6 +110,11 @@ void BM_Parse10000(benchmark::State& state) {
 }
 HAUL_FIGURE(BM_Parse10000, "save.parse_10000", "us");
 
+void BM_ParseMemcpy10000(benchmark::State& state) {
+    BM_Memcpy10000(state);
+}
+HAUL_BASELINE(BM_ParseMemcpy10000, "save.parse_10000", "memcpy");
+
 // One Delete in the middle of a full int table of 65,535 entries (the entry is saved again at the end, so the
 // table stays full), against erasing from and appending to a plain vector of as many values.
 void BM_Delete65535(benchmark::State& state) {

@@ -2,7 +2,10 @@
 // obstacles spread over a 100 x 100 field, 300 kinematic runners carried by MovePosition every step), with
 // the grid broadphase, against the same step with every pair of colliders tested.
 // physics.raycast_2000: one 30 m ray across the same field between two steps.
+// physics.step_static/9000: what 9,000 static colliders add to a step, per collider: 100 kinematic runners pace
+// a 300 x 300 field, once bare and once with posts, walls and stones standing on it, stepped side by side.
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -149,8 +152,95 @@ void BM_Raycast2000(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
 }
 
+class StaticField {
+public:
+    static constexpr int kRunners = 100;
+
+    explicit StaticField(int statics) {
+        _dir = std::filesystem::temp_directory_path() /
+               ("haul-physics-static-bench-" + std::to_string(::getpid()) + "-" + std::to_string(statics));
+        std::filesystem::create_directories(_dir / "content");
+        std::ofstream(_dir / "content" / "field.json") << R"({"objects": []})";
+        engine::EngineOptions options;
+        options.logToStderr = false;
+        options.contentDir = _dir / "content";
+        options.dataDir = _dir / "data";
+        _engine = std::make_unique<engine::Engine>(options);
+        _engine->LoadSceneFile(_dir / "content" / "field.json");
+        _engine->Frame();
+        engine::Scene& scene = *_engine->ActiveScene();
+        std::mt19937 rng(9000);
+        std::uniform_real_distribution<float> field(-150, 150), size(0.3f, 1.5f), turn(0, 360);
+        for (int i = 0; i < statics; ++i) {
+            engine::SceneObject* o = scene.CreateObject("Static");
+            o->transform().SetPosition(Vec3(field(rng), 0.5f, field(rng)));
+            o->transform().SetEulerAngles(Vec3(0, turn(rng), 0));
+            switch (i % 3) {
+                case 0:
+                    o->AddComponent<engine::CapsuleCollider>()->Radius = size(rng) * 0.5f;
+                    break;
+                case 1:
+                    o->AddComponent<engine::BoxCollider>()->Size = Vec3(size(rng) * 4, 1, size(rng));
+                    break;
+                default:
+                    o->AddComponent<engine::SphereCollider>()->Radius = size(rng) * 0.5f;
+                    break;
+            }
+        }
+        std::uniform_real_distribution<float> stride(-0.3f, 0.3f);
+        for (int i = 0; i < kRunners; ++i) {
+            engine::SceneObject* o = scene.CreateObject("Runner");
+            o->transform().SetPosition(Vec3(field(rng), 1, field(rng)));
+            auto* body = o->AddComponent<engine::RigidBody>();
+            body->SetKinematic(true);
+            o->AddComponent<engine::CapsuleCollider>()->Radius = 0.4f;
+            _runners.push_back(body);
+            _strides.push_back(Vec3(stride(rng), 0, stride(rng)));
+        }
+        Step();
+    }
+    ~StaticField() {
+        _engine.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(_dir, ignored);
+    }
+
+    void Step() {
+        const float sign = (_steps++ / 20) % 2 ? -1.0f : 1.0f;
+        for (size_t i = 0; i < _runners.size(); ++i)
+            _runners[i]->MovePosition(_runners[i]->Position() + _strides[i] * sign);
+        _engine->physics().Step(0.02f);
+        _engine->physics().DispatchContacts();
+    }
+
+private:
+    std::filesystem::path _dir;
+    std::unique_ptr<engine::Engine> _engine;
+    std::vector<engine::RigidBody*> _runners;
+    std::vector<Vec3> _strides;
+    int _steps = 0;
+};
+
+void BM_StepStatic(benchmark::State& state) {
+    const int statics = static_cast<int>(state.range(0));
+    StaticField bare(0), full(statics);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration without{}, with{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        bare.Step();
+        const auto between = Clock::now();
+        full.Step();
+        with += Clock::now() - between;
+        without += between - start;
+    }
+    const double extra = std::chrono::duration<double, std::nano>(with - without).count();
+    state.counters["value"] = extra / static_cast<double>(state.iterations()) / statics;
+}
+
 }  // namespace
 
+HAUL_FIGURE(BM_StepStatic, "physics.step_static", "ns")->Arg(9000);
 HAUL_FIGURE(BM_Raycast2000, "physics.raycast_2000", "us")->Unit(benchmark::kMicrosecond);
 HAUL_FIGURE(BM_Triggers2000Grid, "physics.triggers_2000", "us")->Unit(benchmark::kMicrosecond);
 HAUL_BASELINE(BM_Triggers2000BruteForce, "physics.triggers_2000", "brute_force_pairs")

@@ -1,5 +1,5 @@
-// Tween runner figures: the cost of one frame's update per running tween, with 10,000 tweens on as many
-// objects, and whether starting tweens allocates once the runner's pools are warm.
+// Tween runner figures: the cost of one frame's update per running tween, with 10,000 and 100,000 tweens on as
+// many objects, and whether starting tweens allocates once the runner's pools are warm.
 
 #include <chrono>
 #include <filesystem>
@@ -25,8 +25,8 @@ constexpr int kTweens = 10000;
 struct TweenWorld : haul::bench::EmptyEngine {
     std::vector<Transform*> objects;
 
-    TweenWorld() : EmptyEngine("haul-bench-tween", 7) {
-        for (int i = 0; i < kTweens; ++i) {
+    explicit TweenWorld(int count = kTweens) : EmptyEngine("haul-bench-tween", 7) {
+        for (int i = 0; i < count; ++i) {
             Transform& t = scene().CreateObject("o")->transform();
             t.SetPosition(Vec3(static_cast<float>(i % 100), 0, static_cast<float>(i / 100)));
             objects.push_back(&t);
@@ -91,10 +91,10 @@ void StartMix(TweenRunner& runner, const std::vector<Transform*>& objects) {
     }
 }
 
-void Measure(benchmark::State& state, StartFn start) {
-    TweenWorld world;
+void Measure(benchmark::State& state, StartFn start, int tweens = kTweens) {
+    TweenWorld world(tweens);
     TweenRunner& runner = TweenRunner::For(*world.engine);
-    // Warm-up: the pools grow to 10,000 tweens once.
+    // Warm-up: the pools grow to as many tweens once.
     start(runner, world.objects);
     runner.KillAll();
     const uint64_t growths = runner.Stats().storageGrowths;
@@ -110,10 +110,10 @@ void Measure(benchmark::State& state, StartFn start) {
     }
     const auto ns =
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count();
-    if (runner.ActiveCount() != static_cast<size_t>(kTweens))
+    if (runner.ActiveCount() != static_cast<size_t>(tweens))
         state.SkipWithError("tweens ended during the run");
-    state.counters["value"] = ns / (static_cast<double>(state.iterations()) * kTweens);
-    // 0 when starting 10,000 tweens on warm pools allocated nothing.
+    state.counters["value"] = ns / (static_cast<double>(state.iterations()) * tweens);
+    // 0 when starting the tweens on warm pools allocated nothing.
     state.counters["pool_growths_after_warm_up"] = growthsAfterWarmUp;
 }
 
@@ -139,6 +139,12 @@ void TweenUpdatePerTween(benchmark::State& state) {
     Measure(state, StartMoves);
 }
 HAUL_FIGURE(TweenUpdatePerTween, "tween.update_per_tween", "ns");
+
+// The same moves on 100,000 objects: the tweens' records and their targets no longer fit in the caches.
+void TweenUpdatePerTween100k(benchmark::State& state) {
+    Measure(state, StartMoves, 100000);
+}
+HAUL_FIGURE(TweenUpdatePerTween100k, "tween.update_per_tween_100k", "ns");
 
 void TweenUpdatePerTweenMixed(benchmark::State& state) {
     Measure(state, StartMix);

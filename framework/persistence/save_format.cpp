@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 #include "framework/persistence/byte_reader.h"
@@ -31,9 +32,7 @@ void CheckCounts(const DataSource& data) {
 
 // Most texts are short and ASCII: check them with a few overlapping word loads before asking for a full UTF-8
 // validation.
-bool IsAscii(const std::string& text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
+bool IsAscii(const unsigned char* p, size_t n) {
     const auto load64 = [](const unsigned char* at) {
         uint64_t word;
         std::memcpy(&word, at, 8);
@@ -67,7 +66,9 @@ size_t TextBytes(const std::string* texts, size_t count, bool* allValid) {
     size_t length = 0;
     for (size_t i = 0; i < count; ++i) {
         const std::string& text = texts[i];
-        if (allValid && *allValid && !IsAscii(text) && !IsValidUtf8(text)) *allValid = false;
+        if (allValid && *allValid &&
+            !IsAscii(reinterpret_cast<const unsigned char*>(text.data()), text.size()) && !IsValidUtf8(text))
+            *allValid = false;
         if (text.size() > kMaxTextLength) {
             throw SaveFormatError("the text of string entry " + std::to_string(i) +
                                   " is too long for the file (" + std::to_string(text.size()) + " bytes)");
@@ -142,6 +143,52 @@ private:
     uint8_t* _p;
 };
 
+// The values of type T that lie one after another in an image of a little-endian machine's bytes, whatever
+// their alignment: a vector is made straight from them, each element written once (a vector of zeros
+// overwritten by a copy writes it twice).
+template <class T>
+class ImageValues {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = T;
+
+    explicit ImageValues(const uint8_t* at) : _at(at) {}
+    T operator*() const {
+        T value;
+        std::memcpy(&value, _at, sizeof(T));
+        return value;
+    }
+    T operator[](difference_type n) const { return *(*this + n); }
+    ImageValues& operator++() {
+        _at += sizeof(T);
+        return *this;
+    }
+    ImageValues operator++(int) {
+        ImageValues before = *this;
+        ++*this;
+        return before;
+    }
+    ImageValues& operator--() {
+        _at -= sizeof(T);
+        return *this;
+    }
+    ImageValues& operator+=(difference_type n) {
+        _at += n * static_cast<difference_type>(sizeof(T));
+        return *this;
+    }
+    friend ImageValues operator+(ImageValues i, difference_type n) { return i += n; }
+    friend difference_type operator-(ImageValues a, ImageValues b) {
+        return (a._at - b._at) / static_cast<difference_type>(sizeof(T));
+    }
+    friend auto operator<=>(ImageValues, ImageValues) = default;
+
+private:
+    const uint8_t* _at;
+};
+
 // `count` fixed-width values: straight from the image when all their bytes are there, else one by one through
 // the reader so that missing values read as 0 and consume nothing.
 template <class Reader>
@@ -150,13 +197,43 @@ std::vector<typename Reader::ValueType> ReadBlock(ByteCursor& cursor, Reader& re
     if constexpr (std::endian::native == std::endian::little) {
         const size_t bytes = size_t{count} * sizeof(T);
         if (cursor.Position + bytes <= cursor.Length) {
-            std::vector<T> values(count);
-            if (bytes > 0) std::memcpy(values.data(), cursor.Data + cursor.Position, bytes);
+            const ImageValues<T> first(cursor.Data + cursor.Position);
             cursor.Position += bytes;
-            return values;
+            return std::vector<T>(first, first + count);
         }
     }
     return SavableAPIUtils::Create(count, reader);
+}
+
+// What a string holds without allocating (its small-string buffer), at the least.
+constexpr size_t kShortText = 15;
+
+// `count` texts. The common text, ASCII with a one-byte length prefix that fits, is made right here; any other
+// (a longer prefix, bytes that are not ASCII, a prefix or text cut off by the end) goes through the reader,
+// which has the last word on them.
+std::vector<std::string> ReadTexts(ByteCursor& cursor, StringReader& reader, uint16_t count) {
+    std::vector<std::string> texts;
+    texts.reserve(count);
+    for (uint16_t i = 0; i < count; ++i) {
+        const size_t at = cursor.Position;
+        if (at < cursor.Length) {
+            const uint8_t length = cursor.Data[at];
+            const unsigned char* bytes = cursor.Data + at + 1;
+            if (length < 0x80 && length <= cursor.Length - at - 1 && IsAscii(bytes, length)) {
+                if (length <= kShortText && kShortText <= cursor.Length - at - 1) {
+                    // A copy of a fixed size is a few moves; one of any size is a loop or a call, which costs
+                    // more than the rest of a short text's reading.
+                    texts.emplace_back(reinterpret_cast<const char*>(bytes), kShortText).resize(length);
+                } else {
+                    texts.emplace_back(reinterpret_cast<const char*>(bytes), length);
+                }
+                cursor.Position = at + 1 + length;
+                continue;
+            }
+        }
+        texts.push_back(reader.Read());
+    }
+    return texts;
 }
 
 }  // namespace
@@ -215,7 +292,7 @@ DataSource SaveFormat::Parse(std::span<const uint8_t> image) {
         count = ushorts.Read();
         using T = typename std::remove_reference_t<decltype(reader)>::ValueType;
         if constexpr (std::is_same_v<T, std::string>) {
-            values = SavableAPIUtils::Create(count, reader);
+            values = ReadTexts(cursor, reader, count);
         } else {
             values = ReadBlock(cursor, reader, count);
         }

@@ -147,12 +147,14 @@ public:
     SignalBus& Sub(engine::Delegate<void(T)> callBack) {
         ReleaseRetired();
         List<T>& list = GetList<T>();
+        list.Adopt(callBack.ReceiverTable());
         // While the list is being delivered its storage must stay put; new listeners join when it ends.
         if (list.delivering > 0) {
             list.joining.push_back(callBack);
             list.changed = true;
         } else {
             list.entries.push_back(callBack);
+            list.checkedAt = kNeverChecked;
         }
         return *this;
     }
@@ -206,11 +208,31 @@ public:
     }
 
 private:
+    static constexpr uint64_t kNeverChecked = UINT64_MAX;
+
     struct ListBase {
         virtual ~ListBase() = default;
         int delivering = 0;
         // Subscriptions or removals made during a delivery, applied when it ends.
         bool changed = false;
+        // The handle table of the receivers, when they all share one (the scene's engine's): none for a list
+        // of free callbacks only, and none for good once a second table turns up.
+        const engine::HandleTable* table = nullptr;
+        bool mixed = false;
+        // The table's release count when every entry was last found to have its receiver. As long as the
+        // table has released no handle since, none of them has died, and they are called without each being
+        // looked up.
+        uint64_t checkedAt = kNeverChecked;
+
+        void Adopt(const engine::HandleTable* receivers) {
+            if (!receivers || receivers == table || mixed) return;
+            if (table) {
+                mixed = true;
+                table = nullptr;
+            } else {
+                table = receivers;
+            }
+        }
     };
     template <class T>
     struct List : ListBase {
@@ -221,9 +243,26 @@ private:
             entries.insert(entries.end(), joining.begin(), joining.end());
             joining.clear();
             changed = false;
+            checkedAt = kNeverChecked;
         }
     };
+    template <class T>
+    using Entry = engine::Delegate<void(T)>;
 
+    // Calls the entries from `entry` on, each known to have its receiver, until one of them makes the table
+    // release a handle; returns the first entry not yet called.
+    template <class T>
+    const Entry<T>* DeliverToLive(const Entry<T>* entry, const Entry<T>* end,
+                                  const engine::HandleTable& table, const T& data);
+    // Calls the entries from `entry` on that have their receivers; returns whether they all had.
+    template <class T>
+    bool DeliverChecked(const Entry<T>* entry, const Entry<T>* end, const T& data);
+
+    template <class T>
+    List<T>* FindList() {
+        const auto id = static_cast<size_t>(detail::SignalTypeId<T>());
+        return id < _dictionary.size() ? static_cast<List<T>*>(_dictionary[id].get()) : nullptr;
+    }
     template <class T>
     List<T>& GetList() {
         const int id = detail::SignalTypeId<T>();
@@ -269,25 +308,63 @@ SignalBus& SignalBus::UnSub(engine::Delegate<void(T)> callBack) {
 
 template <SignalRecord T>
 SignalBus& SignalBus::Fire(T data) {
-    if (_taps && _taps->Any()) _taps->Deliver(T::Name, SignalFields(data));
-    List<T>& list = GetList<T>();
-    ++list.delivering;
+    if (_taps && _taps->Any()) [[unlikely]]
+        _taps->Deliver(T::Name, SignalFields(data));
+    // A type nobody subscribed to has nothing to deliver; its list is made by its first Sub.
+    List<T>* const list = FindList<T>();
+    if (!list) return *this;
+    ++list->delivering;
     // Nothing moves the entries while they are walked: subscriptions wait in `joining`, removals leave holes.
-    // A failing listener is reported and the walk goes on with the next one.
-    const engine::Delegate<void(T)>* const entries = list.entries.data();
-    const size_t count = list.entries.size();
-    size_t i = 0;
-    while (i < count) {
+    const Entry<T>* entry = list->entries.data();
+    const Entry<T>* const end = entry + list->entries.size();
+    const engine::HandleTable* const table = list->table;
+    if (table && table->Releases() == list->checkedAt) entry = DeliverToLive(entry, end, *table, data);
+    if (entry != end) {
+        const bool whole = entry == list->entries.data();
+        const uint64_t releases = table ? table->Releases() : 0;
+        // A whole walk that found every receiver, with no handle released meanwhile, lets the next walks
+        // skip the lookups.
+        if (DeliverChecked(entry, end, data) && whole && table && table->Releases() == releases)
+            list->checkedAt = releases;
+    }
+    if (--list->delivering == 0 && list->changed) list->Settle();
+    return *this;
+}
+
+// A failing listener is reported and the walk goes on with the next one.
+template <class T>
+const SignalBus::Entry<T>* SignalBus::DeliverToLive(const Entry<T>* entry, const Entry<T>* end,
+                                                    const engine::HandleTable& table, const T& data) {
+    const uint64_t releases = table.Releases();
+    while (entry != end) {
         try {
-            for (; i < count; ++i)
-                entries[i].TryInvoke(data);
+            for (; entry != end; ++entry) {
+                entry->InvokeLive(data);
+                if (table.Releases() != releases) [[unlikely]]
+                    return entry + 1;
+            }
         } catch (...) {
             ReportListenerFailure(T::Name);
-            ++i;
+            ++entry;
+            if (table.Releases() != releases) return entry;
         }
     }
-    if (--list.delivering == 0 && list.changed) list.Settle();
-    return *this;
+    return end;
+}
+
+template <class T>
+bool SignalBus::DeliverChecked(const Entry<T>* entry, const Entry<T>* end, const T& data) {
+    bool all = true;
+    while (entry != end) {
+        try {
+            for (; entry != end; ++entry)
+                all &= entry->TryInvoke(data);
+        } catch (...) {
+            ReportListenerFailure(T::Name);
+            ++entry;
+        }
+    }
+    return all;
 }
 
 }  // namespace haul::framework

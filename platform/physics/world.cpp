@@ -105,6 +105,7 @@ ShapeId World::CreateShape(void* user) {
     // Code that makes a shape sets its size afterwards: the owner places it before the next query or step.
     _unplaced.push_back(id);
     _static.dirty = _moving.dirty = true;
+    _movingSlotsStale = true;
     return id;
 }
 
@@ -122,6 +123,7 @@ void World::DestroyShape(ShapeId id) {
     Release(_shapeIds, id);
     std::erase(_unplaced, id);
     _static.dirty = _moving.dirty = true;  // slots moved
+    _movingSlotsStale = true;
     // It leaves its contacts at once: coming back later is a new start.
     std::erase_if(_touching, [serial](uint64_t key) {
         return uint32_t(key >> 32) == serial || uint32_t(key) == serial;
@@ -145,6 +147,7 @@ void World::SetShape(ShapeId id, const WorldShape& shape, BodyId body, uint32_t 
     const bool isStatic = bodySlot == kNone;
     if (isStatic != e.isStatic) {
         _static.dirty = _moving.dirty = true;
+        _movingSlotsStale = true;
     } else if (!(box == e.box)) {
         (isStatic ? _static : _moving).dirty = true;
     }
@@ -170,6 +173,8 @@ void World::Clear() {
     }
     _unplaced.clear();
     _bodiesChanged = false;
+    _movingSlots.clear();
+    _movingSlotsStale = true;
     _triggerPairs.clear();
     _solidPairs.clear();
     _touching.clear();
@@ -244,13 +249,29 @@ void World::ForEachInBox(const Aabb& box, F&& visit) const {
     }
 }
 
+const std::vector<uint32_t>& World::MovingSlots() const {
+    if (_movingSlotsStale) {
+        _movingSlots.clear();
+        for (uint32_t slot = 0; slot < _shapes.size(); ++slot)
+            if (!_shapes[slot].isStatic) _movingSlots.push_back(slot);
+        _movingSlotsStale = false;
+    }
+    return _movingSlots;
+}
+
 void World::RebuildGrid(GridSet& set, bool statics) const {
     set.boxes.clear();
     set.slots.clear();
-    for (uint32_t slot = 0; slot < _shapes.size(); ++slot) {
-        if (_shapes[slot].isStatic != statics) continue;
+    const auto add = [&](uint32_t slot) {
         set.boxes.push_back(_shapes[slot].box);
         set.slots.push_back(slot);
+    };
+    if (statics) {
+        for (uint32_t slot = 0; slot < _shapes.size(); ++slot)
+            if (_shapes[slot].isStatic) add(slot);
+    } else {
+        for (uint32_t slot : MovingSlots())
+            add(slot);
     }
     set.grid.Build(set.boxes);
     set.dirty = false;
@@ -332,9 +353,8 @@ void World::SolveContacts() {
         if (s.correction == Vec3(0)) continue;
         b.position = s.placed + s.correction;
     }
-    for (size_t i = 0; i < _shapes.size(); ++i) {
+    for (uint32_t i : MovingSlots()) {
         ShapeEntry& e = _shapes[i];
-        if (e.bodySlot == kNone) continue;
         const Vec3 shift = _bodySteps[e.bodySlot].correction;
         if (shift == Vec3(0)) continue;
         e.shape = e.shape.Translated(shift);

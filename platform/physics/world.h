@@ -224,6 +224,9 @@ private:
 
     // The grids rebuilt where shapes came, went or moved.
     void PrepareQuery() const;
+    // The slots of the shapes that have a body, made again when shapes came, went or got or lost a body: a
+    // step's work with the moving shapes never walks the static ones.
+    const std::vector<uint32_t>& MovingSlots() const;
     void RebuildGrid(GridSet& set, bool statics) const;
     template <class F>
     void ForEachInBox(const Aabb& box, F&& visit) const;
@@ -243,6 +246,8 @@ private:
     bool _bodiesChanged = false;
     std::vector<Aabb> _boxes;  // by shape slot, for the brute-force search
     mutable GridSet _static, _moving;
+    mutable std::vector<uint32_t> _movingSlots;
+    mutable bool _movingSlotsStale = true;
     std::vector<std::pair<uint32_t, uint32_t>> _triggerPairs;  // candidates of this step, by shape slot
     std::vector<std::pair<uint32_t, uint32_t>> _solidPairs;
     std::vector<uint64_t> _touching;  // trigger contacts of the last step, by serial pair, sorted

@@ -275,9 +275,12 @@ template <class S>
 void Store(S& slot, Lane4 v) {
     std::memcpy(&slot, &v, sizeof v);
 }
-float Dot3(Lane4 v) {
-    const Lane4 m = v * v;
+float Dot(Lane4 a, Lane4 b) {
+    const Lane4 m = a * b;
     return m[0] + m[1] + m[2];
+}
+float Dot3(Lane4 v) {
+    return Dot(v, v);
 }
 Lane4 Splat(const Vec3& v) {
     return Lane4{v.x, v.y, v.z, 0};
@@ -326,20 +329,32 @@ void RopeSolver::SetObstacles(const std::vector<physics::WorldShape>& shapes) {
             // A capsule standing straight up, base below: a post.
             o.upright =
                 shape.kind == physics::ShapeKind::Capsule && o.axis.y > 0 && o.axis.x == 0 && o.axis.z == 0;
+            o.top = o.base.y + o.axis.y;
         }
         o.halfThickness = std::max(0.0f, o.halfThickness);
         _obstacles.push_back(o);
     }
     _obstacleBoxes.clear();
-    for (const Obstacle& o : _obstacles)
+    _thinnest = INFINITY;
+    _widestX = 0;
+    for (const Obstacle& o : _obstacles) {
         _obstacleBoxes.push_back(o.box);
+        _thinnest = std::min(_thinnest, o.halfThickness);
+        _widestX = std::max(_widestX, o.box.max.x - o.box.min.x);
+    }
+    _byLeft.resize(_obstacles.size());
+    for (size_t k = 0; k < _byLeft.size(); ++k)
+        _byLeft[k] = static_cast<uint16_t>(k);
+    std::sort(_byLeft.begin(), _byLeft.end(),
+              [this](uint16_t a, uint16_t b) { return _obstacleBoxes[a].min.x < _obstacleBoxes[b].min.x; });
+    _lefts.resize(_byLeft.size());
+    for (size_t j = 0; j < _byLeft.size(); ++j)
+        _lefts[j] = _obstacleBoxes[_byLeft[j]].min.x;
     _candidatesValid = false;
 }
 
 float RopeSolver::SafeMovePerSmallStep() const {
-    float thinnest = INFINITY;
-    for (const Obstacle& o : _obstacles)
-        thinnest = std::min(thinnest, o.halfThickness);
+    const float thinnest = _thinnest;
     const float radius = std::min(ParticleRadius(false), ParticleRadius(true));
     // Half of the way to the middle of the thinnest shape: a particle pushed out afterwards always leaves by
     // the side it came in.
@@ -355,14 +370,20 @@ void RopeSolver::FindContactCandidates(size_t i) {
     const float r = kCandidateReach + ParticleRadius(i + 2 == _pos.size());
     const Vec3 a = Position(i), b = Position(i + 1);
     const physics::Aabb around{glm::min(a, b) - Vec3(r), glm::max(a, b) + Vec3(r)};
-    for (size_t k = 0; k < _obstacleBoxes.size(); ++k) {
+    // Only the obstacles whose left side lies within reach of the box can overlap it: those from the one no
+    // wider than the widest obstacle to the left of the box on.
+    const auto first = std::lower_bound(_lefts.begin(), _lefts.end(), around.min.x - _widestX);
+    for (auto j = first; j != _lefts.end() && *j <= around.max.x; ++j) {
+        const uint16_t k = _byLeft[static_cast<size_t>(j - _lefts.begin())];
         if (!_obstacleBoxes[k].Overlaps(around)) continue;
         if (c.count == Candidates::kMost) {
             c.count = Candidates::kAll;  // crowded: this segment tests every obstacle
             return;
         }
-        c.index[c.count++] = static_cast<uint16_t>(k);
+        c.index[c.count++] = k;
     }
+    // Pushed in the order the obstacles were given, whatever order they were found in.
+    std::sort(c.index, c.index + c.count);
 }
 
 bool RopeSolver::MovedFurtherThan(const std::vector<Slot>& from, float distance) const {
@@ -485,115 +506,129 @@ bool WayOutOfBox(const physics::WorldShape& box, const Vec3& a, const Vec3& b, c
 }  // namespace
 
 bool RopeSolver::PushSegmentOut(size_t i, const Obstacle& o, float slide, bool far) {
-    const Vec3 a = Position(i), b = Position(i + 1);
+    const Slot &sa = _pos[i], &sb = _pos[i + 1];
+    const float ra = _radius, rb = i + 2 == _pos.size() ? _endRadius : _radius;
+    if (o.upright && sa.y >= o.base.y && sb.y >= o.base.y && sa.y <= o.top && sb.y <= o.top)
+        return PushOffPost(i, o, sa, sb, ra, rb, slide);
+    return PushOffShape(i, o, Position(i), Position(i + 1), ra, rb, slide, far);
+}
+
+// Kept apart from the other shapes, which take more work: the rope lies among posts far more often than it
+// touches anything else.
+bool RopeSolver::PushOffPost(size_t i, const Obstacle& o, const Slot& a, const Slot& b, float ra, float rb,
+                             float slide) {
+    // A post with the segment beside its shaft: a circle on the ground plane. Most segments near a post
+    // do not touch it; the circle round the segment tells so at once.
+    const float dx = b.x - a.x, dz = b.z - a.z;
+    const float mx = (a.x + b.x) * 0.5f - o.base.x, mz = (a.z + b.z) * 0.5f - o.base.z;
+    const float around = o.shape.radius + std::max(ra, rb) + 0.5f * (std::fabs(dx) + std::fabs(dz));
+    if (mx * mx + mz * mz > around * around) return false;
+    const float len2 = dx * dx + dz * dz;
+    float t =
+        len2 > 1e-12f ? std::clamp(((o.base.x - a.x) * dx + (o.base.z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
+    // The thicker end (the rope's end) may lie deeper than the point nearest the post.
+    auto depthAt = [&](float at) {
+        const float x = a.x + dx * at - o.base.x, z = a.z + dz * at - o.base.z;
+        return o.shape.radius + ra + (rb - ra) * at - std::sqrt(x * x + z * z);
+    };
+    if (rb > ra && t < 1 && depthAt(1) > depthAt(t)) t = 1;
+    const float qx = a.x + dx * t - o.base.x, qz = a.z + dz * t - o.base.z;
+    const float reach2 = o.shape.radius + ra + (rb - ra) * t;
+    const float d2 = qx * qx + qz * qz;
+    if (!(d2 < reach2 * reach2)) return false;
+    const float dist = std::sqrt(d2);
+    const Vec3 normal = dist > 1e-6f ? Vec3(qx / dist, 0, qz / dist) : Vec3(1, 0, 0);
+    return MoveOut(i, normal, reach2 - dist, t, slide);
+}
+
+bool RopeSolver::PushOffShape(size_t i, const Obstacle& o, const Vec3& a, const Vec3& b, float ra, float rb,
+                              float slide, bool far) {
     const size_t n = _pos.size();
-    const float ra = ParticleRadius(false), rb = ParticleRadius(i + 2 == n);
     const bool box = o.shape.kind == physics::ShapeKind::Box;
     float t;
     Vec3 normal;
     float depth = 0;
-    if (o.upright && a.y >= o.base.y && b.y >= o.base.y && a.y <= o.base.y + o.axis.y &&
-        b.y <= o.base.y + o.axis.y) {
-        // A post with the segment beside its shaft: a circle on the ground plane. Most segments near a post
-        // do not touch it; the circle round the segment tells so at once.
-        const float dx = b.x - a.x, dz = b.z - a.z;
-        const float mx = (a.x + b.x) * 0.5f - o.base.x, mz = (a.z + b.z) * 0.5f - o.base.z;
-        const float around = o.shape.radius + std::max(ra, rb) + 0.5f * (std::fabs(dx) + std::fabs(dz));
-        if (mx * mx + mz * mz > around * around) return false;
-        const float len2 = dx * dx + dz * dz;
-        t = len2 > 1e-12f ? std::clamp(((o.base.x - a.x) * dx + (o.base.z - a.z) * dz) / len2, 0.0f, 1.0f)
-                          : 0.0f;
-        // The thicker end (the rope's end) may lie deeper than the point nearest the post.
-        auto depthAt = [&](float at) {
-            const float x = a.x + dx * at - o.base.x, z = a.z + dz * at - o.base.z;
-            return o.shape.radius + ra + (rb - ra) * at - std::sqrt(x * x + z * z);
-        };
-        if (rb > ra && t < 1 && depthAt(1) > depthAt(t)) t = 1;
-        const float qx = a.x + dx * t - o.base.x, qz = a.z + dz * t - o.base.z;
-        const float reach2 = o.shape.radius + ra + (rb - ra) * t;
-        const float d2 = qx * qx + qz * qz;
-        if (!(d2 < reach2 * reach2)) return false;
-        const float dist = std::sqrt(d2);
-        normal = dist > 1e-6f ? Vec3(qx / dist, 0, qz / dist) : Vec3(1, 0, 0);
-        depth = reach2 - dist;
-    } else {
-        const float reach = std::max(ra, rb);
-        const Vec3 lo = glm::min(a, b) - Vec3(reach), hi = glm::max(a, b) + Vec3(reach);
-        if (hi.x < o.box.min.x || lo.x > o.box.max.x || hi.y < o.box.min.y || lo.y > o.box.max.y ||
-            hi.z < o.box.min.z || lo.z > o.box.max.z)
+    const float reach = std::max(ra, rb);
+    const Vec3 lo = glm::min(a, b) - Vec3(reach), hi = glm::max(a, b) + Vec3(reach);
+    if (hi.x < o.box.min.x || lo.x > o.box.max.x || hi.y < o.box.min.y || lo.y > o.box.max.y ||
+        hi.z < o.box.min.z || lo.z > o.box.max.z)
+        return false;
+    t = physics::ClosestOnSegmentTo(o.shape, a, b);
+    Vec3 q = a + (b - a) * t;
+    float r = ra + (rb - ra) * t;
+    const bool onFloor = AtFloor(i) || AtFloor(i + 1);
+    const bool known = _collidedAt.size() == n;
+    const Vec3 pa = known ? Vec3(_collidedAt[i].x, _collidedAt[i].y, _collidedAt[i].z) : a;
+    const Vec3 pb = known ? Vec3(_collidedAt[i + 1].x, _collidedAt[i + 1].y, _collidedAt[i + 1].z) : b;
+    if (box) {
+        // A box is left by the side the segment came in by, along the way that is shortest for the
+        // segment as a whole, not for its deepest point: a rope bent round a wall's end is pushed back
+        // round the end, not across the wall to its far face, and a rope on the ground beside a wall is
+        // never lifted over it.
+        if (!physics::SphereContact(o.shape, q, r) && !(rb > ra && physics::SphereContact(o.shape, b, rb)))
             return false;
-        t = physics::ClosestOnSegmentTo(o.shape, a, b);
-        Vec3 q = a + (b - a) * t;
-        float r = ra + (rb - ra) * t;
-        const bool onFloor = AtFloor(i) || AtFloor(i + 1);
-        const bool known = _collidedAt.size() == n;
-        const Vec3 pa = known ? Vec3(_collidedAt[i].x, _collidedAt[i].y, _collidedAt[i].z) : a;
-        const Vec3 pb = known ? Vec3(_collidedAt[i + 1].x, _collidedAt[i + 1].y, _collidedAt[i + 1].z) : b;
-        if (box) {
-            // A box is left by the side the segment came in by, along the way that is shortest for the
-            // segment as a whole, not for its deepest point: a rope bent round a wall's end is pushed back
-            // round the end, not across the wall to its far face, and a rope on the ground beside a wall is
-            // never lifted over it.
-            if (!physics::SphereContact(o.shape, q, r) &&
-                !(rb > ra && physics::SphereContact(o.shape, b, rb)))
-                return false;
-            if (!WayOutOfBox(o.shape, a, b, pa, pb, ra, rb, onFloor, normal)) return false;
-        } else {
-            // A round shape is left along the line from its core, on the ground plane for a particle on the
-            // ground. The thicker end (the rope's end) may lie deeper than the point nearest the shape.
-            const bool nearest = RoundContact(o.shape, q, r, onFloor, normal, depth);
-            Vec3 endNormal;
-            float endDepth;
-            if (rb > ra && RoundContact(o.shape, b, rb, onFloor, endNormal, endDepth) &&
-                (!nearest || endDepth > depth)) {
-                normal = endNormal;
-                depth = endDepth;
-                t = 1;
-                q = b;
-                r = rb;
-            } else if (!nearest) {
-                return false;
-            }
-            // A segment that has moved far since the last push, or is past halfway to the core, may have
-            // crossed the core's middle: it goes back out the side it came in by, never on through.
-            if (known && (far || depth > 0.5f * (o.shape.radius + r))) {
-                const Vec3 before = pa + (pb - pa) * physics::ClosestOnSegmentTo(o.shape, pa, pb);
-                Vec3 side = before - CoreOf(o.shape, before);
-                if (onFloor) side.y = 0;
-                const float length = glm::length(side);
-                if (length > 1e-6f && glm::dot(side, normal) < 0) {
-                    normal = side / length;
-                    depth = RoundDepthAlong(o.shape, q, r, onFloor, normal);
-                }
+        if (!WayOutOfBox(o.shape, a, b, pa, pb, ra, rb, onFloor, normal)) return false;
+    } else {
+        // A round shape is left along the line from its core, on the ground plane for a particle on the
+        // ground. The thicker end (the rope's end) may lie deeper than the point nearest the shape.
+        const bool nearest = RoundContact(o.shape, q, r, onFloor, normal, depth);
+        Vec3 endNormal;
+        float endDepth;
+        if (rb > ra && RoundContact(o.shape, b, rb, onFloor, endNormal, endDepth) &&
+            (!nearest || endDepth > depth)) {
+            normal = endNormal;
+            depth = endDepth;
+            t = 1;
+            q = b;
+            r = rb;
+        } else if (!nearest) {
+            return false;
+        }
+        // A segment that has moved far since the last push, or is past halfway to the core, may have
+        // crossed the core's middle: it goes back out the side it came in by, never on through.
+        if (known && (far || depth > 0.5f * (o.shape.radius + r))) {
+            const Vec3 before = pa + (pb - pa) * physics::ClosestOnSegmentTo(o.shape, pa, pb);
+            Vec3 side = before - CoreOf(o.shape, before);
+            if (onFloor) side.y = 0;
+            const float length = glm::length(side);
+            if (length > 1e-6f && glm::dot(side, normal) < 0) {
+                normal = side / length;
+                depth = RoundDepthAlong(o.shape, q, r, onFloor, normal);
             }
         }
     }
-    // How far each end goes along the normal. Out of a box, each end as far as it takes to clear the box's
-    // extent along the normal, so the segment leaves it whole. Out of a round shape, the segment's point q
-    // moves out by `depth` and the ends share the move by their weights and by how near q is to each.
+    if (!box) return MoveOut(i, normal, depth, t, slide);
+    // Out of a box, each end as far as it takes to clear the box's extent along the normal, so the segment
+    // leaves it whole.
+    const float moveA = _weight[i] > 0 ? std::max(0.0f, BoxDepthAlong(o.shape, a, ra, normal)) : 0.0f;
+    const float moveB = _weight[i + 1] > 0 ? std::max(0.0f, BoxDepthAlong(o.shape, b, rb, normal)) : 0.0f;
+    return MoveEnds(i, normal, moveA, moveB, t, slide);
+}
+
+bool RopeSolver::MoveOut(size_t i, const Vec3& normal, float depth, float t, float slide) {
+    // Out of a round shape, the segment's point at t moves out by `depth` and the ends share the move by
+    // their weights and by how near that point is to each.
     const float wa = _weight[i], wb = _weight[i + 1];
-    float moveA = 0, moveB = 0;
-    if (box) {
-        moveA = wa > 0 ? std::max(0.0f, BoxDepthAlong(o.shape, a, ra, normal)) : 0.0f;
-        moveB = wb > 0 ? std::max(0.0f, BoxDepthAlong(o.shape, b, rb, normal)) : 0.0f;
-    } else {
-        const float share = wa * (1 - t) * (1 - t) + wb * t * t;
-        if (!(share > 1e-9f) || !(depth > 0)) return false;
-        moveA = depth / share * wa * (1 - t);
-        moveB = depth / share * wb * t;
-    }
+    const float share = wa * (1 - t) * (1 - t) + wb * t * t;
+    if (!(share > 1e-9f) || !(depth > 0)) return false;
+    const float moveA = depth / share * wa * (1 - t);
+    const float moveB = depth / share * wb * t;
+    return MoveEnds(i, normal, moveA, moveB, t, slide);
+}
+
+bool RopeSolver::MoveEnds(size_t i, const Vec3& normal, float moveA, float moveB, float t, float slide) {
     if (!(moveA > 0) && !(moveB > 0)) return false;
     // Both ends of a touching segment rub on the surface, the one that does not move too.
+    const Lane4 n = Splat(normal);
     auto move = [&](size_t k, float by) {
         if (_weight[k] <= 0) return;
-        Vec3 out = Position(k) + normal * by;
-        out.y = std::max(out.y, _floor[k]);
+        Lane4 out = Load(_pos[k]) + n * by;
+        out[1] = std::max(out[1], _floor[k]);
         // Friction: the sliding part of the particle's motion is damped, the part into the surface goes.
-        const Vec3 v = out - Previous(k);
-        const float into = glm::dot(v, normal);
-        const Vec3 previous = out - ((v - normal * into) * slide + normal * std::max(into, 0.0f));
-        _pos[k] = Slot{out.x, out.y, out.z, 0};
-        _prev[k] = Slot{previous.x, previous.y, previous.z, 0};
+        const Lane4 v = out - Load(_prev[k]);
+        const float into = Dot(v, n);
+        Store(_pos[k], out);
+        Store(_prev[k], out - ((v - n * into) * slide + n * std::max(into, 0.0f)));
     };
     move(i, moveA);
     move(i + 1, moveB);
@@ -659,6 +694,8 @@ void RopeSolver::Step(float dt) {
     const bool obstacles = !_obstacles.empty();
     float safe = INFINITY;
     if (obstacles) {
+        _radius = ParticleRadius(false);
+        _endRadius = ParticleRadius(true);
         safe = _safeMove = SafeMovePerSmallStep();
         float pinMove = glm::length(_anchorTarget - _anchorFrom);
         if (_endMode != EndMode::Free) pinMove = std::max(pinMove, glm::length(_endTarget - _endFrom));

@@ -150,6 +150,15 @@ private:
     // an obstacle.
     // Whether the segment touched the obstacle.
     bool PushSegmentOut(size_t i, const Obstacle& obstacle, float slide, bool far);
+    // PushSegmentOut for a post with the segment (a-b, radii ra and rb) beside its shaft, and for the rest.
+    bool PushOffPost(size_t i, const Obstacle& post, const Slot& a, const Slot& b, float ra, float rb,
+                     float slide);
+    bool PushOffShape(size_t i, const Obstacle& obstacle, const engine::Vec3& a, const engine::Vec3& b,
+                      float ra, float rb, float slide, bool far);
+    // Moves segment i out along the unit `normal`: by `depth` at its point t of the way along (a round
+    // shape), or each end by its own share (a box); with friction. Whether it moved.
+    bool MoveOut(size_t i, const engine::Vec3& normal, float depth, float t, float slide);
+    bool MoveEnds(size_t i, const engine::Vec3& normal, float moveA, float moveB, float t, float slide);
     // Whether particle i lies on its floor (the ground), where no push can take it lower.
     bool AtFloor(size_t i) const { return _pos[i].y <= _floor[i] + 1e-4f; }
     // Pushes out again only the segments that touched an obstacle at the last full push.
@@ -180,10 +189,16 @@ private:
         engine::Vec3 axis{0};      // and the segment (zero for a sphere)
         float inverseLength2 = 0;  // 1 / |axis|^2
         bool upright = false;      // a capsule standing straight up (a post)
+        float top = 0;             // a post's core top height
     };
     std::vector<Obstacle> _obstacles;
     std::vector<physics::Aabb>
         _obstacleBoxes;  // the obstacles' bounds again, packed for the candidate search
+    // The obstacles by the left (least x) side of their bounds, and those sides, for the candidate search.
+    std::vector<uint16_t> _byLeft;
+    std::vector<float> _lefts;
+    float _widestX = 0;          // the widest bounds along x
+    float _thinnest = INFINITY;  // the thinnest obstacle's half thickness
     bool _candidatesValid = false;
     struct Candidates {
         static constexpr uint8_t kMost = 11;
@@ -197,10 +212,11 @@ private:
         uint32_t segment;
         uint16_t obstacle;
     };
-    std::vector<Touch> _contacts;    // found by the last full push
-    std::vector<Slot> _collidedAt;   // the particles after the last push out of the obstacles
-    float _safeMove = 0;             // how far a particle may move between two pushes
-    std::vector<uint8_t> _touching;  // per particle: it rested against an obstacle at the last push
+    std::vector<Touch> _contacts;       // found by the last full push
+    std::vector<Slot> _collidedAt;      // the particles after the last push out of the obstacles
+    float _safeMove = 0;                // how far a particle may move between two pushes
+    float _radius = 0, _endRadius = 0;  // ParticleRadius(false) and (true), taken at the start of a step
+    std::vector<uint8_t> _touching;     // per particle: it rested against an obstacle at the last push
 };
 
 }  // namespace haul::rope

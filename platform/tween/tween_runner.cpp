@@ -36,8 +36,8 @@ namespace {
 
 // Time comparisons allow for the rounding of summed float frame times, as the routines' waits do.
 constexpr double kTimeEpsilon = 1e-6;
-// How many tweens ahead the update looks up and fetches the target object.
-constexpr size_t kAhead = 8;
+// How many tweens ahead the update fetches a tween's record.
+constexpr size_t kRecordsAhead = 32;
 
 // Shakes of an engine without a seed, and of a runner of its own, draw from this one.
 constexpr uint32_t kDefaultShakeSeed = 1;
@@ -85,6 +85,16 @@ Vec3 WorldPosition(const Transform& t) {
     return shake.start + shake.keyA + (shake.keyB - shake.keyA) * within;
 }
 
+// A rotation towards `to`; its start and its arc are measured when it begins.
+detail::RotationData TurnTo(const Quat& to) {
+    detail::RotationData r;
+    r.from = engine::IdentityQuat();
+    r.to = to;
+    r.way.arc = {Vec3(0), 0};
+    r.constraint = AxisConstraint::None;
+    return r;
+}
+
 // The turn from `from` to r.to as an axis and an angle along the shorter arc.
 void MeasureArc(detail::RotationData& r, const Quat& from) {
     r.from = from;
@@ -92,19 +102,17 @@ void MeasureArc(detail::RotationData& r, const Quat& from) {
     if (delta.w < 0) delta = -delta;
     const float sinHalf = glm::length(Vec3(delta.x, delta.y, delta.z));
     if (sinHalf < 1e-7f) {
-        r.axis = engine::vec3::up;
-        r.angle = 0;
+        r.way.arc = {engine::vec3::up, 0};
         return;
     }
-    r.axis = Vec3(delta.x, delta.y, delta.z) / sinHalf;
-    r.angle = 2.0f * std::atan2(sinHalf, delta.w);
+    r.way.arc = {Vec3(delta.x, delta.y, delta.z) / sinHalf, 2.0f * std::atan2(sinHalf, delta.w)};
 }
 
 // e of the way along the arc; e may leave [0, 1] (overshooting eases turn past the end). The end is exact.
 Quat AlongArc(const detail::RotationData& r, float e) {
     if (e == 1) return r.to;
     if (e == 0) return r.from;
-    return r.from * glm::angleAxis(r.angle * e, r.axis);
+    return r.from * glm::angleAxis(r.way.arc.angle * e, r.way.arc.axis);
 }
 
 Vec3 Round(const Vec3& v) {
@@ -271,8 +279,7 @@ TweenHandle TweenRunner::Rotate(Transform& target, const Vec3& eulerDegrees, flo
 
 TweenHandle TweenRunner::Rotate(Transform& target, const Quat& rotation, float seconds) {
     const uint32_t i = Start(Kind::Rotate, &target, seconds);
-    _slots[i].data.rotation = detail::RotationData{
-        engine::IdentityQuat(), glm::normalize(rotation), Vec3(0), 0, Vec3(0), Vec3(0), AxisConstraint::None};
+    _slots[i].data.rotation = TurnTo(glm::normalize(rotation));
     return HandleOf(i);
 }
 
@@ -282,16 +289,17 @@ TweenHandle TweenRunner::LocalRotate(Transform& target, const Vec3& eulerDegrees
 
 TweenHandle TweenRunner::LocalRotate(Transform& target, const Quat& rotation, float seconds) {
     const uint32_t i = Start(Kind::LocalRotate, &target, seconds);
-    _slots[i].data.rotation = detail::RotationData{
-        engine::IdentityQuat(), glm::normalize(rotation), Vec3(0), 0, Vec3(0), Vec3(0), AxisConstraint::None};
+    _slots[i].data.rotation = TurnTo(glm::normalize(rotation));
     return HandleOf(i);
 }
 
 TweenHandle TweenRunner::LookAt(Transform& target, const Vec3& point, float seconds,
                                 AxisConstraint constraint, const Vec3& up) {
     const uint32_t i = Start(Kind::LookAt, &target, seconds);
-    _slots[i].data.rotation = detail::RotationData{
-        engine::IdentityQuat(), engine::IdentityQuat(), Vec3(0), 0, point, up, constraint};
+    detail::RotationData r = TurnTo(engine::IdentityQuat());
+    r.way.goal = {point, up};
+    r.constraint = constraint;
+    _slots[i].data.rotation = r;
     return HandleOf(i);
 }
 
@@ -371,76 +379,67 @@ TweenHandle TweenRunner::FromTo(Setter<Vec4> setter, const Vec4& from, const Vec
 
 // [SECTION] The per-frame update
 
-[[gnu::always_inline]] inline EngineObject* TweenRunner::LookUpTarget(uint32_t index) const {
-    const Slot& s = _slots[index];
-    if (!(s.flags & detail::kHasTarget)) return nullptr;
-    EngineObject* target = _handles->Resolve(s.target);
-    if (target) {
-        const auto* bytes = reinterpret_cast<const char*>(target);
-        __builtin_prefetch(bytes);
-        __builtin_prefetch(bytes + 64);
+namespace {
+
+// The frame step of a tween that is plainly playing a move, a scale or a one-axis move, with its target there
+// and its current loop not ending: the common case, kept inline in the update's loop. False, having changed
+// nothing, for anything else.
+[[gnu::always_inline]] inline bool AdvancePlain(detail::Slot& s, EngineObject* target, double deltaTime) {
+    if (!(s.flags & detail::kInline) || !target) return false;
+    const double elapsed = s.elapsed + deltaTime;
+    if (!(elapsed < s.loopEnd)) return false;
+    s.elapsed = elapsed;
+    const float t = static_cast<float>(elapsed) * s.progressScale + s.progressOffset;
+    // The default curve inline: t is inside [0, 1] here, where it needs no clamping.
+    const float e = s.ease == Ease::OutQuad ? 1 - (1 - t) * (1 - t) : Evaluate(s.ease, t);
+    Transform& transform = AsTransform(target);
+    const detail::VecData& v = s.data.vec;
+    if (s.kind == Kind::Move) {
+        // Each branch makes its own value: the root's stays in registers.
+        if (transform.Parent())
+            transform.SetPosition(Mix(v.from, v.to, e));
+        else
+            transform.SetLocalPosition(Mix(v.from, v.to, e));
+    } else if (s.kind == Kind::LocalMove) {
+        transform.SetLocalPosition(Mix(v.from, v.to, e));
+    } else if (s.kind == Kind::Scale) {
+        transform.SetLocalScale(Mix(v.from, v.to, e));
+    } else {
+        const detail::AxisData& a = s.data.axis;
+        Vec3 p = WorldPosition(transform);
+        p[a.axis] = a.from + (a.to - a.from) * e;
+        SetWorldPosition(transform, p);
     }
-    return target;
+    return true;
 }
 
-// The per-frame step of one tween, kept inline in the update's loop. The plain kinds are applied right here;
-// everything else (the start, delays, pauses, loop ends, the end, the costlier kinds) goes out of line.
-[[gnu::always_inline]] inline void TweenRunner::Advance(uint32_t index, EngineObject* target, float deltaTime,
-                                                        float unscaledDeltaTime) {
+}  // namespace
+
+// The frame step of any tween but the plain ones: a gone target, pauses, delays, the start, loop ends, the
+// end and the costlier kinds.
+void TweenRunner::Advance(uint32_t index, EngineObject* target, float deltaTime, float unscaledDeltaTime) {
     Slot& s = _slots[index];
     if (!target && (s.flags & detail::kHasTarget)) {
         End(index, false);
         return;
     }
-    if (!(s.flags & detail::kPlain)) [[unlikely]] {
+    if (!(s.flags & detail::kPlain)) {
         Step(index, (s.flags & detail::kUnscaled) ? unscaledDeltaTime : deltaTime, target);
         return;
     }
     const double elapsed = s.elapsed + deltaTime;
-    if (elapsed >= s.loopEnd) [[unlikely]] {
+    if (elapsed >= s.loopEnd) {
         Step(index, deltaTime, target);
         return;
     }
     s.elapsed = elapsed;
     const float t = static_cast<float>(elapsed) * s.progressScale + s.progressOffset;
-    // The default curve inline: t is inside [0, 1] here, where it needs no clamping.
     const float e = s.ease == Ease::OutQuad ? 1 - (1 - t) * (1 - t) : Evaluate(s.ease, t);
-    // Only transform kinds come here with a target that is a transform (a value tween's target is its
-    // setter's receiver), so the cast is made inside the cases.
-    switch (s.kind) {
-        case Kind::Move: {
-            const Vec3 p = Mix(s.data.vec.from, s.data.vec.to, e);
-            SetWorldPosition(AsTransform(target), p);
-            return;
-        }
-        case Kind::LocalMove: {
-            const Vec3 p = Mix(s.data.vec.from, s.data.vec.to, e);
-            AsTransform(target).SetLocalPosition(p);
-            return;
-        }
-        case Kind::Scale: {
-            const Vec3 v = Mix(s.data.vec.from, s.data.vec.to, e);
-            AsTransform(target).SetLocalScale(v);
-            return;
-        }
-        case Kind::Shake: {
-            const Vec3 v = ShakeAt(s.data.shake, e);
-            AsTransform(target).SetLocalScale(v);
-            return;
-        }
-        case Kind::MoveAxis: {
-            const detail::AxisData& a = s.data.axis;
-            const float v = a.from + (a.to - a.from) * e;
-            Transform& transform = AsTransform(target);
-            Vec3 p = WorldPosition(transform);
-            p[a.axis] = v;
-            SetWorldPosition(transform, p);
-            return;
-        }
-        default:
-            Apply(index, s, e, target);
-            return;
+    if (s.kind == Kind::Shake) {
+        AsTransform(target).SetLocalScale(ShakeAt(s.data.shake, e));
+        return;
     }
+    Apply(index, s, e, target);
 }
 
 void TweenRunner::Update(float deltaTime, float unscaledDeltaTime) {
@@ -455,35 +454,40 @@ void TweenRunner::Update(float deltaTime, float unscaledDeltaTime) {
     // from the next update on) and may kill any tween (it is marked dead and released when the loop reaches
     // it, or in the next update).
     //
-    // The targets are scattered over the heap, and waiting for them would dominate the update: each target is
-    // looked up and fetched kAhead tweens before its turn. The looked-up pointers are trusted only while no
-    // callback has run (a callback could load a scene and so destroy them); after one, they are looked up
-    // again.
+    // Each record is fetched kRecordsAhead tweens before its turn; the records of a plain move, scale or one-axis
+    // move keep what its step needs in their first cache line. The places of the pools and of the handle
+    // table's slots are trusted only while no callback has run (a callback could start tweens or make
+    // objects); after one, they are taken again. Each target is looked up at its turn, so a callback that
+    // destroys objects (or loads a scene) leaves no stale pointer behind.
     const size_t count = _active.size();
-    EngineObject* ahead[kAhead];
-    for (size_t j = 0; j < count && j < kAhead; ++j)
-        ahead[j] = LookUpTarget(_active[j]);
+    const double dt = deltaTime;
     uint32_t userCalls = _userCalls;
+    uint32_t* active = _active.data();
+    Slot* slots = _slots.data();
+    // The targets all come from one table, which never shrinks: an id it issued is always in range.
+    engine::HandleTable::IssuedView handles =
+        _handles ? _handles->Issued() : engine::HandleTable::IssuedView();
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (i + 2 * kAhead < count) {
-            const char* slot = reinterpret_cast<const char*>(&_slots[_active[i + 2 * kAhead]]);
-            __builtin_prefetch(slot);
-            __builtin_prefetch(slot + 64);
+        if (i + kRecordsAhead < count) __builtin_prefetch(&slots[active[i + kRecordsAhead]]);
+        const uint32_t index = active[i];
+        Slot& s = slots[index];
+        EngineObject* const target = (s.flags & detail::kHasTarget) ? handles.Resolve(s.target) : nullptr;
+        if (AdvancePlain(s, target, dt)) [[likely]] {
+            active[kept++] = index;
+            continue;
         }
-        const uint32_t index = _active[i];
-        EngineObject* target = ahead[i % kAhead];
-        if (i + kAhead < count) ahead[i % kAhead] = LookUpTarget(_active[i + kAhead]);
-        if (_slots[index].state == SlotState::Running) Advance(index, target, deltaTime, unscaledDeltaTime);
-        if (_slots[index].state == SlotState::Running)
-            _active[kept++] = index;
-        else
-            Release(index);
+        if (slots[index].state == SlotState::Running) Advance(index, target, deltaTime, unscaledDeltaTime);
         if (userCalls != _userCalls) [[unlikely]] {
             userCalls = _userCalls;
-            for (size_t j = i + 1; j < count && j <= i + kAhead; ++j)
-                ahead[j % kAhead] = LookUpTarget(_active[j]);
+            active = _active.data();
+            slots = _slots.data();
+            handles = _handles ? _handles->Issued() : engine::HandleTable::IssuedView();
         }
+        if (slots[index].state == SlotState::Running)
+            active[kept++] = index;
+        else
+            Release(index);
     }
     for (size_t i = count; i < _active.size(); ++i)
         _active[kept++] = _active[i];
@@ -569,7 +573,7 @@ bool TweenRunner::StartUp(uint32_t index, EngineObject* target) {
         case Kind::LookAt: {
             detail::RotationData& r = s.data.rotation;
             const Quat from = t->Rotation();
-            r.to = LookTarget(from, r.point - t->Position(), r.constraint, r.up);
+            r.to = LookTarget(from, r.way.goal.point - t->Position(), r.constraint, r.way.goal.up);
             MeasureArc(r, from);
             break;
         }
@@ -697,6 +701,7 @@ void TweenRunner::Apply(uint32_t index, Slot& s, float e, EngineObject* target) 
 engine::Action TweenRunner::Retire(uint32_t index, bool complete) {
     Slot& s = _slots[index];
     s.state = SlotState::Dead;
+    s.flags = static_cast<uint8_t>(s.flags & ~detail::kInline);
     if (++s.generation == 0) s.generation = 1;
     --_running;
     if (!complete) {

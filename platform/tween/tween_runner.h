@@ -148,12 +148,11 @@ private:
     Slot* Live(uint32_t index, uint32_t generation);
     const Slot* Live(uint32_t index, uint32_t generation) const;
 
-    // `target` is the looked-up target (nullptr when the tween has none or it is gone).
+    // The frame step of a tween that the update's inline step did not take. `target` is the looked-up target
+    // (nullptr when the tween has none or it is gone).
     void Advance(uint32_t index, engine::EngineObject* target, float deltaTime, float unscaledDeltaTime);
     // Everything but the plain frame step: pause, delay, the start, loop ends and the end.
     void Step(uint32_t index, double dt, engine::EngineObject* target);
-    // The target of the tween in that slot, asked into the cache; nullptr when it has none or it is gone.
-    engine::EngineObject* LookUpTarget(uint32_t index) const;
     // Captures the start values; false if the tween ended meanwhile (a getter's receiver is gone, or the
     // getter killed it).
     bool StartUp(uint32_t index, engine::EngineObject* target);

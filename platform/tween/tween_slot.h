@@ -18,18 +18,20 @@ namespace haul::tween::detail {
 inline constexpr uint32_t kNoSlot = 0xffffffffu;
 inline constexpr int kMaxLoops = 0x7fff;
 
+// The kinds of the update's inline step come first.
 enum class Kind : uint8_t {
     Move,
-    MoveAxis,
     LocalMove,
+    Scale,
+    MoveAxis,
     Rotate,
     LocalRotate,
     LookAt,
     Path,
-    Scale,
     Shake,
     Value
 };
+inline constexpr Kind kLastInlineKind = Kind::MoveAxis;
 
 // Free: in the free list. Running: in the active list and playing (or delayed or paused). Dead: ended (its
 // handles already read as inactive) but still in the active list until the next update releases it.
@@ -43,6 +45,7 @@ enum SlotFlag : uint8_t {
     kYoyo = 16,
     kHasTarget = 32,  // `target` must be alive for the tween to go on
     kPlain = 64,      // started, playing, game time, no snapping: the update's short path applies
+    kInline = 128,  // plain, running and a move, a one-axis move or a scale: the update's inline step applies
 };
 
 struct VecData {
@@ -54,10 +57,21 @@ struct AxisData {
 };
 struct RotationData {
     engine::Quat from, to;
-    // The turn from `from` to `to` along the shorter arc, measured when the tween begins.
-    engine::Vec3 axis;
-    float angle;             // radians
-    engine::Vec3 point, up;  // look-at only, until the start values are captured
+    // A look-at knows its goal until the start values are captured; from then on it turns along the arc, like
+    // the other rotations, so the two share their room.
+    struct Arc {
+        // The turn from `from` to `to` along the shorter arc, measured when the tween begins.
+        engine::Vec3 axis;
+        float angle;  // radians
+    };
+    struct Goal {
+        engine::Vec3 point, up;
+    };
+    union Way {
+        Way() : goal{} {}
+        Arc arc;
+        Goal goal;
+    } way;
     AxisConstraint constraint;
 };
 struct PathData {
@@ -86,31 +100,38 @@ union SlotData {
     ValueData value;
 };
 
-struct Slot {
-    uint32_t generation = 1;  // 0 never names a tween
-    uint32_t nextFree = kNoSlot;
-    SlotState state = SlotState::Free;
-    Kind kind = Kind::Move;
-    Ease ease = Ease::OutQuad;
-    uint8_t flags = 0;
-    float duration = 0;
+// Two cache lines, the first holding everything the per-frame step of a plain move, scale or one-axis move
+// reads and writes.
+struct alignas(64) Slot {
+    double elapsed = 0;  // in the current loop
+    double loopEnd = 0;  // elapsed time from which the current loop counts as over
     // Linear progress in the current loop = elapsed * progressScale + progressOffset (a yoyo's way back runs
     // from 1 to 0).
     float progressScale = 0;
     float progressOffset = 0;
-    int16_t loops = 1;   // < 0: forever
-    int16_t loop = 0;    // current loop; for endless loops only its parity is kept
-    double elapsed = 0;  // in the current loop
-    double loopEnd = 0;  // elapsed time from which the current loop counts as over
-    double delay = 0;    // still to wait
     engine::HandleId target;
+    SlotState state = SlotState::Free;
+    Kind kind = Kind::Move;
+    Ease ease = Ease::OutQuad;
+    uint8_t flags = 0;
+    uint32_t generation = 1;  // 0 never names a tween
     SlotData data;
+    uint32_t nextFree = kNoSlot;
+    float duration = 0;
+    int16_t loops = 1;  // < 0: forever
+    int16_t loop = 0;   // current loop; for endless loops only its parity is kept
+    double delay = 0;   // still to wait
 };
+static_assert(sizeof(Slot) == 128, "a slot is two cache lines");
 
-// Brings the derived fields up to date after a change of flags, loop or duration.
+// Brings the derived fields up to date after a change of flags, loop or duration (and a running tween's end
+// clears kInline).
 inline void Refresh(Slot& s) {
     const bool plain = (s.flags & (kStarted | kPaused | kSnapping | kUnscaled)) == kStarted;
-    s.flags = static_cast<uint8_t>(plain ? s.flags | kPlain : s.flags & ~kPlain);
+    const bool inlineKind = s.kind <= kLastInlineKind;
+    const bool inlineStep = plain && inlineKind && s.state == SlotState::Running;
+    s.flags = static_cast<uint8_t>((s.flags & ~(kPlain | kInline)) | (plain ? kPlain : 0) |
+                                   (inlineStep ? kInline : 0));
     const float inverse = s.duration > 0 ? 1.0f / s.duration : 0.0f;
     const bool backwards = (s.flags & kYoyo) && (s.loop & 1);
     s.progressScale = backwards ? -inverse : inverse;

@@ -1,5 +1,6 @@
 #pragma once
-// The levels the content ships, for the tests that play them all.
+// How many levels the game ships (content/build.json lists the boot scene and then the levels), and how many of
+// them a table over many levels plays.
 
 #include <algorithm>
 #include <filesystem>
@@ -8,13 +9,12 @@
 
 namespace haul::test {
 
-// The build's scenes after the boot scene.
 inline int LevelCount() {
     std::ifstream file(std::filesystem::path(HAUL_TEST_CONTENT_DIR) / "build.json");
     return static_cast<int>(nlohmann::json::parse(file)["scenes"].size()) - 1;
 }
 
-// The levels a table over many of them plays: every level, or the first ten in the sanitizer build.
+// Every level, or the first ten in the sanitizer build.
 inline int LevelsToPlay() {
 #if defined(__SANITIZE_ADDRESS__)
     return std::min(LevelCount(), 10);

@@ -115,14 +115,22 @@ public:
     // Calls the operation if the delegate has a receiver, resolving it once; false when it was skipped.
     template <class... A>
     bool TryInvoke(A&&... args) const {
-        if (_kind == Kind::Bound) {
+        // Only a bound delegate has a table: the common case takes one test before the receiver's check.
+        if (_table) [[likely]] {
             // The receiver is used only while the handle table says its id is still the one it was bound with.
-            if (!_table || !_table->IsIssuedAlive(_receiver)) return false;
-        } else if (_kind == Kind::Empty) {
-            return false;
+            if (!_table->IsIssuedAlive(_receiver)) return false;
+        } else if (_kind != Kind::Free) {
+            return false;  // empty, or bound to an object that never joined a scene
         }
         _thunk(*this, _target, std::forward<A>(args)...);
         return true;
+    }
+
+    // Calls the operation of a delegate known to have its receiver (TryInvoke found it, and the receiver's
+    // table has released no handle since); an empty delegate does nothing.
+    template <class... A>
+    void InvokeLive(A&&... args) const {
+        if (_thunk) _thunk(*this, _target, std::forward<A>(args)...);
     }
 
     // Two delegates are the same registration when they bind the same receiver to the same operation: the same

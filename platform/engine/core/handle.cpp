@@ -23,6 +23,7 @@ void HandleTable::Release(HandleId id) {
     if (++slot.generation == 0) slot.generation = 1;
     _free.push_back(id.index);
     --_live;
+    ++_releases;
 }
 
 }  // namespace haul::engine

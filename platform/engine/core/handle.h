@@ -21,6 +21,11 @@ class EngineObject;
 
 // Main thread only, like the objects it names.
 class HandleTable {
+    struct Slot {
+        EngineObject* object = nullptr;
+        uint32_t generation = 1;
+    };
+
 public:
     HandleTable() = default;
     HandleTable(const HandleTable&) = delete;
@@ -45,16 +50,33 @@ public:
     // Whether an id that Acquire once returned still names its object.
     bool IsIssuedAlive(HandleId id) const { return _slots.data()[id.index].generation == id.generation; }
 
+    // ResolveIssued for a loop that resolves many ids: the view reads the slots where they are now, so it is
+    // good until the table next acquires a handle. A default view resolves nothing (it must not be asked).
+    class IssuedView {
+    public:
+        IssuedView() = default;
+        EngineObject* Resolve(HandleId id) const {
+            const Slot& slot = _slots[id.index];
+            return slot.generation == id.generation ? slot.object : nullptr;
+        }
+
+    private:
+        friend class HandleTable;
+        explicit IssuedView(const Slot* slots) : _slots(slots) {}
+        const Slot* _slots = nullptr;
+    };
+    IssuedView Issued() const { return IssuedView(_slots.data()); }
+
     size_t LiveCount() const { return _live; }
+    // How many handles have been released: while it stays the same, every id that named its object still
+    // does.
+    uint64_t Releases() const { return _releases; }
 
 private:
-    struct Slot {
-        EngineObject* object = nullptr;
-        uint32_t generation = 1;
-    };
     std::vector<Slot> _slots;
     std::vector<uint32_t> _free;
     size_t _live = 0;
+    uint64_t _releases = 0;
 };
 
 // Base of everything a Ref can point at (scene objects and components). An object gets its handle when it

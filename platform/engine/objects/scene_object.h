@@ -21,7 +21,12 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    // The physics world places a collider with its object's layer: a change is told like a move.
+    void SetLayer(int layer) {
+        if (layer == _layer) return;
+        _layer = layer;
+        _transform->Changed();
+    }
     const std::string& Tag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }

@@ -17,6 +17,7 @@ Vec3 Transform::ChildPosition() const {
 
 void Transform::SetChildPosition(const Vec3& world) {
     _localPosition = Vec3(glm::inverse(_parent->LocalToWorldMatrix()) * Vec4(world, 1.0f));
+    Changed();
 }
 
 Quat Transform::ChildRotation() const {
@@ -26,6 +27,12 @@ Quat Transform::ChildRotation() const {
 void Transform::SetRotation(const Quat& world) {
     Quat w = glm::normalize(world);
     _localRotation = _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * w) : w;
+    Changed();
+}
+
+void Transform::ListenToPlacement(PlacementListener* listener) {
+    for (Transform* t = this; t && t->_listener != listener; t = t->_parent)
+        t->_listener = listener;
 }
 
 Vec3 Transform::LossyScale() const {
@@ -84,6 +91,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                            parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                            parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
     }
+    // What is below this transform now hangs under other transforms, which must hear of it when they move.
+    if (_listener && _parent) _parent->ListenToPlacement(_listener);
+    Changed();
     object().RefreshActiveInHierarchy();
 }
 

@@ -10,6 +10,20 @@
 
 namespace haul::engine {
 
+class Transform;
+
+// Hears of changes of placement: a listener set on a transform (ListenToPlacement) is told whenever the
+// transform, or one above it, moves, turns, scales or changes its parent, or its object changes layer. The
+// physics world listens to the transforms of its colliders, so that it places again only the colliders that
+// moved.
+class PlacementListener {
+public:
+    virtual void PlacementChanged(Transform& changed) = 0;
+
+protected:
+    ~PlacementListener() = default;
+};
+
 class Transform final : public Component {
     HAUL_COMPONENT(Transform, Component);
 
@@ -17,10 +31,12 @@ public:
     // Roots (the crowds' followers among them) take the short way; children go through the parent chain.
     Vec3 Position() const { return _parent ? ChildPosition() : _localPosition; }
     void SetPosition(const Vec3& world) {
-        if (_parent)
+        if (_parent) {
             SetChildPosition(world);
-        else
+        } else {
             _localPosition = world;
+            Changed();
+        }
     }
     Quat Rotation() const { return _parent ? ChildRotation() : _localRotation; }
     void SetRotation(const Quat& world);
@@ -30,13 +46,25 @@ public:
     Vec3 LossyScale() const;
 
     const Vec3& LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const Vec3& p) { _localPosition = p; }
+    void SetLocalPosition(const Vec3& p) {
+        _localPosition = p;
+        Changed();
+    }
     const Quat& LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const Quat& q) { _localRotation = glm::normalize(q); }
+    void SetLocalRotation(const Quat& q) {
+        _localRotation = glm::normalize(q);
+        Changed();
+    }
     Vec3 LocalEulerAngles() const { return QuatToEuler(_localRotation); }
-    void SetLocalEulerAngles(const Vec3& degrees) { _localRotation = EulerToQuat(degrees); }
+    void SetLocalEulerAngles(const Vec3& degrees) {
+        _localRotation = EulerToQuat(degrees);
+        Changed();
+    }
     const Vec3& LocalScale() const { return _localScale; }
-    void SetLocalScale(const Vec3& s) { _localScale = s; }
+    void SetLocalScale(const Vec3& s) {
+        _localScale = s;
+        Changed();
+    }
 
     Vec3 Forward() const { return Rotation() * vec3::forward; }
     Vec3 Right() const { return Rotation() * vec3::right; }
@@ -67,6 +95,13 @@ public:
     Transform* Find(std::string_view path) const;
     Transform& Root();
 
+    // From now on `listener` hears of every change of this transform's placement, and of those of the
+    // transforms above it (which get it too, as does any later parent). One listener per engine: the
+    // transform keeps it for as long as it lives.
+    void ListenToPlacement(PlacementListener* listener);
+    // Whether a listener hears of this transform (so whether anything below it needs to).
+    bool IsListenedTo() const { return _listener != nullptr; }
+
 private:
     friend class SceneObject;
     friend class Scene;
@@ -74,11 +109,17 @@ private:
     Vec3 ChildPosition() const;
     void SetChildPosition(const Vec3& world);
     Quat ChildRotation() const;
+    void Changed() {
+        if (_listener) [[unlikely]]
+            _listener->PlacementChanged(*this);
+    }
 
+    // The parent next to the position: setting a world position reads both, and they then share a cache line.
+    Transform* _parent = nullptr;
+    PlacementListener* _listener = nullptr;  // set on the transforms of colliders and those above them
     Vec3 _localPosition{0};
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1};
-    Transform* _parent = nullptr;
     std::vector<Transform*> _children;
 };
 

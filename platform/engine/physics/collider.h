@@ -7,6 +7,9 @@
 //
 // A collider belongs to the nearest enabled RigidBody on its object or a parent (AttachedRigidBody); without
 // one it is static.
+//
+// Its fields (Center and the sizes) are read when it is placed: when it enters the world, when its transform
+// or one above it changes, and when PhysicsWorld::SyncTransforms() is called.
 
 #include <cstdint>
 
@@ -66,6 +69,7 @@ private:
     friend class PhysicsWorld;
     PhysicsWorld* _world = nullptr;
     physics::ShapeId _shape;  // its shape in the world, a new one each time it enters
+    bool _moved = false;      // its transform, or one above it, changed since it was last placed
 };
 
 class SphereCollider : public Collider {

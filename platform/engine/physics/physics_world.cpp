@@ -26,7 +26,9 @@ void PhysicsWorld::Clear() {
         Collider* c = static_cast<Collider*>(user);
         c->_world = nullptr;
         c->_shape = {};
+        c->_moved = false;
     });
+    _moved.clear();
     _world.ForEachBody([](physics::BodyId, void* user, physics::BodyState&) {
         RigidBody* b = static_cast<RigidBody*>(user);
         b->_world = nullptr;
@@ -43,6 +45,7 @@ void PhysicsWorld::Add(Collider& collider) {
     if (collider._world) return;
     collider._world = this;
     collider._shape = _world.CreateShape(&collider);
+    collider.transform().ListenToPlacement(this);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -50,6 +53,29 @@ void PhysicsWorld::Remove(Collider& collider) {
     _world.DestroyShape(collider._shape);
     collider._world = nullptr;
     collider._shape = {};
+    if (collider._moved) {
+        std::erase(_moved, &collider);
+        collider._moved = false;
+    }
+}
+
+void PhysicsWorld::PlacementChanged(Transform& changed) {
+    // Only transforms that are listened to have colliders on or below them.
+    _walk.clear();
+    _walk.push_back(&changed);
+    while (!_walk.empty()) {
+        Transform* t = _walk.back();
+        _walk.pop_back();
+        for (const auto& component : t->object().Components()) {
+            auto* collider = component->As<Collider>();
+            if (collider && collider->_world == this && !collider->_moved) {
+                collider->_moved = true;
+                _moved.push_back(collider);
+            }
+        }
+        for (Transform* child : t->Children())
+            if (child->IsListenedTo()) _walk.push_back(child);
+    }
 }
 
 void PhysicsWorld::Add(RigidBody& body) {
@@ -96,7 +122,7 @@ void PhysicsWorld::Step(float dt) {
     WriteBodies();
     _world.Integrate(dt);
     ReadBodies(false);
-    PlaceColliders();
+    PlaceColliders(Placing::Moved);
     _world.Collide();
     ReadBodies(true);
     for (const physics::TriggerBegin& begin : _world.TakeTriggerBegins())
@@ -150,22 +176,35 @@ void PhysicsWorld::PlaceCollider(physics::ShapeId id, const Collider& c) const {
     const int layer = c.object().Layer();
     _world.SetShape(id, c.ComputeWorldShape(), body ? body->_body : physics::BodyId{},
                     layer >= 0 && layer < Layers::kCount ? 1u << layer : 0u, c.IsTrigger);
+    ++_placements;
 }
 
-void PhysicsWorld::PlaceColliders(bool onlyNew) const {
-    if (onlyNew && !_world.BodiesChanged()) {
-        for (physics::ShapeId id : _world.UnplacedShapes())
-            PlaceCollider(id, *static_cast<const Collider*>(_world.UserOf(id)));
-    } else {
+void PhysicsWorld::PlaceColliders(Placing which) const {
+    // A body that came or went may be the attached body of any collider.
+    if (_world.BodiesChanged()) which = Placing::All;
+    if (which == Placing::All) {
         _world.ForEachShape([this](physics::ShapeId id, void* user) {
             PlaceCollider(id, *static_cast<const Collider*>(user));
         });
+    } else {
+        for (physics::ShapeId id : _world.UnplacedShapes()) {
+            const auto* collider = static_cast<const Collider*>(_world.UserOf(id));
+            if (which == Placing::Moved && collider->_moved) continue;  // placed with the moved ones
+            PlaceCollider(id, *collider);
+        }
+    }
+    if (which != Placing::New) {
+        for (Collider* collider : _moved) {
+            if (which == Placing::Moved) PlaceCollider(collider->_shape, *collider);
+            collider->_moved = false;
+        }
+        _moved.clear();
     }
     _world.ShapesPlaced();
 }
 
 void PhysicsWorld::PrepareQuery() const {
-    if (_world.BodiesChanged() || !_world.UnplacedShapes().empty()) PlaceColliders(true);
+    if (_world.BodiesChanged() || !_world.UnplacedShapes().empty()) PlaceColliders(Placing::New);
 }
 
 // [SECTION] Dispatch

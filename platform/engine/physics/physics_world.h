@@ -15,9 +15,12 @@
 // the world since the step (a callback that switches a collider off or deactivates an object stops the
 // contacts still waiting for it).
 //
-// Colliders are brought up to date with their transforms once per step, not once per query: queries
-// (Raycast, SphereCast, OverlapSphere, CollectSolidShapes, SlideMove) see each collider where the last step
-// left it, or where it was when it entered the world since; SyncTransforms() brings them up to date by hand.
+// Colliders are brought up to date with their transforms once per step, not once per query, and only those
+// that moved: the world listens to the transforms of its colliders (and to those above them), so a collider
+// whose transform stayed where it was costs a step nothing. Queries (Raycast, SphereCast, OverlapSphere,
+// CollectSolidShapes, SlideMove) see each collider where the last step left it, or where it was when it
+// entered the world since; SyncTransforms() places every collider again by hand (after a change of a
+// collider's own fields, say).
 // Queries take their candidates from the broadphase and hit triggers unless QueriesHitTriggers is false. A
 // cast that starts inside a collider (a sphere cast: overlapping it) does not report that collider, so a ray
 // from inside an object's own collider finds what lies beyond.
@@ -28,6 +31,7 @@
 #include "platform/engine/core/layers.h"
 #include "platform/engine/core/math.h"
 #include "platform/engine/core/ref.h"
+#include "platform/engine/objects/transform.h"
 #include "platform/physics/shapes.h"
 #include "platform/physics/world.h"
 
@@ -49,7 +53,7 @@ struct RaycastHit {
 
 using physics::PairSearch;
 
-class PhysicsWorld {
+class PhysicsWorld final : private PlacementListener {
 public:
     static constexpr uint32_t kAllLayers = physics::World::kAllLayers;
 
@@ -88,10 +92,13 @@ public:
     Vec3 SlideMove(const physics::WorldShape& shape, const Vec3& motion, uint32_t layerMask,
                    bool horizontal = false, const RigidBody* except = nullptr) const;
 
-    // Brings every collider up to date with its transform now (Step does it at each step).
-    void SyncTransforms() { PlaceColliders(); }
+    // Places every collider again, where its transform puts it now, with its fields as they are now (Step
+    // places the colliders that moved).
+    void SyncTransforms() { PlaceColliders(Placing::All); }
 
     size_t ColliderCount() const { return _world.ShapeCount(); }
+    // How many times a collider has been placed, all told.
+    uint64_t ColliderPlacements() const { return _placements; }
     size_t BodyCount() const { return _world.BodyCount(); }
     // Trigger contacts touching as of the last step, and those waiting for DispatchContacts.
     size_t TouchingContactCount() const { return _world.TouchingContactCount(); }
@@ -118,10 +125,14 @@ private:
     // The world's bodies from their components and transforms, and back.
     void WriteBodies();
     void ReadBodies(bool velocities);
-    // Every collider's shape where its transform puts it now; with `onlyNew`, only those not placed yet
-    // (what a query needs, unless bodies came or went).
-    void PlaceColliders(bool onlyNew = false) const;
+    // Which colliders to place: those not placed yet (what a query needs), those and the ones that moved
+    // (what a step needs), or all. Every one is placed when bodies came or went since the last placing.
+    enum class Placing { New, Moved, All };
+    // Each chosen collider's shape where its transform puts it now.
+    void PlaceColliders(Placing which) const;
     void PlaceCollider(physics::ShapeId id, const Collider& collider) const;
+    // The colliders on `changed` and below it are to be placed again.
+    void PlacementChanged(Transform& changed) override;
     void PrepareQuery() const;
     bool Cast(const Ray& ray, float radius, float maxDistance, RaycastHit& hit, uint32_t layerMask) const;
     bool StillTouching(const PendingContact& contact) const;
@@ -131,6 +142,9 @@ private:
     mutable physics::World _world;          // queries place new colliders first
     std::vector<RigidBody*> _bodyByObject;  // by the object's handle slot
     std::vector<PendingContact> _pending;
+    mutable std::vector<Collider*> _moved;  // to be placed again: their transforms changed
+    std::vector<Transform*> _walk;          // PlacementChanged's, kept for its capacity
+    mutable uint64_t _placements = 0;
 };
 
 // Registers RigidBody, SphereCollider, BoxCollider and CapsuleCollider; RegisterEngineTypes calls it.

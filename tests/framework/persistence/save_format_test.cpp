@@ -118,6 +118,47 @@ TEST(SaveFormatTest, TextLengthPrefixIsSevenBitGroupsLeastSignificantFirst) {
     EXPECT_EQ(5u, SaveFormat::LengthPrefixSize(uint64_t{1} << 28));
 }
 
+// Texts are read by several paths (short ASCII ones are copied in one piece), which must all read the same,
+// also when a text lies at the very end of an image with no padding after it.
+TEST(SaveFormatTest, TextsOfEveryShapeReadBackAloneOrTogetherPaddedOrNot) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string read;  // when it differs from `text`
+    } cases[] = {
+        {"empty", "", {}},
+        {"one letter", "a", {}},
+        {"seven", "level_7", {}},
+        {"eight", "level_08", {}},
+        {"fifteen", "level_000000015", {}},
+        {"sixteen", "level_0000000016", {}},
+        {"127, the longest one-byte prefix", std::string(127, 'q'), {}},
+        {"128, a two-byte prefix", std::string(128, 'r'), {}},
+        {"UTF-8", "caf\xC3\xA9 \xE2\x82\xAC", {}},
+        {"not UTF-8", "a\xFF", "a\xEF\xBF\xBD"},
+        {"ASCII, then a byte that is not", "abcdefghij\x80", "abcdefghij\xEF\xBF\xBD"},
+    };
+    TableBuilder all;
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string read = c.read.empty() ? c.text : c.read;
+        const DataSource alone = TableBuilder().String(3, c.text).Data;
+        const std::vector<uint8_t> padded = SaveFormat::Serialize(alone);
+        const std::vector<uint8_t> unpadded = Content(padded, alone);  // the text, then its id, then the end
+        for (const auto* image : {&padded, &unpadded}) {
+            const DataSource parsed = SaveFormat::Parse(*image);
+            EXPECT_EQ((std::vector<std::string>{read}), parsed.Strings);
+            EXPECT_EQ((std::vector<uint16_t>{3}), parsed.StringIds);
+        }
+        all.String(static_cast<uint16_t>(expected.size()), c.text);
+        expected.push_back(read);
+    }
+    const std::vector<uint8_t> image = SaveFormat::Serialize(all.Data);
+    EXPECT_EQ(expected, SaveFormat::Parse(image).Strings);
+    EXPECT_EQ(expected, SaveFormat::Parse(Content(image, all.Data)).Strings);
+}
+
 TEST(SaveFormatTest, ImageIsPaddedToTheSmallest256TimesPowerOfTwo) {
     const struct {
         size_t content;

@@ -78,16 +78,77 @@ TEST_F(SignalBusTest, AFailingListenerIsLoggedAndTheNextOneStillRuns) {
     EXPECT_TRUE(_log.Contains(engine::LogLevel::Error, "Ping"));
 }
 
+// An engine object that never joined a scene, so it has no handle.
+class Loose : public engine::EngineObject {
+public:
+    std::vector<std::string>* journal = nullptr;
+    void OnPing(Ping) { journal->push_back("loose"); }
+};
+
 TEST_F(SignalBusTest, DestroyedReceiversAndEmptyCallbacksAreSkipped) {
     Listener* a = Make("a");
     Listener* b = Make("b");
+    Loose loose;
+    loose.journal = &journal;
+    std::vector<std::string>* free = &journal;
     bus.Sub<Ping>(a, &Listener::OnPing)
         .Sub<Ping>(engine::Delegate<void(Ping)>{})
+        .Sub<Ping>(engine::Delegate<void(Ping)>::Bind<&Loose::OnPing>(&loose))
+        .Sub<Ping>(engine::Delegate<void(Ping)>::Free(
+            [free](Ping p) { free->push_back("free:" + std::to_string(p.Value)); }))
         .Sub<Ping>(b, &Listener::OnPing);
     ActiveScene().Destroy(&a->object());
     RunFrames(1);
     bus.Fire(Ping{2});
-    EXPECT_EQ(journal, (std::vector<std::string>{"b:2"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"free:2", "b:2"}))
+        << "a free callback always has a receiver";
+}
+
+// A receiver of the scene's table that the test owns, so that a listener can end it in the middle of a
+// delivery.
+class Owned : public engine::EngineObject {
+public:
+    explicit Owned(engine::HandleTable& table, std::vector<std::string>& journal) : _journal(journal) {
+        AcquireHandle(table);
+    }
+    void OnPing(Ping) { _journal.push_back("owned"); }
+
+private:
+    std::vector<std::string>& _journal;
+};
+
+class Ender : public engine::EngineObject {
+public:
+    explicit Ender(engine::HandleTable& table) { AcquireHandle(table); }
+    std::unique_ptr<Owned>* victim = nullptr;
+    void OnPing(Ping) { victim->reset(); }
+};
+
+// After a delivery that found every receiver the bus stops looking each one up, for as long as no handle is
+// released: a receiver that dies between two deliveries, or during one, must still be skipped.
+TEST_F(SignalBusTest, AReceiverThatDiesAfterADeliveryOrDuringOneIsSkipped) {
+    Listener* a = Make("a");
+    Listener* b = Make("b");
+    bus.Sub<Ping>(a, &Listener::OnPing).Sub<Ping>(b, &Listener::OnPing);
+    bus.Fire(Ping{1}).Fire(Ping{2});
+    ActiveScene().Destroy(&a->object());
+    RunFrames(1);
+    bus.Fire(Ping{3});
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:1", "b:1", "a:2", "b:2", "b:3"}));
+
+    journal.clear();
+    auto owned = std::make_unique<Owned>(*b->Handles(), journal);
+    Ender ender(*b->Handles());
+    framework::SignalBus other{Eng().log()};
+    other.Sub<Ping>(engine::Delegate<void(Ping)>::Bind<&Ender::OnPing>(&ender));
+    other.Sub<Ping>(b, &Listener::OnPing)
+        .Sub<Ping>(engine::Delegate<void(Ping)>::Bind<&Owned::OnPing>(owned.get()));
+    std::unique_ptr<Owned> spare = std::make_unique<Owned>(*b->Handles(), journal);
+    ender.victim = &spare;  // the first deliveries end someone else
+    other.Fire(Ping{4}).Fire(Ping{5});
+    ender.victim = &owned;
+    other.Fire(Ping{6}).Fire(Ping{7});
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:4", "owned", "b:5", "owned", "b:6", "b:7"}));
 }
 
 TEST_F(SignalBusTest, NestedFiresOfOtherTypesCompleteBeforeTheOuterDeliveryGoesOn) {

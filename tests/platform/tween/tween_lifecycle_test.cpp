@@ -174,6 +174,40 @@ TEST_F(TweenTest, CallbacksMayStartKillAndCompleteTweens) {
     EXPECT_EQ(Runner().ActiveCount(), 0u);
 }
 
+struct GrowState {
+    engine::Scene* scene;
+    TweenHandle victim;
+    std::vector<Transform*> made;
+};
+
+// The update keeps the places of the runner's pools and of the engine's handle table while it walks the
+// tweens: a callback that makes them grow (and move) must not leave the rest of the walk on the old places.
+TEST_F(TweenTest, ACallbackThatGrowsThePoolsAndMakesObjectsLeavesTheRestOfTheUpdateIntact) {
+    GrowState s{&ActiveScene(), {}, {}};
+    GrowState* state = &s;
+    tween::Move(Object("first"), {1, 0, 0}, 0.0f).OnComplete([state] {
+        for (int i = 0; i < 2000; ++i) {
+            Transform& t = state->scene->CreateObject("made")->transform();
+            tween::Move(t, {0, 0, 1}, 1.0f).SetEase(Ease::Linear);
+            state->made.push_back(&t);
+        }
+        state->victim.Kill();  // further down the list: it must not move in this update
+    });
+    Transform& doomed = Object("doomed");
+    s.victim = tween::Move(doomed, {5, 0, 0}, 1.0f);
+    Transform& later = Object("later");
+    tween::Move(later, {6, 0, 0}, 1.0f).SetEase(Ease::Linear);
+    RunFrames(1);
+    EXPECT_EQ(doomed.Position(), Vec3(0));
+    EXPECT_TRUE(Near(later.Position(), {6 * kFrame, 0, 0}, 1e-5f));
+    ASSERT_EQ(s.made.size(), 2000u);
+    EXPECT_EQ(s.made.back()->Position(), Vec3(0)) << "tweens started in a callback wait for the next update";
+    RunFrames(1);
+    EXPECT_TRUE(Near(later.Position(), {12 * kFrame, 0, 0}, 1e-5f));
+    for (Transform* t : {s.made.front(), s.made.back()})
+        EXPECT_TRUE(Near(t->Position(), {0, 0, kFrame}, 1e-5f));
+}
+
 TEST_F(TweenTest, TweensFollowTheTimeScaleUnlessToldToUseRealTime) {
     Eng().time().timeScale = 0.5f;
     TweenHandle scaled = tween::Move(Object("a"), {1, 0, 0}, 1.0f);
