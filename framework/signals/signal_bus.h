@@ -138,7 +138,8 @@ class SignalBus {
 public:
     // Failing listeners are reported to `log` (the scene's engine's); every fired signal is shown to `taps`
     // first, when given (the engine's).
-    explicit SignalBus(engine::Log& log, SignalTaps* taps = nullptr) : _log(log), _taps(taps ? taps : &NoTaps()) {}
+    explicit SignalBus(engine::Log& log, SignalTaps* taps = nullptr)
+        : _log(log), _taps(taps ? taps : &NoTaps()) {}
     ~SignalBus() { Dispose(); }
     SignalBus(const SignalBus&) = delete;
     SignalBus& operator=(const SignalBus&) = delete;
@@ -254,6 +255,10 @@ private:
     template <class T>
     const Entry<T>* DeliverToLive(const Entry<T>* entry, const Entry<T>* end,
                                   const engine::HandleTable& table, const T& data);
+    // The walk from `entry` on that looks up every receiver, for a list not known to be all alive; kept out
+    // of Fire so that the walk over live entries has the registers to itself.
+    template <class T>
+    [[gnu::noinline]] void DeliverRest(List<T>& list, const Entry<T>* entry, const T& data);
     // Calls the entries from `entry` on that have their receivers; returns whether they all had.
     template <class T>
     bool DeliverChecked(const Entry<T>* entry, const Entry<T>* end, const T& data);
@@ -322,17 +327,26 @@ SignalBus& SignalBus::Fire(T data) {
     if (entry == end) return *this;
     ++list->delivering;
     const engine::HandleTable* const table = list->table;
-    if (table && table->Releases() == list->checkedAt) entry = DeliverToLive(entry, end, *table, data);
-    if (entry != end) {
-        const bool whole = entry == list->entries.data();
-        const uint64_t releases = table ? table->Releases() : 0;
-        // A whole walk that found every receiver, with no handle released meanwhile, lets the next walks
-        // skip the lookups.
-        if (DeliverChecked(entry, end, data) && whole && table && table->Releases() == releases)
-            list->checkedAt = releases;
-    }
-    if (--list->delivering == 0 && list->changed) list->Settle();
+    if (table && table->Releases() == list->checkedAt) [[likely]]
+        entry = DeliverToLive(entry, end, *table, data);
+    if (entry != end) [[unlikely]]
+        DeliverRest(*list, entry, data);
+    --list->delivering;
+    if (list->changed && list->delivering == 0) [[unlikely]]
+        list->Settle();
     return *this;
+}
+
+template <class T>
+void SignalBus::DeliverRest(List<T>& list, const Entry<T>* entry, const T& data) {
+    const Entry<T>* const end = list.entries.data() + list.entries.size();
+    const engine::HandleTable* const table = list.table;
+    const bool whole = entry == list.entries.data();
+    const uint64_t releases = table ? table->Releases() : 0;
+    // A whole walk that found every receiver, with no handle released meanwhile, lets the next walks skip the
+    // lookups.
+    if (DeliverChecked(entry, end, data) && whole && table && table->Releases() == releases)
+        list.checkedAt = releases;
 }
 
 // A failing listener is reported and the walk goes on with the next one.
