@@ -356,16 +356,15 @@ const SignalBus::Entry<T>* SignalBus::DeliverToLive(const Entry<T>* entry, const
     const uint64_t releases = table.Releases();
     for (;;) {
         try {
+            // `entry` moves on before the call, so a failing listener leaves it at the next one.
             do {
-                entry->InvokeLive(data);
-                ++entry;
+                (entry++)->InvokeLive(data);
                 if (table.Releases() != releases) [[unlikely]]
                     return entry;
             } while (entry != end);
             return end;
         } catch (...) {
             ReportListenerFailure(T::Name);
-            ++entry;
             if (entry == end || table.Releases() != releases) return entry;
         }
     }
