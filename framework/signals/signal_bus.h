@@ -331,8 +331,7 @@ SignalBus& SignalBus::Fire(T data) {
         entry = DeliverToLive(entry, end, *table, data);
     if (entry != end) [[unlikely]]
         DeliverRest(*list, entry, data);
-    --list->delivering;
-    if (list->changed && list->delivering == 0) [[unlikely]]
+    if (--list->delivering == 0 && list->changed) [[unlikely]]
         list->Settle();
     return *this;
 }
