@@ -50,7 +50,7 @@ void Level1Frame(benchmark::State& state) {
             engine.LoadScene(1);
             for (auto _ : state) {
                 engine.Frame();
-                glFinish();
+                render::glFinish();
             }
             engine.SetInputSource(nullptr);
         }

@@ -14,18 +14,23 @@ foreach(library ${HAUL_LAYER_LIBRARIES})
     endif()
 endforeach()
 
-# What the libraries link beyond each other.
+# What the libraries link beyond each other. The engine compiles the stb implementations itself
+# (platform/engine/stb/): a browser has no system libstb to link, and on the desktop a shared one would be
+# loaded and relocated by every start of the game.
+target_compile_definitions(haul_platform_engine PRIVATE HAUL_STB_IMPLEMENTATIONS=1)
+# On its own, not in a unity source: the engine's other sources include the same headers without them.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/engine/stb/stb_implementations.cpp
+                            TARGET_DIRECTORY haul_platform_engine
+                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 if(EMSCRIPTEN)
-    # No system libstb to link: the engine compiles the stb implementations itself (platform/engine/stb/).
     # WebGL 2 is the browser's own.
-    target_compile_definitions(haul_platform_engine PRIVATE HAUL_STB_IMPLEMENTATIONS=1)
     target_link_libraries(haul_platform_backend_web PUBLIC openal)
 else()
-    target_link_libraries(haul_platform_engine PUBLIC PkgConfig::STB)
-    target_link_libraries(haul_platform_render PUBLIC PkgConfig::EPOXY PkgConfig::STB)
-    target_link_libraries(haul_platform_backend_sdl PUBLIC PkgConfig::SDL2 PkgConfig::X11 PkgConfig::EPOXY
-                                                           PkgConfig::STB)
-    target_link_libraries(haul_platform_backend_offscreen PUBLIC PkgConfig::EPOXY ${HAUL_EGL_LIBRARY})
+    target_link_libraries(haul_platform_engine PUBLIC haul_stb_headers)
+    # SDL2, libX11 and libEGL are opened when first needed (platform/backend/system_library.h) and the GL
+    # functions come from the backend's context (platform/render/gl_loader.h): their headers, no libraries.
+    target_link_libraries(haul_platform_backend_sdl PUBLIC haul_sdl2_headers haul_x11_headers ${CMAKE_DL_LIBS})
+    target_link_libraries(haul_platform_backend_offscreen PUBLIC ${CMAKE_DL_LIBS})
 endif()
 
 add_subdirectory(app)

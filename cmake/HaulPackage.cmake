@@ -17,8 +17,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Texts are drawn with the system's DejaVu fonts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# Texts are drawn with the system's DejaVu fonts. SDL2, libX11 and libEGL are opened when a window, a sound
+# device or an offscreen picture is first asked for (platform/backend/system_library.h), so the linker's list
+# (SHLIBDEPS) does not name them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-2.0-0, libx11-6, libegl1")
 # The long description (CPack puts the summary before it and a space before each of its lines).
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Drag the free end of your rope onto your leader; the enemy's rope
 finds its own leader. Both ropes shorten and drag their leaders across

@@ -45,6 +45,12 @@ play() {  # <haul> <name>
     grep -qE '"result": "(win|lose)"' "$work/report-$2.json" || fail "the level played from the $2 has no result"
 }
 
+# The libraries haul opens only when it shows a window or takes a picture are not linked: the package names them.
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libsdl2-2.0-0 libx11-6 libegl1; do
+    [[ "$depends" == *"$library"* ]] || fail "the .deb does not depend on $library (Depends: $depends)"
+done
+
 mkdir "$work/root"
 dpkg -x "$deb" "$work/root"
 for file in usr/games/haul usr/share/haul/build.json usr/share/haul/strings.json usr/share/haul/privacy.html \

@@ -1,7 +1,7 @@
 # Sourced by play.sh and test.sh: installs the Debian packages the build needs, and nothing else.
 HAUL_PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    libsdl2-dev libx11-dev libepoxy-dev libgl1-mesa-dev libgl1-mesa-dri libegl-dev libegl1
+    libsdl2-dev libx11-dev libgl1-mesa-dev libgl1-mesa-dri libegl-dev libegl1
     libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth desktop-file-utils help2man

@@ -1,10 +1,9 @@
 #include "platform/backend/sdl/sdl_audio_device.h"
 
-#include <SDL.h>
-
 #include <span>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/sdl/sdl_library.h"
 
 namespace haul::backend {
 namespace {
@@ -14,12 +13,18 @@ constexpr Uint16 kBufferSamples = 1024;
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& problem) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        problem = std::string("no audio: ") + SDL_GetError();
+    std::string why;
+    const SdlLibrary* sdl = LoadSdl(why);
+    if (!sdl) {
+        problem = "no audio: " + why;
+        return nullptr;
+    }
+    if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        problem = std::string("no audio: ") + sdl->SDL_GetError();
         return nullptr;
     }
     // The object is made first so that the callback has its mixer from the first buffer on.
-    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(0, kSampleRate));
+    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(*sdl, 0, kSampleRate));
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
     want.format = AUDIO_S16SYS;
@@ -27,12 +32,12 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& problem) {
     want.samples = kBufferSamples;
     want.callback = &SdlAudioDevice::Fill;
     want.userdata = device.get();
-    device->_device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    device->_device = sdl->SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (device->_device == 0) {
-        problem = std::string("no audio device: ") + SDL_GetError();
+        problem = std::string("no audio device: ") + sdl->SDL_GetError();
         return nullptr;  // the destructor leaves SDL's audio again
     }
-    SDL_PauseAudioDevice(device->_device, 0);
+    sdl->SDL_PauseAudioDevice(device->_device, 0);
     return device;
 }
 
@@ -40,17 +45,18 @@ std::unique_ptr<audio::AudioDevice> OpenAudioDevice(std::string& problem) {
     return SdlAudioDevice::Open(problem);
 }
 
-SdlAudioDevice::SdlAudioDevice(uint32_t device, int sampleRate) : _device(device), _mixer(sampleRate) {}
+SdlAudioDevice::SdlAudioDevice(const SdlLibrary& sdl, uint32_t device, int sampleRate)
+    : _sdl(sdl), _device(device), _mixer(sampleRate) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
-    if (_device != 0) SDL_CloseAudioDevice(_device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (_device != 0) _sdl.SDL_CloseAudioDevice(_device);
+    _sdl.SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioDevice::Play(std::shared_ptr<const audio::SoundClip> clip, float volume) {
-    SDL_LockAudioDevice(_device);
+    _sdl.SDL_LockAudioDevice(_device);
     _mixer.Play(std::move(clip), volume);
-    SDL_UnlockAudioDevice(_device);
+    _sdl.SDL_UnlockAudioDevice(_device);
 }
 
 void SdlAudioDevice::Fill(void* self, uint8_t* stream, int bytes) {

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop's audio device through SDL2's audio: one mono 16-bit stream fed by a Mixer from SDL's audio
-// thread (SDL converts it to whatever the hardware takes).
+// thread (SDL converts it to whatever the hardware takes). SDL is loaded when the first one opens.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,8 @@
 #include "platform/audio/mixer.h"
 
 namespace haul::backend {
+
+struct SdlLibrary;
 
 class SdlAudioDevice : public audio::AudioDevice {
 public:
@@ -22,9 +24,10 @@ public:
     void Play(std::shared_ptr<const audio::SoundClip> clip, float volume) override;
 
 private:
-    SdlAudioDevice(uint32_t device, int sampleRate);
+    SdlAudioDevice(const SdlLibrary& sdl, uint32_t device, int sampleRate);
     static void Fill(void* self, uint8_t* stream, int bytes);
 
+    const SdlLibrary& _sdl;
     uint32_t _device;
     audio::Mixer _mixer;
 };

@@ -6,22 +6,24 @@ using engine::Key;
 using engine::Vec2;
 
 SdlInput::SdlInput() {
-    // Without the subsystem (no joystick support) there are no pads; keys and the pointer still work.
-    _padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    // Without SDL or its subsystem (no joystick support) there are no pads; keys and the pointer still work.
+    std::string problem;
+    _sdl = LoadSdl(problem);
+    _padsStarted = _sdl && _sdl->SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 SdlInput::~SdlInput() {
     for (const auto& [instance, pad] : _pads)
-        SDL_GameControllerClose(pad);
-    if (_padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        _sdl->SDL_GameControllerClose(pad);
+    if (_padsStarted) _sdl->SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void SdlInput::PadAdded(int deviceIndex) {
-    if (!SDL_IsGameController(deviceIndex)) return;
-    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!_padsStarted || !_sdl->SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* pad = _sdl->SDL_GameControllerOpen(deviceIndex);
     if (!pad) return;
-    const SDL_JoystickID instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-    if (!_pads.emplace(instance, pad).second) SDL_GameControllerClose(pad);  // already open
+    const SDL_JoystickID instance = _sdl->SDL_JoystickInstanceID(_sdl->SDL_GameControllerGetJoystick(pad));
+    if (!_pads.emplace(instance, pad).second) _sdl->SDL_GameControllerClose(pad);  // already open
 }
 
 void SdlInput::PadRemoved(SDL_JoystickID instance) {
@@ -31,12 +33,12 @@ void SdlInput::PadRemoved(SDL_JoystickID instance) {
     _pads.erase(it);
     // What it held is let go, as no release will come from it now.
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
-        if (SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(b)))
+        if (_sdl->SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(b)))
             PadUp(MapPadButton(static_cast<Uint8>(b)));
     for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
-        if (SDL_GameControllerGetAxis(pad, static_cast<SDL_GameControllerAxis>(a)) != 0)
+        if (_sdl->SDL_GameControllerGetAxis(pad, static_cast<SDL_GameControllerAxis>(a)) != 0)
             PadAxis(MapPadAxis(static_cast<Uint8>(a)), 0);
-    SDL_GameControllerClose(pad);
+    _sdl->SDL_GameControllerClose(pad);
 }
 
 engine::PadButton SdlInput::MapPadButton(Uint8 button) {

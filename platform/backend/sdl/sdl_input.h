@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "platform/backend/sdl/sdl_library.h"
 #include "platform/engine/input/input.h"
 #include "platform/render/pointer_queue.h"
 
@@ -37,6 +38,7 @@ private:
     void PadAdded(int deviceIndex);
     void PadRemoved(SDL_JoystickID instance);
 
+    const SdlLibrary* _sdl = nullptr;
     bool _padsStarted = false;
     std::map<SDL_JoystickID, SDL_GameController*> _pads;
 };

@@ -16,16 +16,18 @@ public:
     engine::Vec2 Size() const override { return _window.Size(); }
     engine::Vec2 DrawableSize() const override { return _window.DrawableSize(); }
     engine::IInputSource& Input() override { return _input; }
-    bool OpenUrl(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
+    bool OpenUrl(const std::string& url) override { return _window.Sdl().SDL_OpenURL(url.c_str()) == 0; }
     bool Attended() const override { return _focused && !_minimized; }
-    void WaitForEvents(int milliseconds) override { SDL_WaitEventTimeout(nullptr, milliseconds); }
+    void WaitForEvents(int milliseconds) override {
+        _window.Sdl().SDL_WaitEventTimeout(nullptr, milliseconds);
+    }
     Window* SdlWindow() override { return &_window; }
     std::optional<render::WindowPlacement> Placement() const override { return _window.Placement(); }
 
     // F11 and Alt+Enter switch fullscreen.
     bool PumpEvents() override {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (_window.Sdl().SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) _closed = true;
             if (event.type == SDL_WINDOWEVENT) WindowEvent(event.window.event);
             // A click into the paused window is the player coming back, whatever the window manager says.

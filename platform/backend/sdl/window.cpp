@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -11,31 +12,45 @@
 #include "platform/backend/sdl/x11_query.h"
 
 #include "platform/engine/files/file_reader.h"
+#include "platform/render/gl_loader.h"
 
 namespace haul::backend {
 namespace {
 
 bool IsSet(const char* variable) {
-    const char* value = SDL_getenv(variable);
+    const char* value = std::getenv(variable);
     return value && *value;
+}
+
+// SDL's lookup of GL functions, for the renderer's entry points (SDL is open once a window exists).
+void* SdlGlFunction(const char* name) {
+    std::string problem;
+    return LoadSdl(problem)->SDL_GL_GetProcAddress(name);
+}
+
+const SdlLibrary& OpenSdl() {
+    std::string problem;
+    const SdlLibrary* sdl = LoadSdl(problem);
+    if (!sdl) throw std::runtime_error(problem);
+    return *sdl;
 }
 
 // Why no window can be shown, in the player's terms.
 std::string NoDisplay() {
     const std::string headless = "; --headless runs without one";
     if (IsSet("WAYLAND_DISPLAY"))
-        return std::string("the Wayland display \"") + SDL_getenv("WAYLAND_DISPLAY") + "\" does not answer" +
+        return std::string("the Wayland display \"") + std::getenv("WAYLAND_DISPLAY") + "\" does not answer" +
                headless;
     if (IsSet("DISPLAY"))
-        return std::string("the X display \"") + SDL_getenv("DISPLAY") +
+        return std::string("the X display \"") + std::getenv("DISPLAY") +
                "\" does not answer (DISPLAY names it; is its X server running?)" + headless;
     return "no display to show it on (is DISPLAY or WAYLAND_DISPLAY set?)" + headless;
 }
 
-void QuitVideo() {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+void QuitVideo(const SdlLibrary& sdl) {
+    sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     // With no other part of the process using SDL, let it release the rest too (its D-Bus connection).
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    if (sdl.SDL_WasInit(SDL_INIT_EVERYTHING) == 0) sdl.SDL_Quit();
 }
 
 render::ScreenRect ToRect(const SDL_Rect& r) {
@@ -43,20 +58,20 @@ render::ScreenRect ToRect(const SDL_Rect& r) {
 }
 
 // The usable areas of the screens, the primary one first.
-std::vector<render::ScreenRect> Screens() {
+std::vector<render::ScreenRect> Screens(const SdlLibrary& sdl) {
     std::vector<render::ScreenRect> screens;
-    const int count = SDL_GetNumVideoDisplays();
+    const int count = sdl.SDL_GetNumVideoDisplays();
     for (int i = 0; i < count; ++i) {
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(i, &usable) == 0) screens.push_back(ToRect(usable));
+        if (sdl.SDL_GetDisplayUsableBounds(i, &usable) == 0) screens.push_back(ToRect(usable));
     }
     if (screens.empty()) screens.push_back(render::ScreenRect{0, 0, 1280, 720});
     return screens;
 }
 
 // Where the window opens, before its frame is known.
-render::ScreenRect FirstRect(const WindowSpec& spec) {
-    const std::vector<render::ScreenRect> screens = Screens();
+render::ScreenRect FirstRect(const SdlLibrary& sdl, const WindowSpec& spec) {
+    const std::vector<render::ScreenRect> screens = Screens(sdl);
     if (spec.placement) return render::RestorePlacement(*spec.placement, screens, {}).client;
     const render::ScreenRect& primary = screens.front();
     if (spec.fitScreen) return render::FitFirstWindow(primary, {}, spec.width, spec.height);
@@ -72,53 +87,60 @@ Window::Window(const WindowSpec& spec)
     : _preferredWidth(spec.width),
       _preferredHeight(spec.height),
       _saved(spec.placement.value_or(render::WindowPlacement{})) {
-    // Touches arrive as touch events; SDL's mouse copies of them would press the pointer twice.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // With no display SDL falls back to drivers that show nothing, and a window there would run unseen
-    // forever. Someone who asks for a driver by name (SDL_VIDEODRIVER) gets it.
+    // forever. Someone who asks for a driver by name (SDL_VIDEODRIVER) gets it. Told before SDL is loaded.
     const bool driverAsked = IsSet("SDL_VIDEODRIVER");
     if (!driverAsked && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) throw std::runtime_error(NoDisplay());
+    _sdl = &OpenSdl();
+    // Touches arrive as touch events; SDL's mouse copies of them would press the pointer twice.
+    _sdl->SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    _sdl->SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Without WAYLAND_DISPLAY only X can answer: asking Wayland first would only add its own complaint.
-    if (!driverAsked && !IsSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        const std::string why = SDL_GetError();
-        QuitVideo();
+    if (!driverAsked && !IsSet("WAYLAND_DISPLAY")) _sdl->SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (_sdl->SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        const std::string why = _sdl->SDL_GetError();
+        QuitVideo(*_sdl);
         if (!driverAsked) throw std::runtime_error(NoDisplay());
         throw std::runtime_error("SDL cannot start its video: " + why);
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = _sdl->SDL_GetCurrentVideoDriver();
     if (driver && !driverAsked &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        QuitVideo();
+        QuitVideo(*_sdl);
         throw std::runtime_error(NoDisplay());
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own framebuffers
-    const render::ScreenRect first = FirstRect(spec);
-    _window = SDL_CreateWindow(spec.title.c_str(), first.x, first.y, first.width, first.height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    _sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    _sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    _sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    _sdl->SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    _sdl->SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own framebuffers
+    const render::ScreenRect first = FirstRect(*_sdl, spec);
+    _window = _sdl->SDL_CreateWindow(spec.title.c_str(), first.x, first.y, first.width, first.height,
+                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
-        std::string why = SDL_GetError();
-        QuitVideo();
+        std::string why = _sdl->SDL_GetError();
+        QuitVideo(*_sdl);
         throw std::runtime_error(why);
     }
-    _context = SDL_GL_CreateContext(_window);
+    _context = _sdl->SDL_GL_CreateContext(_window);
     if (!_context) {
-        std::string why = SDL_GetError();
-        SDL_DestroyWindow(_window);
-        QuitVideo();
+        std::string why = _sdl->SDL_GetError();
+        _sdl->SDL_DestroyWindow(_window);
+        QuitVideo(*_sdl);
         throw std::runtime_error("no OpenGL 3.3 context for it: " + why);
     }
-    SDL_GL_MakeCurrent(_window, _context);
+    _sdl->SDL_GL_MakeCurrent(_window, _context);
+    if (std::string problem; !render::UseGlLookup(&SdlGlFunction, problem)) {
+        _sdl->SDL_GL_DeleteContext(_context);
+        _sdl->SDL_DestroyWindow(_window);
+        QuitVideo(*_sdl);
+        throw std::runtime_error("no OpenGL 3.3 context for it: " + problem);
+    }
     if (spec.vsync) {
         // Adaptive first (late frames tear rather than wait a whole refresh), then plain vsync.
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+        if (_sdl->SDL_GL_SetSwapInterval(-1) != 0) _sdl->SDL_GL_SetSwapInterval(1);
     } else {
-        SDL_GL_SetSwapInterval(0);
+        _sdl->SDL_GL_SetSwapInterval(0);
     }
     _windowed = first;
     _pending = spec.placement ? Pending::Restore : spec.fitScreen ? Pending::Fit : Pending::Nothing;
@@ -128,35 +150,38 @@ Window::Window(const WindowSpec& spec)
 }
 
 Window::~Window() {
-    if (_context) SDL_GL_DeleteContext(_context);
-    if (_window) SDL_DestroyWindow(_window);
-    QuitVideo();
+    if (_context) _sdl->SDL_GL_DeleteContext(_context);
+    if (_window) _sdl->SDL_DestroyWindow(_window);
+    QuitVideo(*_sdl);
 }
 
 void Window::MakeCurrent() {
-    SDL_GL_MakeCurrent(_window, _context);
+    _sdl->SDL_GL_MakeCurrent(_window, _context);
+    // Found once already for this window: the same lookup finds the same functions.
+    std::string problem;
+    render::UseGlLookup(&SdlGlFunction, problem);
 }
 void Window::Swap() {
-    SDL_GL_SwapWindow(_window);
+    _sdl->SDL_GL_SwapWindow(_window);
 }
 
 render::ScreenRect Window::ClientRect() const {
-    if (std::optional<render::ScreenRect> server = ServerClientRect(_window)) return *server;
+    if (std::optional<render::ScreenRect> server = ServerClientRect(*_sdl, _window)) return *server;
     render::ScreenRect r;
-    SDL_GetWindowPosition(_window, &r.x, &r.y);
-    SDL_GetWindowSize(_window, &r.width, &r.height);
+    _sdl->SDL_GetWindowPosition(_window, &r.x, &r.y);
+    _sdl->SDL_GetWindowSize(_window, &r.width, &r.height);
     return r;
 }
 
 render::WindowBorders Window::Borders() const {
     render::WindowBorders b;
-    if (SDL_GetWindowBordersSize(_window, &b.top, &b.left, &b.bottom, &b.right) != 0) return {};
+    if (_sdl->SDL_GetWindowBordersSize(_window, &b.top, &b.left, &b.bottom, &b.right) != 0) return {};
     return b;
 }
 
 void Window::Place(const render::ScreenRect& client) {
-    SDL_SetWindowSize(_window, client.width, client.height);
-    SDL_SetWindowPosition(_window, client.x, client.y);
+    _sdl->SDL_SetWindowSize(_window, client.width, client.height);
+    _sdl->SDL_SetWindowPosition(_window, client.x, client.y);
 }
 
 void Window::OnShown() {
@@ -174,16 +199,16 @@ void Window::OnShown() {
 void Window::Settle(Pending pending) {
     if (pending == Pending::Nothing || IsFullscreen()) return;
     const render::WindowBorders borders = Borders();
-    const std::vector<render::ScreenRect> screens = Screens();
+    const std::vector<render::ScreenRect> screens = Screens(*_sdl);
     render::ScreenRect target;
     if (pending == Pending::Restore) {
         target = render::RestorePlacement(_saved, screens, borders).client;
     } else {
         // The screen the window came up on.
-        const int display = std::max(0, SDL_GetWindowDisplayIndex(_window));
+        const int display = std::max(0, _sdl->SDL_GetWindowDisplayIndex(_window));
         SDL_Rect usable;
         const render::ScreenRect area =
-            SDL_GetDisplayUsableBounds(display, &usable) == 0 ? ToRect(usable) : screens.front();
+            _sdl->SDL_GetDisplayUsableBounds(display, &usable) == 0 ? ToRect(usable) : screens.front();
         target = render::FitFirstWindow(area, borders, _preferredWidth, _preferredHeight);
     }
     if (!(target == ClientRect())) Place(target);
@@ -194,14 +219,15 @@ void Window::SetFullscreen(bool fullscreen) {
     if (fullscreen == IsFullscreen()) return;
     if (fullscreen) {
         _windowed = ClientRect();
-        if (HasWindowManager(_window)) {
-            SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (HasWindowManager(*_sdl, _window)) {
+            _sdl->SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
             return;
         }
         SDL_Rect bounds;
-        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &bounds) != 0) return;
+        if (_sdl->SDL_GetDisplayBounds(std::max(0, _sdl->SDL_GetWindowDisplayIndex(_window)), &bounds) != 0)
+            return;
         Place(ToRect(bounds));
-        SDL_RaiseWindow(_window);
+        _sdl->SDL_RaiseWindow(_window);
         _ownFullscreen = true;
         return;
     }
@@ -210,11 +236,11 @@ void Window::SetFullscreen(bool fullscreen) {
         Place(_windowed);
         return;
     }
-    SDL_SetWindowFullscreen(_window, 0);
+    _sdl->SDL_SetWindowFullscreen(_window, 0);
 }
 
 bool Window::IsFullscreen() const {
-    return _ownFullscreen || (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return _ownFullscreen || (_sdl->SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 render::WindowPlacement Window::Placement() const {
@@ -233,11 +259,11 @@ bool Window::SetIcon(const std::string& pngFile) {
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                             static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!pixels) return false;
-    SDL_Surface* icon =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* icon = _sdl->SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                                 SDL_PIXELFORMAT_RGBA32);
     if (icon) {
-        SDL_SetWindowIcon(_window, icon);
-        SDL_FreeSurface(icon);
+        _sdl->SDL_SetWindowIcon(_window, icon);
+        _sdl->SDL_FreeSurface(icon);
     }
     stbi_image_free(pixels);
     return icon != nullptr;
@@ -245,13 +271,13 @@ bool Window::SetIcon(const std::string& pngFile) {
 
 engine::Vec2 Window::Size() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(_window, &w, &h);
+    _sdl->SDL_GetWindowSize(_window, &w, &h);
     return engine::Vec2(static_cast<float>(w), static_cast<float>(h));
 }
 
 engine::Vec2 Window::DrawableSize() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(_window, &w, &h);
+    _sdl->SDL_GL_GetDrawableSize(_window, &w, &h);
     return engine::Vec2(static_cast<float>(w), static_cast<float>(h));
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/backend/sdl/sdl_library.h"
 #include "platform/engine/core/math.h"
 #include "platform/render/window_placement.h"
 
@@ -22,7 +23,7 @@ struct WindowSpec;
 class Window {
 public:
     // Throws std::runtime_error with the reason when no window or context can be made (no display, one that
-    // does not answer, no GL).
+    // does not answer, no SDL2, no GL).
     explicit Window(const WindowSpec& spec);
     ~Window();
     Window(const Window&) = delete;
@@ -44,6 +45,7 @@ public:
     engine::Vec2 Size() const;
     engine::Vec2 DrawableSize() const;
     SDL_Window* Handle() const { return _window; }
+    const SdlLibrary& Sdl() const { return *_sdl; }
 
 private:
     enum class Pending { Nothing, Fit, Restore };
@@ -53,6 +55,7 @@ private:
     render::WindowBorders Borders() const;
     void Place(const render::ScreenRect& client);
 
+    const SdlLibrary* _sdl = nullptr;
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     // What to do once the frame is known: fit the first window, or bring the saved one back.

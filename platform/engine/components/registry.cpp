@@ -28,7 +28,8 @@ std::string JsonKind(const nlohmann::json& value) {
 }
 
 void LoadContext::Fail(const std::string& message) const {
-    throw ContentError(file, objectPath, field.empty() ? message : "field \"" + field + "\": " + message);
+    throw ContentError(std::string(file), std::string(objectPath),
+                       field.empty() ? message : "field \"" + field + "\": " + message);
 }
 
 float ParseFloatElement(const nlohmann::json& v, const LoadContext& ctx, size_t index) {

@@ -47,10 +47,11 @@ class Scene;
 class SceneObject;
 class Layers;
 
-// Where a value is being read: for messages and for resolving references.
+// Where a value is being read: for messages and for resolving references. The file's name and the object's
+// path are the reader's own strings, which outlive the context (a loader makes one for every object it reads).
 struct LoadContext {
-    std::string file;
-    std::string objectPath;
+    std::string_view file;
+    std::string_view objectPath;
     std::string field;
     Resources* resources = nullptr;
     const ComponentRegistry* registry = nullptr;

@@ -57,32 +57,35 @@ private:
         json* value;
         size_t elements = 0;
         bool streamed = false;
-        std::string key;  // under which it stands in its object, for messages
+        const std::string* key =
+            nullptr;  // under which it stands in its object (the member's own), for messages
     };
 
     [[noreturn]] void Fail(const std::string& message) const { throw ContentError(_file, "", message); }
 
     // Puts a new value where the parse stands: the root, the next element of an array, or the member under
-    // the last key of an object.
-    json* Place(json value) {
+    // the last key of an object (the key moves into the object; a key given twice keeps the last value).
+    // Returns the value and, for a member, its key.
+    std::pair<json*, const std::string*> Place(json value) {
         if (++_values > _limits.maxValues)
             Fail("holds more than " + std::to_string(_limits.maxValues) + " values");
         if (_open.empty()) {
             _root = std::move(value);
-            return &_root;
+            return {&_root, nullptr};
         }
         Container& top = _open.back();
         if (top.value->is_array()) {
             if (++top.elements > _limits.maxArrayLength)
-                Fail((top.key.empty() ? std::string("an array") : "the array " + Quoted(top.key)) +
+                Fail((top.key && !top.key->empty() ? "the array " + Quoted(*top.key)
+                                                   : std::string("an array")) +
                      " holds more than " + std::to_string(_limits.maxArrayLength) + " elements");
             auto& elements = top.value->get_ref<json::array_t&>();
             elements.push_back(std::move(value));
-            return &elements.back();
+            return {&elements.back(), nullptr};
         }
-        json& member = (*top.value)[_key];
-        member = std::move(value);
-        return &member;
+        auto& members = top.value->get_ref<json::object_t&>();
+        auto member = members.insert_or_assign(std::move(_key), std::move(value)).first;
+        return {&member->second, &member->first};
     }
 
     // A value is complete: an element of a streamed array goes to the sink and out of the tree.
@@ -106,8 +109,8 @@ private:
         const bool inObject = !_open.empty() && _open.back().value->is_object();
         const bool streamed =
             type == json::value_t::array && _sink && _open.size() == 1 && inObject && _key == _streamedKey;
-        json* value = Place(json(type));
-        _open.push_back(Container{value, 0, streamed, inObject ? _key : std::string()});
+        const auto [value, key] = Place(json(type));
+        _open.push_back(Container{value, 0, streamed, key});
         return true;
     }
 

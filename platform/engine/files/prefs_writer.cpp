@@ -16,9 +16,7 @@ PrefsWriter::PrefsWriter(std::shared_ptr<HeldDirectory> directory, std::string n
     : _directory(std::move(directory)),
       _name(std::move(name)),
       _log(log),
-      _job(mode, loop, std::chrono::milliseconds(0), [this] { WritePending(); }) {
-    _job.Start();
-}
+      _job(mode, loop, std::chrono::milliseconds(0), [this] { WritePending(); }) {}
 
 void PrefsWriter::Submit(std::string image) {
     {
@@ -26,6 +24,9 @@ void PrefsWriter::Submit(std::string image) {
         _pending = std::move(image);
         _lastWritten = false;
     }
+    // The job (in a build with threads, its thread) starts with the first image: a run that changes no pref
+    // never starts one.
+    _job.Start();
     _job.Wake();
 }
 

@@ -49,8 +49,9 @@ std::shared_ptr<Asset> Resources::LoadUncached(const std::string& name) {
     };
     std::filesystem::path asset = _contentDir / "assets" / (name + ".json");
     if (present(asset)) {
+        const std::string file = asset.string();
         LoadContext ctx;
-        ctx.file = asset.string();
+        ctx.file = file;
         ctx.resources = this;
         ctx.registry = &_components;
         ctx.layers = &_layers;

@@ -1,6 +1,6 @@
-// The browser build's stb implementations. On the desktop they come from the system's libstb; in a browser
-// nothing native can be linked, so the same headers are compiled once, in this file. The build says which
-// (HAUL_STB_IMPLEMENTATIONS, with the stb link: cmake/HaulLibraries.cmake).
+// The stb implementations, compiled once from the system's headers: the browser build can link no native
+// library, and on the desktop a shared libstb would be loaded and relocated by every start of the game. The
+// build defines HAUL_STB_IMPLEMENTATIONS for the engine's own sources (cmake/HaulLibraries.cmake).
 
 #if HAUL_STB_IMPLEMENTATIONS
 #define STB_IMAGE_IMPLEMENTATION

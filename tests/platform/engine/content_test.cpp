@@ -148,6 +148,45 @@ TEST_F(ContentTest, PrefabInstanceOverridesMergeOnceAndAppendTheRest) {
     }
 }
 
+// Instances share their prefab's tree as read: what one instance (or a prefab placing another) merges in
+// stays its own, and the instances after it see the prefab as written.
+TEST_F(ContentTest, InstancesOfOnePrefabKeepTheirOwnOverrides) {
+    WriteContent("prefabs/Post.json", R"({"name": "Post", "children": [{"name": "Top",
+        "transform": {"position": [0, 2, 0]}, "components": [{"type": "Authored", "Count": 1, "Label": "top"}]}]})");
+    WriteContent("prefabs/Pair.json", R"({"name": "Pair", "children": [{"prefab": "Post", "name": "Left"},
+        {"prefab": "Post", "name": "Right", "children": [{"name": "Top",
+            "components": [{"type": "Authored", "Count": 2}]}]}]})");
+    LoadSceneJson(R"({"objects": [
+        {"prefab": "Pair", "name": "P1"},
+        {"prefab": "Pair", "name": "P2", "children": [{"name": "Left", "transform": {"position": [5, 0, 0]}}]},
+        {"prefab": "Post", "name": "Lone", "children": [{"name": "Top", "transform": {"position": [0, 7, 0]},
+            "components": [{"type": "Authored", "Label": "lone"}]}]},
+        {"prefab": "Post", "name": "Again"}]})");
+    struct Case {
+        const char* top;
+        int count;
+        const char* label;
+        float topY;   // the top's local height
+        float postX;  // its post's local position along x
+    };
+    const Case cases[] = {
+        {"P1/Left/Top", 1, "top", 2, 0},  {"P1/Right/Top", 2, "top", 2, 0}, {"P2/Left/Top", 1, "top", 2, 5},
+        {"P2/Right/Top", 2, "top", 2, 0}, {"Lone/Top", 1, "lone", 7, 0},    {"Again/Top", 1, "top", 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top);
+        engine::SceneObject* top = ActiveScene().FindObject(c.top);
+        ASSERT_NE(top, nullptr);
+        const auto* a = top->GetComponent<Authored>();
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->Count, c.count);
+        EXPECT_EQ(a->Label, c.label);
+        EXPECT_EQ(top->transform().LocalPosition(), engine::Vec3(0, c.topY, 0));
+        EXPECT_EQ(top->transform().Parent()->LocalPosition(), engine::Vec3(c.postX, 0, 0));
+        EXPECT_EQ(top->transform().Parent()->ChildCount(), 1u) << "a child of the same name merges";
+    }
+}
+
 TEST_F(ContentTest, BrokenContentNamesTheFileTheObjectAndTheProblem) {
     struct Case {
         const char* name;

@@ -65,7 +65,7 @@ protected:
 
 // Where the X server has the window: what the player sees, whatever SDL believes.
 render::ScreenRect OnServer(backend::Window& window) {
-    return backend::ServerClientRect(window.Handle()).value_or(render::ScreenRect{});
+    return backend::ServerClientRect(window.Sdl(), window.Handle()).value_or(render::ScreenRect{});
 }
 
 render::ScreenRect ScreenOf(backend::Window& window) {
