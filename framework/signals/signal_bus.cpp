@@ -48,6 +48,11 @@ void SignalTaps::Deliver(std::string_view type, const SignalFields& fields) {
         std::erase_if(_taps, [](const Entry& entry) { return entry.id == 0; });
 }
 
+SignalTaps& SignalBus::NoTaps() {
+    static SignalTaps none;
+    return none;
+}
+
 void SignalBus::ReportListenerFailure(std::string_view signal) {
     _log.CurrentException("listener of " + std::string(signal) + " failed");
 }

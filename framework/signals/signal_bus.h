@@ -138,7 +138,8 @@ class SignalBus {
 public:
     // Failing listeners are reported to `log` (the scene's engine's); every fired signal is shown to `taps`
     // first, when given (the engine's).
-    explicit SignalBus(engine::Log& log, SignalTaps* taps = nullptr) : _log(log), _taps(taps) {}
+    explicit SignalBus(engine::Log& log, SignalTaps* taps = nullptr)
+        : _log(log), _taps(taps ? taps : &NoTaps()) {}
     ~SignalBus() { Dispose(); }
     SignalBus(const SignalBus&) = delete;
     SignalBus& operator=(const SignalBus&) = delete;
@@ -249,11 +250,15 @@ private:
     template <class T>
     using Entry = engine::Delegate<void(T)>;
 
-    // Calls the entries from `entry` on, each known to have its receiver, until one of them makes the table
-    // release a handle; returns the first entry not yet called.
+    // Calls the entries from `entry` on (at least one), each known to have its receiver, until one of them
+    // makes the table release a handle; returns the first entry not yet called.
     template <class T>
     const Entry<T>* DeliverToLive(const Entry<T>* entry, const Entry<T>* end,
                                   const engine::HandleTable& table, const T& data);
+    // The walk from `entry` on that looks up every receiver, for a list not known to be all alive; kept out
+    // of Fire so that the walk over live entries has the registers to itself.
+    template <class T>
+    [[gnu::noinline]] void DeliverRest(List<T>& list, const Entry<T>* entry, const T& data);
     // Calls the entries from `entry` on that have their receivers; returns whether they all had.
     template <class T>
     bool DeliverChecked(const Entry<T>* entry, const Entry<T>* end, const T& data);
@@ -272,11 +277,13 @@ private:
         return static_cast<List<T>&>(*slot);
     }
 
+    // What a bus made without taps watches instead: never any tap, so Fire asks one question either way.
+    static SignalTaps& NoTaps();
     void ReportListenerFailure(std::string_view signal);
     // Frees the lists that Clear dropped while they were being delivered, once their deliveries are over.
     void ReleaseRetired();
     engine::Log& _log;
-    SignalTaps* _taps;
+    SignalTaps* _taps;  // never null
     // Indexed by the signal type's id.
     std::vector<std::unique_ptr<ListBase>> _dictionary;
     // Lists dropped by Clear during a delivery live on until that delivery has ended.
@@ -295,7 +302,8 @@ SignalBus& SignalBus::UnSub(engine::Delegate<void(T)> callBack) {
     for (auto& entry : list.entries) {
         if (entry == callBack) {
             if (list.delivering > 0) {
-                entry = {};
+                // A delivery under way may call it without looking: it must do nothing.
+                entry = Entry<T>::Inert();
                 list.changed = true;
             } else {
                 list.entries.erase(list.entries.begin() + (&entry - list.entries.data()));
@@ -308,27 +316,36 @@ SignalBus& SignalBus::UnSub(engine::Delegate<void(T)> callBack) {
 
 template <SignalRecord T>
 SignalBus& SignalBus::Fire(T data) {
-    if (_taps && _taps->Any()) [[unlikely]]
+    if (_taps->Any()) [[unlikely]]
         _taps->Deliver(T::Name, SignalFields(data));
     // A type nobody subscribed to has nothing to deliver; its list is made by its first Sub.
     List<T>* const list = FindList<T>();
     if (!list) return *this;
-    ++list->delivering;
     // Nothing moves the entries while they are walked: subscriptions wait in `joining`, removals leave holes.
     const Entry<T>* entry = list->entries.data();
-    const Entry<T>* const end = entry + list->entries.size();
+    const Entry<T>* const end = list->entries.data() + list->entries.size();
+    if (entry == end) return *this;
+    ++list->delivering;
     const engine::HandleTable* const table = list->table;
-    if (table && table->Releases() == list->checkedAt) entry = DeliverToLive(entry, end, *table, data);
-    if (entry != end) {
-        const bool whole = entry == list->entries.data();
-        const uint64_t releases = table ? table->Releases() : 0;
-        // A whole walk that found every receiver, with no handle released meanwhile, lets the next walks
-        // skip the lookups.
-        if (DeliverChecked(entry, end, data) && whole && table && table->Releases() == releases)
-            list->checkedAt = releases;
-    }
-    if (--list->delivering == 0 && list->changed) list->Settle();
+    if (table && table->Releases() == list->checkedAt) [[likely]]
+        entry = DeliverToLive(entry, end, *table, data);
+    if (entry != end) [[unlikely]]
+        DeliverRest(*list, entry, data);
+    if (--list->delivering == 0 && list->changed) [[unlikely]]
+        list->Settle();
     return *this;
+}
+
+template <class T>
+void SignalBus::DeliverRest(List<T>& list, const Entry<T>* entry, const T& data) {
+    const Entry<T>* const end = list.entries.data() + list.entries.size();
+    const engine::HandleTable* const table = list.table;
+    const bool whole = entry == list.entries.data();
+    const uint64_t releases = table ? table->Releases() : 0;
+    // A whole walk that found every receiver, with no handle released meanwhile, lets the next walks skip the
+    // lookups.
+    if (DeliverChecked(entry, end, data) && whole && table && table->Releases() == releases)
+        list.checkedAt = releases;
 }
 
 // A failing listener is reported and the walk goes on with the next one.
@@ -336,20 +353,20 @@ template <class T>
 const SignalBus::Entry<T>* SignalBus::DeliverToLive(const Entry<T>* entry, const Entry<T>* end,
                                                     const engine::HandleTable& table, const T& data) {
     const uint64_t releases = table.Releases();
-    while (entry != end) {
+    for (;;) {
         try {
-            for (; entry != end; ++entry) {
-                entry->InvokeLive(data);
+            // `entry` moves on before the call, so a failing listener leaves it at the next one.
+            do {
+                (entry++)->InvokeLive(data);
                 if (table.Releases() != releases) [[unlikely]]
-                    return entry + 1;
-            }
+                    return entry;
+            } while (entry != end);
+            return end;
         } catch (...) {
             ReportListenerFailure(T::Name);
-            ++entry;
-            if (table.Releases() != releases) return entry;
+            if (entry == end || table.Releases() != releases) return entry;
         }
     }
-    return end;
 }
 
 template <class T>

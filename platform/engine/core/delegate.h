@@ -127,10 +127,19 @@ public:
     }
 
     // Calls the operation of a delegate known to have its receiver (TryInvoke found it, and the receiver's
-    // table has released no handle since); an empty delegate does nothing.
+    // table has released no handle since), or of an Inert one. It does not test for a missing operation: a
+    // default-constructed delegate must not be given to it.
     template <class... A>
     void InvokeLive(A&&... args) const {
-        if (_thunk) _thunk(*this, _target, std::forward<A>(args)...);
+        _thunk(*this, _target, std::forward<A>(args)...);
+    }
+
+    // An empty delegate (no receiver, skipped by TryInvoke, equal to no registration) that InvokeLive may still
+    // call, doing nothing: what a loop over live delegates puts in place of one removed while it runs.
+    static Delegate Inert() {
+        Delegate d;
+        d._thunk = [](const Delegate&, EngineObject*, Args...) -> R { return R(); };
+        return d;
     }
 
     // Two delegates are the same registration when they bind the same receiver to the same operation: the same

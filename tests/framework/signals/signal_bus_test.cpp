@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "framework/signals/signal_bus.h"
 #include "framework/signals/signal_json.h"
 #include "tests/support/engine_fixture.h"
@@ -42,6 +44,14 @@ public:
         journal->push_back(id + ":pong-done");
     }
     void OnPong() { journal->push_back(id + ":pong"); }
+    // Unsubscribes `removes` from Ping, then fires another Ping from inside the delivery.
+    Listener* removes = nullptr;
+    void OnPingRemoves(Ping p) {
+        journal->push_back(id + ":" + std::to_string(p.Value));
+        if (!removes) return;
+        bus->UnSub<Ping>(std::exchange(removes, nullptr), &Listener::OnPing);
+        bus->Fire(Ping{p.Value + 10});
+    }
 };
 
 class SignalBusTest : public EngineTest {
@@ -149,6 +159,23 @@ TEST_F(SignalBusTest, AReceiverThatDiesAfterADeliveryOrDuringOneIsSkipped) {
     ender.victim = &owned;
     other.Fire(Ping{6}).Fire(Ping{7});
     EXPECT_EQ(journal, (std::vector<std::string>{"b:4", "owned", "b:5", "owned", "b:6", "b:7"}));
+}
+
+// Once a delivery has found every receiver the next ones call them without looking: a listener removed
+// during one of those is called neither by it nor by a delivery of the same type fired from inside it.
+TEST_F(SignalBusTest, AListenerRemovedDuringADeliveryIsCalledNeitherByItNorByANestedOne) {
+    Listener* a = Make("a");
+    Listener* b = Make("b");
+    Listener* c = Make("c");
+    bus.Sub<Ping>(a, &Listener::OnPingRemoves)
+        .Sub<Ping>(b, &Listener::OnPing)
+        .Sub<Ping>(c, &Listener::OnPing);
+    bus.Fire(Ping{1});
+    a->removes = b;
+    bus.Fire(Ping{2}).Fire(Ping{3});
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a:1", "b:1", "c:1", "a:2", "a:12", "c:12", "c:2", "a:3", "c:3"}));
+    EXPECT_EQ(bus.ListenerCount<Ping>(), 2u);
 }
 
 TEST_F(SignalBusTest, NestedFiresOfOtherTypesCompleteBeforeTheOuterDeliveryGoesOn) {
