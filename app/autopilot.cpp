@@ -71,9 +71,15 @@ bool Autopilot::LoadRoute(int buildIndex) {
     return true;
 }
 
-void Autopilot::PlanRandomRoute(const engine::Vec3& head, const engine::Vec3& leader) {
+void Autopilot::PlanRoute(const engine::Vec3& head, const engine::Vec3& leader) {
     _route.clear();
     _route.push_back(head);
+    if (_options.route) {
+        for (const engine::Vec2& p : *_options.route)
+            _route.emplace_back(p.x, head.y, p.y);
+        _route.push_back(leader);
+        return;
+    }
     std::uniform_int_distribution<int> count(2, 4);
     const float nearZ = std::min(head.z, leader.z) + 1, farZ = std::max(head.z, leader.z) - 1;
     std::uniform_real_distribution<float> x(kFieldLeft, kFieldRight), z(nearZ, std::max(nearZ, farZ));
@@ -207,7 +213,8 @@ void Autopilot::WaitForRope(std::vector<engine::InputEvent>& out) {
     Press(out, at);
     _dragFrom = at;
     _route.clear();
-    if (_options.randomRoute) PlanRandomRoute(head->transform().Position(), leader->transform().Position());
+    if (_options.randomRoute || _options.route)
+        PlanRoute(head->transform().Position(), leader->transform().Position());
     _phase = Phase::Dragging;
     _phaseStart = _now;
     _reported = 0;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "platform/engine/core/ref.h"
 #include "platform/engine/engine.h"
@@ -38,6 +39,10 @@ struct AutopilotOptions {
     int levels = 1;                       // how many results to get through before it stops pressing
     std::filesystem::path routeDir;       // empty: no scripted routes
     std::optional<uint64_t> randomRoute;  // seed of the random routes
+    // A route of one's own: the points (world x and z) the drag passes between the rope end and the leader,
+    // played as a random route is (the level tools play their routes so); in place of the random points.
+    // An empty one goes straight from the rope end to the leader at a random route's speed.
+    std::optional<std::vector<engine::Vec2>> route;
     uint64_t lastRouteFrame =
         engine::ScriptBounds::kAnyRun;  // of a route's frames, counted from the level's first
 };
@@ -78,8 +83,9 @@ private:
     void PlayRoute(std::vector<engine::InputEvent>& out);
     void WaitForResult(std::vector<engine::InputEvent>& out);
 
-    // The drag's path over the field: from the rope end, through the random points, to the leader.
-    void PlanRandomRoute(const engine::Vec3& head, const engine::Vec3& leader);
+    // The drag's path over the field: from the rope end, through the route's or the random points, to the
+    // leader.
+    void PlanRoute(const engine::Vec3& head, const engine::Vec3& leader);
     // Where the pointer is on the path `elapsed` seconds into the drag; false once past its end.
     bool PointOnRoute(double elapsed, engine::Vec3& at) const;
     // Where the drag's pointer is `elapsed` seconds after its press; false when it cannot be placed.

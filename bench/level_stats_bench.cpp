@@ -1,6 +1,6 @@
 // The level statistics: figures that play each level hundreds of times with the autopilot's random drags
-// (seeded, so one run tells them). They take minutes, so `bench/run` runs them only when asked (--levels).
-//   level.win_share/N        the share of 100 drags (seeds 1 to 100) that win level N
+// (seeded, so one run tells them). They take minutes, so `bench/run` runs them only when asked (--levels),
+// beside the solver's figures of each level (level.win_share/N and the others, tools/levels/level_goals.h).
 //   level.fps_agreement/F    over 200 drags (seeds 5001 to 5200) on every level, the share whose result and
 //                            counts at battle start are the same at F frames a second as at 60; the drags
 //                            that differ are named in the figure's note
@@ -79,25 +79,6 @@ int LevelCount() {
     engine.LoadBuildSettings();
     return engine.SceneCount() - 1;
 }
-
-void LevelWinShare(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
-    if (level > LevelCount()) {
-        state.SkipWithError("the build has no such level");
-        return;
-    }
-    constexpr uint64_t kSeeds = 100;
-    int wins = 0, played = 0;
-    for (auto _ : state) {
-        for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
-            wins += PlayRandomDrag(level, seed, 60).result == 1;
-            ++played;
-        }
-    }
-    state.counters["value"] = played > 0 ? static_cast<double>(wins) / played : 0;
-}
-// One figure per level, level.win_share/1 to level.win_share/10.
-HAUL_FIGURE(LevelWinShare, "level.win_share", "share")->DenseRange(1, 10)->Iterations(1)->Repetitions(1);
 
 void LevelFpsAgreement(benchmark::State& state) {
     const int fps = static_cast<int>(state.range(0));

@@ -14,7 +14,10 @@
 #include "game/config/publishing_config.h"
 #include "game/effects/paint_effects.h"
 #include "game/field/gate_label.h"
+#include "game/field/gate_look.h"
+#include "game/field/gate_pair.h"
 #include "game/field/multiplier.h"
+#include "game/field/obstacle_mover.h"
 #include "game/rope/input_system.h"
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
@@ -52,6 +55,9 @@ void RegisterGameTypes(engine::Engine& engine) {
     components.Register<SecondCharacterHandler>("SecondCharacterHandler");
     components.Register<Multiplier>("Multiplier");
     components.Register<GateLabel>("GateLabel");
+    components.Register<GateLook>("GateLook");
+    components.Register<GatePair>("GatePair");
+    components.Register<ObstacleMover>("ObstacleMover");
     components.Register<GateHandler>("GateHandler");
     components.Register<DisableOnBattle>("DisableOnBattle");
     components.Register<CameraHandler>("CameraHandler");

@@ -45,9 +45,10 @@ target_link_options(haul PRIVATE
     -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=ccall
     -lidbfs.js
-    # Not the page's: the tests' input scripts, the desktop's icons, and the sounds, which the page makes
-    # itself when its sound opens (game/sounds) instead of downloading them.
+    # Not the page's: the tests' input scripts, the levels' measurements, the desktop's icons, and the sounds,
+    # which the page makes itself when its sound opens (game/sounds) instead of downloading them.
     "SHELL:--preload-file ${HAUL_CONTENT_DIR}@/content" "SHELL:--exclude-file '${HAUL_CONTENT_DIR}/routes*'"
+    "SHELL:--exclude-file '${HAUL_CONTENT_DIR}/levels*'"
     "SHELL:--exclude-file '${HAUL_CONTENT_DIR}/sounds*'" "SHELL:--exclude-file '${HAUL_CONTENT_DIR}/icons*'"
     ${HAUL_PAGE_PRELOAD})
 set_property(TARGET haul APPEND PROPERTY LINK_DEPENDS ${HAUL_PAGE_CONTENT} ${HAUL_PAGE_FONTS})

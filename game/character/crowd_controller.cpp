@@ -1,5 +1,6 @@
 #include "game/character/crowd_controller.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "game/character/characters_system.h"
@@ -53,6 +54,12 @@ void CrowdController::DeleteCharacter() {
     _secondCharactersPool.push_back(newest);
     if (_charactersSystem) _charactersSystem->DeleteSecondCharacter(newest.Get(), _type);
     ++_lastSpawnPoint;
+}
+
+int CrowdController::ForgetCharacters(int count) {
+    const int forgotten = std::clamp(count, 0, _charactersToInst);
+    _charactersToInst -= forgotten;
+    return forgotten;
 }
 
 void CrowdController::InstantiateCharacter(StateType type, bool isFirst) {

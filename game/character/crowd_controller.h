@@ -41,6 +41,8 @@ public:
     void AddCharacter();
     // Removes the newest follower at once; nothing when there is none.
     void DeleteCharacter();
+    // Takes back up to `count` of the followers still to be made; returns how many it took back.
+    int ForgetCharacters(int count);
     void InstantiateCharacter(StateType type, bool isFirst);
     void StartRun();
     // One frame of the run: the followers chase their fronts, the trail grows.

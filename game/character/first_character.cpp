@@ -195,11 +195,24 @@ void FirstCharacter::ApplyGate(Multiplier& gate) {
                 crowd->AddCharacter();
             break;
         }
+        case MultiplierType::Divide: {
+            if (gate.Value < 1)
+                throw std::out_of_range("gate " + gate.object().Path() + " divides by " +
+                                        std::to_string(gate.Value) + "; a dividing gate needs 2 or more");
+            // The crowd the player is owed counts: followers still to appear are divided with the others,
+            // and go first.
+            const int followers = crowd->CrowdSize() + crowd->CharactersToInstantiate();
+            int remove = followers - followers / gate.Value;
+            remove -= crowd->ForgetCharacters(remove);
+            for (int i = 0; i < remove; ++i)
+                crowd->DeleteCharacter();
+            break;
+        }
         default:
             throw std::out_of_range("gate " + gate.object().Path() + " has an unknown type " +
                                     std::to_string(static_cast<int>(gate.Type)));
     }
-    engine().audio().Play(gate.Type == MultiplierType::Subtract ? sounds::GateShrink : sounds::GateGrow);
+    engine().audio().Play(Hurts(gate.Type) ? sounds::GateShrink : sounds::GateGrow);
     gate.Disable();
 }
 

@@ -36,7 +36,8 @@ public:
     void SetDefeat();
 
     // Applies a multiplier gate that no leader has used yet; throws std::out_of_range for a gate type that is
-    // none of the three (the crowd is not changed and the gate stays active).
+    // none of the four, or a dividing gate of a value below 1 (the crowd is not changed and the gate stays
+    // active).
     void ApplyGate(Multiplier& gate);
     void OnTriggerEnter(engine::Collider& other) override;
 

@@ -9,8 +9,8 @@ namespace haul::game {
 enum class StateType { Enemy = 0, Ally = 1 };
 // State of a rope controller.
 enum class RopeState { Wait = 0, Reset = 1, Move = 2, Pull = 3, Attached = 4 };
-// Kind of a multiplier gate.
-enum class MultiplierType { Multiply = 0, Add = 1, Subtract = 2 };
+// Kind of a multiplier gate. Divide leaves ⌊followers ÷ Value⌋ followers (Value 2 or more).
+enum class MultiplierType { Multiply = 0, Add = 1, Subtract = 2, Divide = 3 };
 // Camera station.
 enum class CameraPositionId { Initial = 0, Start = 1, Battle = 2 };
 

@@ -3,7 +3,10 @@
 // values from Configs.GeneralConfigs at the moment of use, so they always see the asset's current values.
 
 #include <limits>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/di/injected_mono.h"
 #include "game/common/shared_types.h"
@@ -53,24 +56,36 @@ public:
     }
 };
 
-// The scene's tuning holder: the shared record and the level's starting crowd size.
+// The scene's tuning holder: the shared record, the level's starting crowd size, and the level's own values for
+// any of the record's fields ("Tuning": {"BotRopeMoveTime": 3.5}), which the level reads in place of the shared
+// ones. A name the record does not have changes nothing (the validator names it).
 class Configs : public framework::InjectedMono {
     HAUL_COMPONENT(Configs, framework::InjectedMono);
 
 public:
     std::shared_ptr<game::GeneralConfigs> GeneralConfigs;
     int StartCharacters = 0;
+    std::map<std::string, float> Tuning;
 
     template <class B>
     static void Reflect(B& type) {
         type.Field("GeneralConfigs", &Configs::GeneralConfigs)
             .Field("StartCharacters", &Configs::StartCharacters)
-            .Limit(-std::numeric_limits<double>::infinity(), kMaxFollowers);
+            .Limit(-std::numeric_limits<double>::infinity(), kMaxFollowers)
+            .Field("Tuning", &Configs::Tuning);
     }
+
+    // The level's record: the shared one (or the defaults without one) as it is now, with the level's values.
+    const game::GeneralConfigs& LevelTuning() const;
+    // The names in Tuning that are no field of the record.
+    std::vector<std::string> UnknownTuning() const;
+
+private:
+    mutable game::GeneralConfigs _levelTuning;
 };
 
-// The tuning record the scene's Configs holds, or the record's own defaults when there is none (a scene
-// without its tuning asset, a component tried out on its own): the one place those defaults are read from.
+// The tuning record the level reads: its Configs' LevelTuning, or the record's own defaults when there is no
+// Configs (a component tried out on its own): the one place those defaults are read from.
 const GeneralConfigs& TuningOf(const Configs* configs);
 
 }  // namespace haul::game

@@ -51,4 +51,14 @@ std::vector<std::string> StartCharactersProblems(int startCharacters) {
     return problems;
 }
 
+std::vector<std::string> LevelTuningProblems(const Configs& configs) {
+    std::vector<std::string> problems;
+    for (const std::string& name : configs.UnknownTuning())
+        problems.push_back("Tuning names \"" + name + "\", which is no value of the tuning record");
+    // Only the values the level sets: the shared record's own are the asset's problems.
+    for (const std::string& p : TuningProblems(configs.LevelTuning()))
+        if (configs.Tuning.count(p.substr(0, p.find(' ')))) problems.push_back("Tuning: " + p);
+    return problems;
+}
+
 }  // namespace haul::game

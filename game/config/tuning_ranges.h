@@ -14,5 +14,7 @@ namespace haul::game {
 std::vector<std::string> TuningProblems(const GeneralConfigs& tuning);
 // The same for a level's starting crowd.
 std::vector<std::string> StartCharactersProblems(int startCharacters);
+// The level's own tuning values: names that are no field of the record, and values outside their ranges.
+std::vector<std::string> LevelTuningProblems(const Configs& configs);
 
 }  // namespace haul::game

@@ -52,6 +52,7 @@ void RopeHead::SetKinematic(bool enable) {
 }
 
 float AllyRopeHead::_maxZPos() const {
+    if (const engine::Transform* reach = _reach.Get()) return reach->Position().z;
     const engine::Transform* parent = transform().Parent();
     return parent ? parent->Position().z : transform().Position().z;
 }

@@ -63,7 +63,7 @@ public:
     // is when the frame brought none), LetGo in the frame of the release. The fixed steps play it
     // kFollowDelay behind the finger, at its own times: at the press the rope starts moving (StartMove); each
     // step goes RopeHeadSpeed x the fixed step (at most kMaxFrameStep over a frame) towards where the finger
-    // was kFollowDelay before the step's end, never closer than 2 units to the parent's z and stopping at
+    // was kFollowDelay before the step's end, never closer than 2 units to the z of its reach (see _reach) and stopping at
     // obstacles; at the release the rope is let go (EndMove), or, with `goOnToRelease`, the head goes on to
     // the release point at its speed first and is let go there (unless it hooks the leader on the way). A
     // frame of a tenth of a second has brought every place of the finger by then, so the head goes the same
@@ -84,9 +84,15 @@ public:
     // One frame's worth of movement towards a point of the field, as a drag to it would move the head.
     void MoveTowards(const engine::Vec3& point);
     void OnTriggerEnter(engine::Collider& other) override;
+    // The z the head is kept 2 units short of: its reach's, else its parent's.
     float _maxZPos() const;
     // Where the head was last sent.
     const engine::Vec3& TargetPosition() const { return _targetPos; }
+
+    template <class B>
+    static void Reflect(B& type) {
+        type.Field("_reach", &AllyRopeHead::_reach);
+    }
 
 private:
     struct TimedPoint {
@@ -119,6 +125,9 @@ private:
     void StopPlaying();
 
     engine::Vec3 _targetPos{0};
+    // How far the head may be dragged, for a level whose leader stands beyond the rope's base: an object
+    // further on (the battle line); none: the head's parent, the rope's base.
+    engine::Ref<engine::Transform> _reach;
     std::deque<TimedPoint> _way;
     std::deque<DragEvent> _events;
     std::deque<CameraPose> _cameraPoses;

@@ -509,14 +509,14 @@ bool RopeSolver::PushSegmentOut(size_t i, const Obstacle& o, float slide, bool f
     const Slot &sa = _pos[i], &sb = _pos[i + 1];
     const float ra = _radius, rb = i + 2 == _pos.size() ? _endRadius : _radius;
     if (o.upright && sa.y >= o.base.y && sb.y >= o.base.y && sa.y <= o.top && sb.y <= o.top)
-        return PushOffPost(i, o, sa, sb, ra, rb, slide);
+        return PushOffPost(i, o, sa, sb, ra, rb, slide, far);
     return PushOffShape(i, o, Position(i), Position(i + 1), ra, rb, slide, far);
 }
 
 // Kept apart from the other shapes, which take more work: the rope lies among posts far more often than it
 // touches anything else.
 bool RopeSolver::PushOffPost(size_t i, const Obstacle& o, const Slot& a, const Slot& b, float ra, float rb,
-                             float slide) {
+                             float slide, bool far) {
     // A post with the segment beside its shaft: a circle on the ground plane. Most segments near a post
     // do not touch it; the circle round the segment tells so at once.
     const float dx = b.x - a.x, dz = b.z - a.z;
@@ -537,8 +537,27 @@ bool RopeSolver::PushOffPost(size_t i, const Obstacle& o, const Slot& a, const S
     const float d2 = qx * qx + qz * qz;
     if (!(d2 < reach2 * reach2)) return false;
     const float dist = std::sqrt(d2);
-    const Vec3 normal = dist > 1e-6f ? Vec3(qx / dist, 0, qz / dist) : Vec3(1, 0, 0);
-    return MoveOut(i, normal, reach2 - dist, t, slide);
+    Vec3 normal = dist > 1e-6f ? Vec3(qx / dist, 0, qz / dist) : Vec3(1, 0, 0);
+    float depth = reach2 - dist;
+    // Past halfway to the axis (the post came at the rope, or the rope moved far since the last push): it
+    // goes back out the side it was on at the last push, never on through.
+    if (_collidedAt.size() == _pos.size() && (far || depth > 0.5f * reach2)) {
+        const Vec3 pa(_collidedAt[i].x, _collidedAt[i].y, _collidedAt[i].z);
+        const Vec3 pb(_collidedAt[i + 1].x, _collidedAt[i + 1].y, _collidedAt[i + 1].z);
+        const float ex = pb.x - pa.x, ez = pb.z - pa.z, elen2 = ex * ex + ez * ez;
+        const float u =
+            elen2 > 1e-12f ? std::clamp(((o.base.x - pa.x) * ex + (o.base.z - pa.z) * ez) / elen2, 0.0f, 1.0f)
+                           : 0.0f;
+        const float sx = pa.x + ex * u - o.base.x, sz = pa.z + ez * u - o.base.z;
+        const float side = std::sqrt(sx * sx + sz * sz);
+        if (side > 1e-6f && sx * normal.x + sz * normal.z < 0) {
+            normal = Vec3(sx / side, 0, sz / side);
+            // Out along that side: q clears the circle of reach2 round the axis.
+            const float along = qx * normal.x + qz * normal.z;
+            depth = -along + std::sqrt(std::max(0.0f, along * along - d2 + reach2 * reach2));
+        }
+    }
+    return MoveOut(i, normal, depth, t, slide);
 }
 
 bool RopeSolver::PushOffShape(size_t i, const Obstacle& o, const Vec3& a, const Vec3& b, float ra, float rb,

@@ -152,7 +152,7 @@ private:
     bool PushSegmentOut(size_t i, const Obstacle& obstacle, float slide, bool far);
     // PushSegmentOut for a post with the segment (a-b, radii ra and rb) beside its shaft, and for the rest.
     bool PushOffPost(size_t i, const Obstacle& post, const Slot& a, const Slot& b, float ra, float rb,
-                     float slide);
+                     float slide, bool far);
     bool PushOffShape(size_t i, const Obstacle& obstacle, const engine::Vec3& a, const engine::Vec3& b,
                       float ra, float rb, float slide, bool far);
     // Moves segment i out along the unit `normal`: by `depth` at its point t of the way along (a round

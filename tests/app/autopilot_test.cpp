@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "app/runner.h"
 #include "platform/engine/core/log.h"
 #include "tests/app/quiet_run.h"
+#include "tests/app/shipped_levels.h"
 #include "tests/support/temp_dir.h"
 
 namespace haul::test {
@@ -27,23 +29,24 @@ protected:
     TempDir dir;
 };
 
-TEST_F(AutopilotTest, WithTheRoutesItWinsEveryLevelFromTheBootSceneAndIsPaidForEachWin) {
+TEST_F(AutopilotTest, WithTheRoutesItWinsEveryLevelInARowFromTheBootSceneAndIsPaidForEachWin) {
     const std::string routes = std::string(HAUL_TEST_CONTENT_DIR) + "/routes";
-    nlohmann::json r = Run({"--levels", "10", "--route-dir", routes, "--seed", "3"});
-    ASSERT_EQ(r["results"].size(), 10u) << r.dump();
-    for (int i = 0; i < 10; ++i) {
+    const int levels = LevelsToPlay();
+    nlohmann::json r = Run({"--levels", std::to_string(levels), "--route-dir", routes, "--seed", "3"});
+    ASSERT_EQ(r["results"].size(), static_cast<size_t>(levels)) << r.dump();
+    for (int i = 0; i < levels; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(r["results"][i]["scene"], i + 1);
         EXPECT_EQ(r["results"][i]["result"], "win");
         EXPECT_GE(r["results"][i]["ally"].get<int>(), r["results"][i]["enemy"].get<int>());
     }
-    // The boot scene, the ten levels, then a random level after the last one.
-    ASSERT_EQ(r["scenes"].size(), 12u);
-    for (int i = 0; i < 11; ++i)
+    // The boot scene, the levels, then the level after the last one (a random one past the build's end).
+    ASSERT_EQ(r["scenes"].size(), static_cast<size_t>(levels) + 2);
+    for (int i = 0; i <= levels; ++i)
         EXPECT_EQ(r["scenes"][i], i);
-    EXPECT_GE(r["scenes"][11].get<int>(), 1);
-    EXPECT_EQ(r["money"], 10 * 22);
-    EXPECT_EQ(r["prefs"]["TotalFinishedScenes"], 11);
+    EXPECT_GE(r["scenes"][levels + 1].get<int>(), 1);
+    EXPECT_EQ(r["money"], levels * 22);
+    EXPECT_EQ(r["prefs"]["TotalFinishedScenes"], levels + 1);
     EXPECT_EQ(r["log"]["errors"], 0);
     EXPECT_EQ(r["log"]["warnings"], 0);
     // Analytics saw each level start and finish, in order.
@@ -53,8 +56,8 @@ TEST_F(AutopilotTest, WithTheRoutesItWinsEveryLevelFromTheBootSceneAndIsPaidForE
         starts += a["args"]["name"] == "level_start";
         finishes += a["args"]["name"] == "level_finish";
     }
-    EXPECT_EQ(starts, 10) << "the run stops as the level after the last one loads, before it starts";
-    EXPECT_EQ(finishes, 10);
+    EXPECT_EQ(starts, levels) << "the run stops as the level after the last one loads, before it starts";
+    EXPECT_EQ(finishes, levels);
 }
 
 TEST_F(AutopilotTest, TheStraightDragLosesSeveralLaterLevelsAndALossIsReplayed) {

@@ -43,11 +43,11 @@ TEST(KeysAndPadsTest, Level1IsWonByTheKeyboardAndByAPad) {
 TEST(KeysAndPadsTest, EnterOnTheResultPanelGoesOnToTheNextLevel) {
     TempDir dir;
     std::ostringstream out, err;
-    // The winning keys, then Enter once the success panel shows (two seconds after the battle).
+    // The winning keys, then Enter once the success panel shows (after the battle, a little under 15 s in).
     WriteFile(dir / "keys.json", R"({"events": [
         {"frame": 5, "key": "Return", "action": "down"}, {"frame": 6, "key": "Return", "action": "up"},
         {"frame": 30, "key": "Down", "action": "down"}, {"frame": 70, "key": "Down", "action": "up"},
-        {"frame": 850, "key": "Return", "action": "down"}, {"frame": 851, "key": "Return", "action": "up"}]})");
+        {"frame": 1100, "key": "Return", "action": "down"}, {"frame": 1101, "key": "Return", "action": "up"}]})");
     ASSERT_EQ(QuietRun({"--headless", "--scene", "1", "--input", (dir / "keys.json").string(), "--until",
                         "scene-change", "--data-dir", (dir / "data").string(), "--report", "-"},
                        out, err),

@@ -4,6 +4,9 @@
 //                  the index finger at kHandTip (pixels from the bottom-left)
 //   IconRing.png   the ring that swells under the hand on a press: white with a thin dark edge
 //   IconCoin.png   the money coin: a gold face with a darker rim and a star
+//   GateStripes.png  the pattern of a gate that takes followers away: white with grey diagonal bands, four
+//                  across its width, multiplied into the gate's colour (so the bands read light and dark
+//                  whatever that colour is, to every eye)
 //
 //   haul_make_icons [OUTPUT_DIR]
 //
@@ -36,6 +39,7 @@ constexpr Rgba kBlue{0.184f, 0.502f, 0.929f, 1};  // the ally blue
 constexpr Rgba kGold{0.949f, 0.788f, 0.298f, 1};  // the money gold
 constexpr Rgba kRim{0.851f, 0.639f, 0.165f, 1};
 constexpr Rgba kStar{0.98f, 0.886f, 0.561f, 1};
+constexpr Rgba kBand{0.42f, 0.42f, 0.42f, 1};  // a gate stripe's share of the gate's colour
 
 struct Vec {
     float x, y;
@@ -187,6 +191,23 @@ Picture Coin() {
     return picture;
 }
 
+Picture GateStripes() {
+    constexpr float kSize = 128;
+    constexpr float kBandsAcross = 4;
+    // The bands run at 45 degrees: along the diagonal, one light and one dark band per period.
+    const float period = kSize / kBandsAcross / std::sqrt(2.0f);
+    Picture picture(static_cast<int>(kSize), static_cast<int>(kSize));
+    picture.Paint({
+        {[](Vec) { return -1.0f; }, kWhite},
+        {[period](Vec p) {
+             const float along = (p.x + p.y) / std::sqrt(2.0f);
+             return std::fabs(std::fmod(along, period) - period * 0.5f) - period * 0.25f;
+         },
+         kBand},
+    });
+    return picture;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,7 +219,10 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         Picture picture;
-    } icons[] = {{"IconHand.png", Hand()}, {"IconRing.png", Ring()}, {"IconCoin.png", Coin()}};
+    } icons[] = {{"IconHand.png", Hand()},
+                 {"IconRing.png", Ring()},
+                 {"IconCoin.png", Coin()},
+                 {"GateStripes.png", GateStripes()}};
     for (const auto& icon : icons) {
         const std::string file = dir + "/" + icon.name;
         if (!icon.picture.Write(file)) {

@@ -1,163 +1,220 @@
-// plot-win-share OUT.png [FIGURES]: draws the levels' difficulty curve, the level.win_share/N figures that
-// bench/run --levels prints (JSON lines, read from FIGURES or standard input), as a bar chart: one bar a level, its
-// share of random drags that win written above it, the goals (level 1 at least 0.8, level 10 at most 0.3)
-// marked.
+// plot-win-share OUT.png [FIGURES] [--targets FILE]: draws the levels' difficulty curve: the share of random
+// drags that win each level with its 95% range (level.win_share/N), the same on held-out seeds beside it
+// (level.win_share_held_out/N) when given, and each level's target with the band of 0.15 around it that the
+// level has to fall in (from the targets file). FIGURES are bench/run's JSON lines, or solve-level's results
+// ({"levels": [{"figures": [...]}, ...]}); read from standard input when not named.
 //
-//   bench/run --levels | build/test/tools/plot-win-share/plot-win-share docs/win-share.png
-
-#include <stb_image_write.h>
-#include <stb_truetype.h>
+//   bench/run --levels | plot-win-share docs/win-share.png --targets content/levels/targets.json
+//   plot-win-share docs/win-share.png content/levels/solutions.json --targets content/levels/targets.json
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/picture/canvas.h"
+
 namespace {
 
-constexpr int kWidth = 900, kHeight = 520;
-constexpr int kLeft = 90, kRight = 30, kTop = 70, kBottom = 70;
+using haul::picture::Canvas;
+using haul::picture::Rgb;
 
-struct Rgb {
-    unsigned char r, g, b;
-};
-constexpr Rgb kBackground{255, 255, 255}, kAxis{60, 60, 60}, kGrid{225, 225, 225}, kBar{47, 128, 237},
-    kGoal{235, 87, 87}, kText{40, 40, 40};
+constexpr int kWidth = 1000, kHeight = 540;
+constexpr int kLeft = 70, kRight = 30, kTop = 90, kBottom = 60;
+constexpr double kTolerance = 0.15;
 
-class Canvas {
-public:
-    Canvas() : _pixels(kWidth * kHeight * 3) { Fill(0, 0, kWidth, kHeight, kBackground); }
-    void Fill(int x0, int y0, int x1, int y1, Rgb c) {
-        for (int y = std::max(0, y0); y < std::min(kHeight, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(kWidth, x1); ++x)
-                Put(x, y, c, 1.0f);
-    }
-    void Put(int x, int y, Rgb c, float alpha) {
-        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
-        unsigned char* p = &_pixels[(y * kWidth + x) * 3];
-        p[0] = static_cast<unsigned char>(p[0] + (c.r - p[0]) * alpha);
-        p[1] = static_cast<unsigned char>(p[1] + (c.g - p[1]) * alpha);
-        p[2] = static_cast<unsigned char>(p[2] + (c.b - p[2]) * alpha);
-    }
-    // Text in `size` pixels, its baseline at y, centred on x when `centre`.
-    void Text(const stbtt_fontinfo& font, const std::string& text, float x, float y, float size, Rgb c,
-              bool centre) {
-        const float scale = stbtt_ScaleForPixelHeight(&font, size);
-        float width = 0;
-        for (char ch : text) {
-            int advance, bearing;
-            stbtt_GetCodepointHMetrics(&font, ch, &advance, &bearing);
-            width += advance * scale;
-        }
-        float pen = centre ? x - width / 2 : x;
-        for (char ch : text) {
-            int w, h, xo, yo, advance, bearing;
-            unsigned char* glyph = stbtt_GetCodepointBitmap(&font, scale, scale, ch, &w, &h, &xo, &yo);
-            for (int gy = 0; gy < h; ++gy)
-                for (int gx = 0; gx < w; ++gx)
-                    Put(static_cast<int>(pen) + xo + gx, static_cast<int>(y) + yo + gy, c,
-                        glyph[gy * w + gx] / 255.0f);
-            stbtt_FreeBitmap(glyph, nullptr);
-            stbtt_GetCodepointHMetrics(&font, ch, &advance, &bearing);
-            pen += advance * scale;
-        }
-    }
-    bool Write(const std::string& file) const {
-        return stbi_write_png(file.c_str(), kWidth, kHeight, 3, _pixels.data(), kWidth * 3) != 0;
-    }
+constexpr Rgb kBackground{255, 255, 255}, kAxis{60, 60, 60}, kGrid{228, 228, 228}, kMeasured{47, 128, 237},
+    kHeldOut{242, 153, 74}, kTarget{235, 87, 87}, kBand{253, 226, 226}, kText{40, 40, 40};
 
-private:
-    std::vector<unsigned char> _pixels;
+struct Range {
+    double value = 0, low = 0, high = 0;
+    std::string seeds;  // "1-400"
 };
 
-std::vector<unsigned char> ReadFont() {
-    for (const char* path :
-         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"}) {
-        std::ifstream in(path, std::ios::binary);
-        if (in) return {std::istreambuf_iterator<char>(in), {}};
+struct Level {
+    std::optional<Range> measured, heldOut;
+    std::optional<double> target;
+};
+
+// A figure's level number, when its name is `prefix` and a number.
+std::optional<int> LevelOf(const std::string& name, const std::string& prefix) {
+    if (name.rfind(prefix, 0) != 0) return std::nullopt;
+    const std::string n = name.substr(prefix.size());
+    if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return std::stoi(n);
+}
+
+void TakeFigure(const nlohmann::json& figure, std::map<int, Level>& levels) {
+    if (!figure.is_object() || !figure.contains("figure") || !figure["figure"].is_string() ||
+        !figure.contains("value") || !figure["value"].is_number())
+        return;
+    const std::string name = figure["figure"];
+    const double value = figure["value"].get<double>();
+    const Range range{value, figure.value("low", value), figure.value("high", value),
+                      figure.contains("seeds") && figure["seeds"].is_string()
+                          ? figure["seeds"].get<std::string>()
+                          : std::string()};
+    if (auto n = LevelOf(name, "level.win_share/")) levels[*n].measured = range;
+    if (auto n = LevelOf(name, "level.win_share_held_out/")) levels[*n].heldOut = range;
+}
+
+bool ReadFigures(std::istream& in, std::map<int, Level>& levels) {
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    const nlohmann::json whole = nlohmann::json::parse(text, nullptr, false);
+    if (!whole.is_discarded() && whole.is_object() && whole.contains("levels") &&
+        whole["levels"].is_array()) {
+        for (const nlohmann::json& level : whole["levels"])
+            if (level.is_object() && level.contains("figures") && level["figures"].is_array())
+                for (const nlohmann::json& figure : level["figures"])
+                    TakeFigure(figure, levels);
+        return true;
     }
-    return {};
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        TakeFigure(nlohmann::json::parse(line, nullptr, false), levels);
+    return true;
+}
+
+bool ReadTargets(const std::string& file, std::map<int, Level>& levels) {
+    std::ifstream in(file);
+    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded() || !json.contains("levels") || !json["levels"].is_array()) return false;
+    for (const nlohmann::json& t : json["levels"])
+        if (t.is_object() && t.contains("level") && t["level"].is_number_integer() && t.contains("target") &&
+            t["target"].is_number())
+            if (levels.count(t["level"].get<int>()))
+                levels[t["level"].get<int>()].target = t["target"].get<double>();
+    return true;
+}
+
+std::string Fixed(double v, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    return text;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3 || std::string(argv[1]) == "--help") {
-        std::cerr
-            << "usage: plot-win-share OUT.png [FIGURES]  (FIGURES: bench/run's JSON lines; default stdin)\n";
-        return argc == 2 && std::string(argv[1]) == "--help" ? 0 : 2;
-    }
-    std::ifstream file;
-    if (argc == 3) {
-        file.open(argv[2]);
-        if (!file) {
-            std::cerr << "plot-win-share: cannot read " << argv[2] << "\n";
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const char* usage =
+        "usage: plot-win-share OUT.png [FIGURES] [--targets FILE]  (FIGURES: default stdin)\n";
+    std::string out, figuresFile, targetsFile;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help") {
+            std::cout << usage;
+            return 0;
+        } else if (args[i] == "--targets" && i + 1 < args.size()) {
+            targetsFile = args[++i];
+        } else if (out.empty()) {
+            out = args[i];
+        } else if (figuresFile.empty()) {
+            figuresFile = args[i];
+        } else {
+            std::cerr << usage;
             return 2;
         }
     }
-    std::istream& in = argc == 3 ? static_cast<std::istream&>(file) : std::cin;
-    std::map<int, double> shares;
-    const std::string prefix = "level.win_share/";
-    for (std::string line; std::getline(in, line);) {
-        const auto figure = nlohmann::json::parse(line, nullptr, false);
-        if (!figure.is_object() || !figure.contains("figure") || !figure["figure"].is_string()) continue;
-        const std::string name = figure["figure"];
-        if (name.rfind(prefix, 0) != 0 || !figure.contains("value") || !figure["value"].is_number()) continue;
-        shares[std::stoi(name.substr(prefix.size()))] = figure["value"].get<double>();
+    if (out.empty()) {
+        std::cerr << usage;
+        return 2;
     }
-    if (shares.empty()) {
+    std::map<int, Level> levels;
+    if (figuresFile.empty()) {
+        ReadFigures(std::cin, levels);
+    } else {
+        std::ifstream file(figuresFile);
+        if (!file) {
+            std::cerr << "plot-win-share: cannot read " << figuresFile << "\n";
+            return 2;
+        }
+        ReadFigures(file, levels);
+    }
+    std::erase_if(levels, [](const auto& entry) { return !entry.second.measured; });
+    if (levels.empty()) {
         std::cerr << "plot-win-share: no level.win_share figures in the input\n";
         return 2;
     }
-    const std::vector<unsigned char> fontData = ReadFont();
-    stbtt_fontinfo font;
-    if (fontData.empty() || !stbtt_InitFont(&font, fontData.data(), 0)) {
-        std::cerr << "plot-win-share: cannot read the DejaVu Sans font\n";
+    if (!targetsFile.empty() && !ReadTargets(targetsFile, levels)) {
+        std::cerr << "plot-win-share: cannot read the targets in " << targetsFile << "\n";
         return 2;
     }
 
-    Canvas canvas;
+    Canvas canvas(kWidth, kHeight, kBackground);
+    if (!canvas.LoadFont()) {
+        std::cerr << "plot-win-share: cannot read the DejaVu Sans font\n";
+        return 2;
+    }
     const int plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
-    auto yOf = [&](double share) { return kTop + static_cast<int>(std::lround((1.0 - share) * plotH)); };
-    for (int tenth = 0; tenth <= 10; tenth += 2) {
-        const int y = yOf(tenth / 10.0);
-        canvas.Fill(kLeft, y, kLeft + plotW, y + 1, kGrid);
-        char label[8];
-        std::snprintf(label, sizeof label, "%.1f", tenth / 10.0);
-        canvas.Text(font, label, kLeft - 40, static_cast<float>(y + 6), 16, kText, true);
-    }
-    const int last = shares.rbegin()->first;
-    const float slot = static_cast<float>(plotW) / static_cast<float>(last);
-    for (const auto& [level, share] : shares) {
-        const int x0 = kLeft + static_cast<int>((level - 1) * slot + slot * 0.18f);
-        const int x1 = kLeft + static_cast<int>(level * slot - slot * 0.18f);
-        canvas.Fill(x0, yOf(share), x1, yOf(0), kBar);
-        char value[8];
-        std::snprintf(value, sizeof value, "%.2f", share);
-        canvas.Text(font, value, (x0 + x1) / 2.0f, static_cast<float>(yOf(share) - 8), 16, kText, true);
-        canvas.Text(font, std::to_string(level), (x0 + x1) / 2.0f, static_cast<float>(yOf(0) + 24), 16, kText,
-                    true);
-    }
-    // The goals: the first level at least 0.8, the last at most 0.3.
-    auto goal = [&](int level, double share) {
-        const int x0 = kLeft + static_cast<int>((level - 1) * slot),
-                  x1 = kLeft + static_cast<int>(level * slot);
-        for (int x = x0; x < x1; x += 10)
-            canvas.Fill(x, yOf(share) - 1, x + 6, yOf(share) + 2, kGoal);
+    auto yOf = [&](double share) {
+        return kTop + static_cast<float>((1.0 - std::clamp(share, 0.0, 1.0)) * plotH);
     };
-    goal(1, 0.8);
-    goal(last, 0.3);
-    canvas.Fill(kLeft, kTop, kLeft + 1, yOf(0) + 1, kAxis);
-    canvas.Fill(kLeft, yOf(0), kLeft + plotW, yOf(0) + 1, kAxis);
-    canvas.Text(font, "Share of 100 random drags that win each level", kWidth / 2.0f, 40, 22, kText, true);
-    canvas.Text(font, "level", kWidth / 2.0f, kHeight - 18.0f, 16, kText, true);
-    if (!canvas.Write(argv[1])) {
-        std::cerr << "plot-win-share: cannot write " << argv[1] << "\n";
+    for (int tenth = 0; tenth <= 10; tenth += 2) {
+        const int y = static_cast<int>(yOf(tenth / 10.0));
+        canvas.Fill(kLeft, y, kLeft + plotW, y + 1, kGrid);
+        canvas.Text(Fixed(tenth / 10.0, 1), kLeft - 30, static_cast<float>(y + 6), 15, kText, true);
+    }
+    const int last = levels.rbegin()->first;
+    const float slot = static_cast<float>(plotW) / static_cast<float>(last);
+    const bool heldOut =
+        std::any_of(levels.begin(), levels.end(), [](const auto& e) { return e.second.heldOut.has_value(); });
+    const bool every = last <= 20;
+    for (const auto& [n, level] : levels) {
+        const float x0 = kLeft + (static_cast<float>(n) - 1) * slot, centre = x0 + slot / 2;
+        if (level.target) {
+            canvas.Fill(static_cast<int>(x0 + 1), static_cast<int>(yOf(*level.target + kTolerance)),
+                        static_cast<int>(x0 + slot), static_cast<int>(yOf(*level.target - kTolerance)),
+                        kBand);
+            canvas.Line({x0 + 1, yOf(*level.target)}, {x0 + slot - 1, yOf(*level.target)}, 2, kTarget);
+        }
+        const float offset = heldOut ? std::min(4.0f, slot / 5) : 0;
+        auto draw = [&](const Range& r, float x, Rgb c) {
+            canvas.Line({x, yOf(r.low)}, {x, yOf(r.high)}, 2, c);
+            canvas.Disc({x, yOf(r.value)}, std::clamp(slot / 5, 2.5f, 5.0f), c);
+        };
+        draw(*level.measured, centre - offset, kMeasured);
+        if (level.heldOut) draw(*level.heldOut, centre + offset, kHeldOut);
+        if (every)
+            canvas.Text(Fixed(level.measured->value, 2), centre, yOf(level.measured->high) - 6, 13, kText,
+                        true);
+        if (every || n == 1 || n % 5 == 0)
+            canvas.Text(std::to_string(n), centre, static_cast<float>(yOf(0) + 20), 14, kText, true);
+    }
+    canvas.Fill(kLeft, kTop, kLeft + 1, static_cast<int>(yOf(0)) + 1, kAxis);
+    canvas.Fill(kLeft, static_cast<int>(yOf(0)), kLeft + plotW, static_cast<int>(yOf(0)) + 1, kAxis);
+    canvas.Text("Share of random drags that win each level, with its 95% range", kWidth / 2.0f, 32, 21, kText,
+                true);
+    float legend = kLeft;
+    auto key = [&](Rgb c, const std::string& text) {
+        canvas.Disc({legend + 6, 60}, 5, c);
+        canvas.Text(text, legend + 16, 65, 14, kText, false);
+        legend += 30 + canvas.TextWidth(text, 14);
+    };
+    auto seeds = [&](bool held) {
+        for (const auto& [n, level] : levels) {
+            const std::optional<Range>& r = held ? level.heldOut : level.measured;
+            if (r && !r->seeds.empty()) return "seeds " + r->seeds;
+        }
+        return std::string("random drags");
+    };
+    key(kMeasured, seeds(false));
+    if (heldOut) key(kHeldOut, "held-out " + seeds(true));
+    if (!targetsFile.empty()) {
+        canvas.Fill(static_cast<int>(legend), 55, static_cast<int>(legend) + 14, 66, kBand);
+        canvas.Line({legend, 60}, {legend + 14, 60}, 2, kTarget);
+        canvas.Text("target, and 0.15 either side", legend + 20, 65, 14, kText, false);
+    }
+    canvas.Text("level", kWidth / 2.0f, kHeight - 16.0f, 15, kText, true);
+    if (!canvas.WritePng(out)) {
+        std::cerr << "plot-win-share: cannot write " << out << "\n";
         return 2;
     }
     return 0;

@@ -13,6 +13,10 @@
 #include "framework/di/injected_mono.h"
 #include "game/config/general_configs.h"
 #include "game/config/tuning_ranges.h"
+#include "game/field/gate_look.h"
+#include "game/field/gate_pair.h"
+#include "game/field/multiplier.h"
+#include "game/field/obstacle_mover.h"
 #include "platform/engine/components/registry.h"
 #include "platform/engine/components/world_text.h"
 #include "platform/engine/core/content_error.h"
@@ -114,9 +118,23 @@ void CheckScene(engine::Engine& engine, const fs::path& file, std::vector<std::s
     });
     if (engine.strings().Loaded()) CheckTextKeys(engine, scene, file, problems);
     scene.ForEachActiveObject([&](engine::SceneObject& o) {
-        for (auto* configs : o.GetComponents<game::Configs>())
-            for (const std::string& p : game::StartCharactersProblems(configs->StartCharacters))
+        auto report = [&](const std::vector<std::string>& found) {
+            for (const std::string& p : found)
                 problems.push_back(file.string() + ": object \"" + o.Path() + "\": " + p);
+        };
+        for (auto* configs : o.GetComponents<game::Configs>()) {
+            report(game::StartCharactersProblems(configs->StartCharacters));
+            report(game::LevelTuningProblems(*configs));
+        }
+        // Gates: their values, and a look written by hand that is not the one the gate shows.
+        for (auto* gate : o.GetComponents<game::Multiplier>())
+            report(gate->Problems());
+        for (auto* look : o.GetComponents<game::GateLook>())
+            report(look->Contradictions());
+        for (auto* mover : o.GetComponents<game::ObstacleMover>())
+            report(mover->Problems());
+        for (auto* pair : o.GetComponents<game::GatePair>())
+            report(pair->Problems());
         for (auto* injected : o.GetComponents<framework::InjectedMono>()) {
             for (framework::SlotBase* slot : injected->Slots()) {
                 if (slot->SlotKind() != framework::SlotBase::Kind::In) continue;

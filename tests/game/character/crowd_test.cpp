@@ -94,6 +94,10 @@ TEST_F(CrowdTest, GatesChangeTheCrowdAsTheLeaderCountsIt) {
         {"+5", MultiplierType::Add, 5, 8},
         {"-2", MultiplierType::Subtract, 2, 1},
         {"-10 leaves the leader alone", MultiplierType::Subtract, 10, 0},
+        {"÷2 of 3 leaves 1", MultiplierType::Divide, 2, 1},
+        {"÷3 of 3 leaves 1", MultiplierType::Divide, 3, 1},
+        {"÷4 of 3 leaves the leader alone", MultiplierType::Divide, 4, 0},
+        {"÷1 leaves them all", MultiplierType::Divide, 1, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +124,25 @@ TEST_F(CrowdTest, FollowersAppearSixtyASecondAndASecondGateCountsOnlyThoseThatEx
     EXPECT_EQ(Crowd(StateType::Ally).CharactersToInstantiate(), 6);
     RunCrowd(10);
     EXPECT_EQ(Crowd(StateType::Ally).CrowdSize(), 7);
+}
+
+TEST_F(CrowdTest, ADividingGateDividesTheFollowersStillToAppearFirst) {
+    LoadLevel(2);
+    auto& leader = Leader(StateType::Ally);
+    leader.ApplyGate(Gate(MultiplierType::Multiply, 3));  // crowd of 3 -> 6 more: 8 followers owed in all
+    RunCrowd(1);
+    ASSERT_EQ(Crowd(StateType::Ally).CrowdSize(), 3);
+    ASSERT_EQ(Crowd(StateType::Ally).CharactersToInstantiate(), 5);
+    leader.ApplyGate(Gate(MultiplierType::Divide, 3));  // 8 -> 2: five waiting ones taken back, one removed
+    EXPECT_EQ(Crowd(StateType::Ally).CharactersToInstantiate(), 0);
+    EXPECT_EQ(Crowd(StateType::Ally).CrowdSize(), 2);
+    leader.ApplyGate(Gate(MultiplierType::Multiply, 4));  // crowd of 3 -> 9 more
+    leader.ApplyGate(Gate(MultiplierType::Divide, 2));    // 11 -> 5: six of the nine waiting ones go
+    EXPECT_EQ(Crowd(StateType::Ally).CrowdSize(), 2);
+    EXPECT_EQ(Crowd(StateType::Ally).CharactersToInstantiate(), 3);
+    RunCrowd(6);
+    EXPECT_EQ(Crowd(StateType::Ally).CrowdSize(), 5);
+    EXPECT_EQ(Registered(StateType::Ally), 5u);
 }
 
 TEST_F(CrowdTest, TheSameTimeOfRunningMakesTheSameFollowersInFramesOfAnyLength) {
@@ -225,12 +248,23 @@ TEST_F(CrowdTest, AGateActsOnceAndIsGoneTwoSecondsLater) {
     EXPECT_FALSE(gate->ActiveSelf());
 }
 
-TEST_F(CrowdTest, AGateOfAnUnknownTypeIsReportedAndStaysArmed) {
-    LoadLevel(1);
-    game::Multiplier& gate = Gate(static_cast<MultiplierType>(9), 2);
-    EXPECT_THROW(Leader(StateType::Ally).ApplyGate(gate), std::out_of_range);
-    EXPECT_TRUE(gate.object().GetComponent<engine::BoxCollider>()->Enabled());
-    EXPECT_EQ(Crowd(StateType::Ally).CharactersToInstantiate(), 0);
+TEST_F(CrowdTest, AGateOfAnUnknownTypeOrDividingByNothingIsReportedAndStaysArmed) {
+    const struct {
+        const char* name;
+        MultiplierType type;
+        int value;
+    } cases[] = {{"an unknown type", static_cast<MultiplierType>(9), 2},
+                 {"÷0", MultiplierType::Divide, 0},
+                 {"÷-2", MultiplierType::Divide, -2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadLevel(1);
+        game::Multiplier& gate = Gate(c.type, c.value);
+        EXPECT_THROW(Leader(StateType::Ally).ApplyGate(gate), std::out_of_range);
+        EXPECT_TRUE(gate.object().GetComponent<engine::BoxCollider>()->Enabled());
+        EXPECT_EQ(Crowd(StateType::Ally).CharactersToInstantiate(), 0);
+        EXPECT_EQ(Crowd(StateType::Ally).CrowdSize(), 1);
+    }
 }
 
 TEST_F(CrowdTest, AFollowerChasesItsTargetAndKeepsTheSpacing) {

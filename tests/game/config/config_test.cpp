@@ -2,6 +2,7 @@
 
 #include "game/config/general_configs.h"
 #include "game/config/publishing_config.h"
+#include "game/config/tuning_ranges.h"
 #include "platform/engine/core/content_error.h"
 #include "tests/game/game_fixture.h"
 
@@ -96,6 +97,36 @@ TEST_F(ConfigTest, ConfigsCarriesTheSharedRecordIntoTheScene) {
     ASSERT_NE(configs, nullptr);
     EXPECT_EQ(configs->StartCharacters, 4);
     EXPECT_EQ(configs->GeneralConfigs, Eng().resources().Load<GeneralConfigs>("GeneralConfigs"));
+}
+
+TEST_F(ConfigTest, ALevelsOwnTuningStandsInForTheSharedValuesItNames) {
+    WriteContent("assets/GeneralConfigs.json", R"({"type": "GeneralConfigs", "BotRopeMoveTime": 5})");
+    LoadSceneJson(R"({"objects": [{"name": "System", "components": [{"type": "MonoDI"},
+        {"type": "Configs", "GeneralConfigs": "asset:GeneralConfigs",
+         "Tuning": {"BotRopeMoveTime": 2.5, "NewPositionCount": 4}}]},
+        {"name": "Other", "components": [{"type": "Configs", "GeneralConfigs": "asset:GeneralConfigs"}]}]})");
+    const auto* level = ActiveScene().FindObject("System")->GetComponent<game::Configs>();
+    const auto* other = ActiveScene().FindObject("Other")->GetComponent<game::Configs>();
+    auto shared = Eng().resources().Load<GeneralConfigs>("GeneralConfigs");
+    EXPECT_FLOAT_EQ(game::TuningOf(level).BotRopeMoveTime, 2.5f);
+    EXPECT_EQ(game::TuningOf(level).NewPositionCount, 4);
+    EXPECT_FLOAT_EQ(game::TuningOf(other).BotRopeMoveTime, 5) << "the shared record is left as it is";
+    EXPECT_FLOAT_EQ(shared->BotRopeMoveTime, 5);
+    shared->Cam2Time = 7;
+    EXPECT_FLOAT_EQ(game::TuningOf(level).Cam2Time, 7)
+        << "the shared values it does not name, as they are now";
+    EXPECT_TRUE(game::LevelTuningProblems(*level).empty());
+}
+
+TEST_F(ConfigTest, ALevelsTuningOfAnUnknownNameOrOutOfItsRangeIsNamed) {
+    engine::Scene& scene = EmptyScene();
+    auto* configs = scene.CreateObject("System")->AddComponent<game::Configs>();
+    configs->Tuning = {{"BotRopeMoveTim", 3}, {"BotRopeMoveTime", -1}, {"ElongationSrain", 1.2f}};
+    EXPECT_FLOAT_EQ(game::TuningOf(configs).BotRopeMoveTime, -1);
+    EXPECT_EQ(
+        game::LevelTuningProblems(*configs),
+        (std::vector<std::string>{"Tuning names \"BotRopeMoveTim\", which is no value of the tuning record",
+                                  "Tuning: BotRopeMoveTime is -1, outside its range (at least 0)"}));
 }
 
 class FpsDisplayTest : public GameTest {

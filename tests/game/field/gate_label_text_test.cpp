@@ -21,6 +21,7 @@ TEST(GateLabelTextTest, EachKindOfGateReadsItsOwnFormatOfTheStrings) {
         {MultiplierType::Multiply, 3, "x3"},
         {MultiplierType::Add, 12, "+12"},
         {MultiplierType::Subtract, 2, "\u22122"},
+        {MultiplierType::Divide, 2, "\u00f72"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);

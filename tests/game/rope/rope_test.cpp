@@ -2,6 +2,7 @@
 
 #include "framework/di/mono_di.h"
 #include "framework/flow/start_menu.h"
+#include "game/config/general_configs.h"
 #include "game/rope/input_system.h"
 #include "game/rope/rope_handler.h"
 #include "game/rope/rope_head.h"
@@ -129,6 +130,25 @@ TEST_F(RopeTest, BothRopesHookTheirLeadersAndPullThemToTheBattle) {
     }
 }
 
+TEST_F(RopeTest, TheEnemysPathTakesTheTimeItsLevelGivesIt) {
+    // The same path in the shared record's 5 s and in a level's own 2 s: the head reaches its leader at the
+    // same share of the way, so 2/5 as late.
+    double hooked[2] = {0, 0};
+    const float times[2] = {5, 2};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(times[i]);
+        Load();
+        if (i == 1)
+            ActiveScene().FindObject("System")->GetComponent<game::Configs>()->Tuning["BotRopeMoveTime"] = 2;
+        StartLevel();
+        const uint64_t start = Eng().time().frameCount;
+        RunUntil([&] { return Handler(StateType::Enemy).State == RopeState::Attached; });
+        hooked[i] = static_cast<double>(Eng().time().frameCount - start) / 60.0;
+    }
+    EXPECT_NEAR(hooked[1], hooked[0] * 2 / 5, 2.5 / 60.0);
+    EXPECT_GT(hooked[0] - hooked[1], 1.0);
+}
+
 // The vibration switch: the player's own rope catching its leader ticks once while it is on; the enemy's
 // never does.
 TEST_F(RopeTest, ThePlayersHookTicksTheHapticsWhileTheSwitchIsOn) {
@@ -229,6 +249,39 @@ TEST_F(RopeTest, ADraggedHeadStretchesTheRopeWhichGrowsAndAReleaseWindsItBack) {
     RunFrames(60 * 4);
     EXPECT_EQ(ally.State, RopeState::Wait);
     EXPECT_LE(ally.RestLength(), 2.0f);
+}
+
+TEST_F(RopeTest, ADraggedHeadIsKeptTwoUnitsShortOfItsReach) {
+    // By default its reach is its parent, the rope's base at z 22; a level whose leader stands beyond the
+    // base gives it one further on.
+    const struct {
+        const char* name;
+        bool reachFurther;
+        float limit;
+    } cases[] = {{"the rope's base", false, 20}, {"a line at z 30", true, 28}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reachFurther) {
+            std::string ropes = kRopes;
+            const std::string head = R"({"type": "AllyRopeHead"})";
+            ropes.replace(ropes.find(head), head.size(), R"({"type": "AllyRopeHead", "_reach": "@Line"})");
+            Eng().SetInputSource(&input);
+            LoadLevel(2, ropes + R"(, {"name": "Line", "transform": {"position": [0, 0, 30]}})");
+        } else {
+            Load();
+        }
+        StartLevel();
+        // Dragged for a second towards a point far beyond the limit and to the right.
+        Head(StateType::Ally).StartMove();
+        for (int i = 0; i < 60; ++i) {
+            static_cast<game::AllyRopeHead&>(Head(StateType::Ally)).MoveTowards({3, 0, 40});
+            RunFrames(1);
+        }
+        RunFrames(1);
+        const engine::Vec3 at = Head(StateType::Ally).transform().Position();
+        EXPECT_NEAR(at.z, c.limit, 1e-3f);
+        EXPECT_GT(at.x, 1.0f) << "still following the pointer sideways";
+    }
 }
 
 TEST_F(RopeTest, AReleaseDuringThePullIsIgnored) {

@@ -406,6 +406,36 @@ TEST(RopeSolverTest, NothingTunnelsThroughPostsAtTheFastestDragAndPull) {
     }
 }
 
+TEST(RopeSolverTest, APostThatComesAtARopeCarriesItAndNeverPassesThrough) {
+    // A taut rope held at both ends across the field along z; a post (a moving obstacle) comes at it from the
+    // left and goes on 3 units past its line, by a set distance each step, the farther ones past halfway to
+    // the post's axis in one step. The rope goes ahead of the post, round its face, not through it.
+    const struct {
+        const char* name;
+        float perStep;
+    } cases[] = {{"5 units a second", 0.1f}, {"15 units a second", 0.3f}, {"22 units a second", 0.45f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RopeSolver rope(OnTheGroundAmongPosts());
+        rope.Build(Vec3(0, 0.15f, 0), Vec3(0, 0.15f, 10), 10.2f);
+        rope.SetEndMode(EndMode::Pinned);
+        rope.SetEndTarget(Vec3(0, 0.15f, 10));
+        StepFor(rope, 20);
+        float x = -1.5f;
+        for (int i = 0; i < 200 && x < 3; ++i) {
+            x = std::min(3.0f, x + c.perStep);
+            rope.SetObstacles({Post(Vec3(x, 0, 5), 0.45f)});
+            rope.Step(kDt);
+        }
+        const auto& p = rope.Positions();
+        for (size_t i = 1; i + 1 < p.size(); ++i) {
+            if (std::fabs(p[i].z - 5) < 0.3f) {
+                EXPECT_GT(p[i].x, x) << "ahead of the post at z " << p[i].z;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace haul::test
 
