@@ -14,7 +14,7 @@
 
 namespace haul::backend {
 
-struct WindowSpec {
+struct WindowOptions {
     std::string title = "Haul";
     int width = 720;  // screen coordinates (high-DPI screens give more pixels)
     int height = 1280;
@@ -29,7 +29,7 @@ struct WindowSpec {
 
 // The platform's window (the page's canvas in a browser). Throws std::runtime_error naming the reason when
 // none can be made (no display, no GL).
-std::unique_ptr<render::Surface> MakeWindowSurface(const WindowSpec& spec);
+std::unique_ptr<render::Surface> MakeWindowSurface(const WindowOptions& options);
 
 // An offscreen GL context of `width` x `height` pixels with no input: OpenGL 3.3 core, or with `es` the
 // OpenGL ES 3.0 that browsers give. Throws std::runtime_error naming what is missing (a browser has none).

@@ -9,7 +9,9 @@ namespace {
 
 class SdlSurface : public render::Surface {
 public:
-    explicit SdlSurface(const WindowSpec& spec) : _window(spec) { _window.SetIcon(spec.iconFile); }
+    explicit SdlSurface(const WindowOptions& options) : _window(options) {
+        _window.SetIcon(options.iconFile);
+    }
 
     void MakeCurrent() override { _window.MakeCurrent(); }
     void Swap() override { _window.Swap(); }
@@ -83,8 +85,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<render::Surface> MakeWindowSurface(const WindowSpec& spec) {
-    return std::make_unique<SdlSurface>(spec);
+std::unique_ptr<render::Surface> MakeWindowSurface(const WindowOptions& options) {
+    return std::make_unique<SdlSurface>(options);
 }
 
 }  // namespace haul::backend

@@ -70,23 +70,23 @@ std::vector<render::ScreenRect> Screens(const SdlLibrary& sdl) {
 }
 
 // Where the window opens, before its frame is known.
-render::ScreenRect FirstRect(const SdlLibrary& sdl, const WindowSpec& spec) {
+render::ScreenRect FirstRect(const SdlLibrary& sdl, const WindowOptions& options) {
     const std::vector<render::ScreenRect> screens = Screens(sdl);
-    if (spec.placement) return render::RestorePlacement(*spec.placement, screens, {}).client;
+    if (options.placement) return render::RestorePlacement(*options.placement, screens, {}).client;
     const render::ScreenRect& primary = screens.front();
-    if (spec.fitScreen) return render::FitFirstWindow(primary, {}, spec.width, spec.height);
+    if (options.fitScreen) return render::FitFirstWindow(primary, {}, options.width, options.height);
     // As asked, in the middle of the screen, but never with its top (and title bar) above it.
-    return render::ScreenRect{primary.x + (primary.width - spec.width) / 2,
-                              std::max(primary.y, primary.y + (primary.height - spec.height) / 2), spec.width,
-                              spec.height};
+    return render::ScreenRect{primary.x + (primary.width - options.width) / 2,
+                              std::max(primary.y, primary.y + (primary.height - options.height) / 2),
+                              options.width, options.height};
 }
 
 }  // namespace
 
-Window::Window(const WindowSpec& spec)
-    : _preferredWidth(spec.width),
-      _preferredHeight(spec.height),
-      _saved(spec.placement.value_or(render::WindowPlacement{})) {
+Window::Window(const WindowOptions& options)
+    : _preferredWidth(options.width),
+      _preferredHeight(options.height),
+      _saved(options.placement.value_or(render::WindowPlacement{})) {
     // With no display SDL falls back to drivers that show nothing, and a window there would run unseen
     // forever. Someone who asks for a driver by name (SDL_VIDEODRIVER) gets it. Told before SDL is loaded.
     const bool driverAsked = IsSet("SDL_VIDEODRIVER");
@@ -114,8 +114,8 @@ Window::Window(const WindowSpec& spec)
     _sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     _sdl->SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     _sdl->SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own framebuffers
-    const render::ScreenRect first = FirstRect(*_sdl, spec);
-    _window = _sdl->SDL_CreateWindow(spec.title.c_str(), first.x, first.y, first.width, first.height,
+    const render::ScreenRect first = FirstRect(*_sdl, options);
+    _window = _sdl->SDL_CreateWindow(options.title.c_str(), first.x, first.y, first.width, first.height,
                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
         std::string why = _sdl->SDL_GetError();
@@ -136,17 +136,17 @@ Window::Window(const WindowSpec& spec)
         QuitVideo(*_sdl);
         throw std::runtime_error("no OpenGL 3.3 context for it: " + problem);
     }
-    if (spec.vsync) {
+    if (options.vsync) {
         // Adaptive first (late frames tear rather than wait a whole refresh), then plain vsync.
         if (_sdl->SDL_GL_SetSwapInterval(-1) != 0) _sdl->SDL_GL_SetSwapInterval(1);
     } else {
         _sdl->SDL_GL_SetSwapInterval(0);
     }
     _windowed = first;
-    _pending = spec.placement ? Pending::Restore : spec.fitScreen ? Pending::Fit : Pending::Nothing;
+    _pending = options.placement ? Pending::Restore : options.fitScreen ? Pending::Fit : Pending::Nothing;
     // Fullscreen once the window stands where it was: leaving it then goes back there (a window manager
     // keeps the place the window had when it went fullscreen).
-    _fullscreenWhenShown = spec.placement && spec.placement->fullscreen;
+    _fullscreenWhenShown = options.placement && options.placement->fullscreen;
 }
 
 Window::~Window() {

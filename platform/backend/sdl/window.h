@@ -1,7 +1,7 @@
 #pragma once
 // An SDL2 window with an OpenGL 3.3 core context: resizable, high-DPI aware.
 //
-// It opens where the spec says: at a saved placement brought onto the screens there are now, else fitted to
+// It opens where its options say: at a saved placement brought onto the screens there are now, else fitted to
 // the primary screen's usable area at 9:16 (fitScreen), else at the size given, never with its top above
 // the screen. Once the window manager has framed it, a window that does not fit with its frame is fitted
 // again. Fullscreen covers the window's screen with or without a window manager (SDL's own fullscreen asks
@@ -18,13 +18,13 @@
 
 namespace haul::backend {
 
-struct WindowSpec;
+struct WindowOptions;
 
 class Window {
 public:
     // Throws std::runtime_error with the reason when no window or context can be made (no display, one that
     // does not answer, no SDL2, no GL).
-    explicit Window(const WindowSpec& spec);
+    explicit Window(const WindowOptions& options);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -242,7 +242,7 @@ private:
 }  // namespace
 
 // A page's title and icon are the page's own (index.html).
-std::unique_ptr<render::Surface> MakeWindowSurface(const WindowSpec&) {
+std::unique_ptr<render::Surface> MakeWindowSurface(const WindowOptions&) {
     return std::make_unique<CanvasSurface>();
 }
 

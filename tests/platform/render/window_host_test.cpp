@@ -129,8 +129,8 @@ protected:
             GTEST_SKIP() << "no X display to open a window on (./test.sh runs this under Xvfb)";
     }
     // The window once it has been shown and settled.
-    render::ScreenRect Open(const backend::WindowSpec& spec) {
-        surface = backend::MakeWindowSurface(spec);
+    render::ScreenRect Open(const backend::WindowOptions& options) {
+        surface = backend::MakeWindowSurface(options);
         for (int round = 0; round < 10; ++round) {
             SDL_Delay(10);
             surface->PumpEvents();
