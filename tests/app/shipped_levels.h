@@ -7,6 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/sanitizers.h"
+
 namespace haul::test {
 
 inline int LevelCount() {
@@ -16,11 +18,7 @@ inline int LevelCount() {
 
 // Every level, or the first ten in the sanitizer build.
 inline int LevelsToPlay() {
-#if defined(__SANITIZE_ADDRESS__)
-    return std::min(LevelCount(), 10);
-#else
-    return LevelCount();
-#endif
+    return kSanitized ? std::min(LevelCount(), 10) : LevelCount();
 }
 
 }  // namespace haul::test

@@ -11,16 +11,9 @@
 #include <vector>
 
 #include "tests/app/child_run.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define HAUL_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HAUL_SANITIZED 1
-#endif
-#endif
 
 namespace haul::test {
 namespace {

@@ -12,26 +12,13 @@
 #include <thread>
 
 #include "tests/app/child_run.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define HAUL_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HAUL_SANITIZED 1
-#endif
-#endif
 
 namespace haul::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-#ifdef HAUL_SANITIZED
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // Whether the process holds a lock taken with flock (the kernel lists them in /proc/locks).
 bool HoldsFileLock(pid_t pid) {
